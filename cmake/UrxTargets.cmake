@@ -1,0 +1,72 @@
+# Helpers that turn the folder layout into targets, so that adding a source
+# or a test file needs no edit of a CMake file.
+
+set(URX_INCLUDE_DIR ${PROJECT_SOURCE_DIR}/include)
+
+# urx_glob(<var> <dir> [EXCLUDE <regex>...]): every .cpp below <dir>.
+function(urx_glob var dir)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(re IN LISTS ARG_EXCLUDE)
+    list(FILTER files EXCLUDE REGEX "${re}")
+  endforeach()
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()
+
+# urx_add_tests(<dir> LIBS <libs...> [EXCLUDE <regex>...]): one GoogleTest
+# executable per *_test.cpp below <dir>, named after its path.
+function(urx_add_tests dir)
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  foreach(re IN LISTS ARG_EXCLUDE)
+    list(FILTER files EXCLUDE REGEX "${re}")
+  endforeach()
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${file})
+    string(REGEX REPLACE "\\.cpp$" "" name ${rel})
+    string(REPLACE "/" "_" name ${name})
+    add_executable(${name} ${file})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "URX_SOURCE_DIR=${PROJECT_SOURCE_DIR};URX_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  endforeach()
+endfunction()
+
+# urx_add_benchmarks(<dir> LIBS <libs...>): one Google Benchmark executable
+# per *_bench.cpp below <dir>.
+function(urx_add_benchmarks dir)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*_bench.cpp)
+  foreach(file IN LISTS files)
+    get_filename_component(name ${file} NAME_WE)
+    add_executable(${name} ${file})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
+    list(APPEND names ${name})
+  endforeach()
+  set(URX_BENCHMARKS ${names} PARENT_SCOPE)
+endfunction()
+
+# urx_area_library(<name> <sources...>): a static library of one area that
+# every deliverable links in; an area without sources yet is an interface
+# library, so that the others still configure.
+function(urx_area_library name)
+  if(ARGN)
+    add_library(${name} STATIC ${ARGN})
+    target_include_directories(${name} PUBLIC ${URX_INCLUDE_DIR})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${URX_INCLUDE_DIR})
+  endif()
+endfunction()
+
+# urx_area_link(<name> <libs...>): what an area library needs, passed on to
+# whoever links it.
+function(urx_area_link name)
+  get_target_property(type ${name} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  else()
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  endif()
+endfunction()

@@ -1,0 +1,9 @@
+#include "../installers.h"
+
+namespace avx
+{
+    void dsp_init(size_t options)
+    {
+        (void)options;
+    }
+}

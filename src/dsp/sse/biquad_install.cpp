@@ -1,0 +1,9 @@
+#include "../installers.h"
+
+namespace sse
+{
+    // Installs the biquad slots of this family.
+    void install_biquad()
+    {
+    }
+}
