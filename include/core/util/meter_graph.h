@@ -1,0 +1,53 @@
+#ifndef URX_CORE_UTIL_METER_GRAPH_H_
+#define URX_CORE_UTIL_METER_GRAPH_H_
+
+#include <core/util/shift_buffer.h>
+
+#include <stddef.h>
+
+namespace urx
+{
+    enum meter_method_t
+    {
+        METER_KEEP_MAXIMUM  = 0,    // a point is the largest magnitude of its period
+        METER_KEEP_MINIMUM  = 1     // a point is the smallest magnitude of its period
+    };
+
+    // Decimated level history of the editor's scrolling graphs: one point per
+    // period of samples, a fixed number of points, oldest first. Audio thread
+    // only, except init and destroy, which run while no processing call runs.
+    class MeterGraph
+    {
+        private:
+            ShiftBuffer     history;    // the points, oldest first
+            float           current;    // extreme of the period in progress
+            size_t          count;      // samples already taken into current
+            size_t          period;     // samples per point, at least 1
+            bool            minimize;   // keep the smallest magnitude
+
+        private:
+            void            push();
+
+        public:
+            MeterGraph();
+            ~MeterGraph();
+
+        public:
+            // A window of frames zero points; false for a period of 0 or a
+            // failed allocation. The method stays as it was.
+            bool            init(size_t frames, size_t period);
+            void            destroy();
+
+            void            set_method(meter_method_t m);
+
+            void            process(const float *s, size_t count);
+            void            process(float s);
+
+            // The oldest point of the window; null without storage.
+            float          *data();
+            // Sets every point of the window; the period in progress stays.
+            void            fill(float value);
+    };
+}
+
+#endif // URX_CORE_UTIL_METER_GRAPH_H_

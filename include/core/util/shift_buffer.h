@@ -1,0 +1,72 @@
+#ifndef URX_CORE_UTIL_SHIFT_BUFFER_H_
+#define URX_CORE_UTIL_SHIFT_BUFFER_H_
+
+#include <stddef.h>
+
+namespace urx
+{
+    // Sliding window of floats in one linear array: items enter at the end,
+    // leave at the front, and the live items move back to the start of the
+    // array only when the end is reached. It never grows by itself; appends
+    // beyond the free space are cut short. Without storage it is empty and
+    // full at once. Used on the thread of the unit that owns it.
+    class ShiftBuffer
+    {
+        private:
+            float      *items;          // owned storage of capacity floats, or null
+            size_t      capacity;       // always a multiple of 16
+            size_t      head_index;     // oldest live item
+            size_t      tail_index;     // one past the newest live item
+
+        private:
+            void        compact();
+
+        public:
+            ShiftBuffer();
+            ~ShiftBuffer();
+
+            ShiftBuffer(const ShiftBuffer &) = delete;
+            ShiftBuffer &operator=(const ShiftBuffer &) = delete;
+
+        public:
+            // Storage of at least size floats holding gap zero items; false,
+            // nothing changed, when gap > size or the allocation fails.
+            bool        init(size_t size, size_t gap);
+
+            // Like init, but keeps the newest live items (zeros in front when
+            // the window grows).
+            bool        resize(size_t size, size_t gap);
+
+            void        destroy();
+
+            // Appends up to count items (zeros when data is null); returns how
+            // many were appended.
+            size_t      append(const float *data, size_t count);
+            bool        append(float value);
+
+            // Removes up to count items from the front, copying them to data
+            // when it is not null; returns how many were removed.
+            size_t      shift(float *data, size_t count);
+            size_t      shift(size_t count);
+            // Removes and returns the front item; 0 when empty.
+            float       shift();
+
+            // The front item; null without storage.
+            float      *head();
+            // The first of the newest offset items; tail(0) is the end pointer;
+            // null without storage or when offset exceeds the live length.
+            float      *tail(size_t offset);
+            // The item offset places before the end (last(1) is the newest);
+            // 0 when offset is 0 or exceeds the live length.
+            float       last(size_t offset) const;
+
+            // Sets every live item to value.
+            void        fill(float value);
+
+            // Overwrites the newest items of this window with the newest items
+            // of src, as many as the shorter of the two live lengths.
+            void        copy(const ShiftBuffer *src);
+    };
+}
+
+#endif // URX_CORE_UTIL_SHIFT_BUFFER_H_
