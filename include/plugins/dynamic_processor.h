@@ -64,11 +64,6 @@ namespace urx
             size_t      sample_rate;
             bool        dirty;
 
-        private:
-            float       log_gain(float lx) const;
-            float       hard_log_gain(float lx) const;
-            float       envelope(float e, float x) const;
-
         public:
             DynamicProcessor();
             ~DynamicProcessor();

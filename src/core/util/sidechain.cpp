@@ -1,0 +1,348 @@
+#include <core/util/sidechain.h>
+
+#include <core/conversions.h>
+#include <dsp/dsp.h>
+
+#include <math.h>
+
+namespace urx
+{
+    namespace
+    {
+        // 1 - 1/sqrt(2): a step into the follower reaches 1/sqrt(2) after one
+        // time constant.
+        constexpr float FOLLOWER_REMAINDER  = 0.29289323f;
+
+        // Samples between exact recomputations of the moving sums.
+        constexpr size_t REFRESH_PERIOD     = 4096;
+
+        // The history holds four windows so that its live items move rarely.
+        constexpr size_t MIN_HISTORY_WINDOW = 512;
+    }
+
+    Sidechain::Sidechain()
+    {
+        reset();
+        mid_side        = false;
+    }
+
+    Sidechain::~Sidechain()
+    {
+        destroy();
+    }
+
+    void Sidechain::reset()
+    {
+        window          = 0;
+        reactivity      = 0.0f;
+        tau             = 0.0f;
+        accumulator     = 0.0f;
+        source          = SC_FROM_MIDDLE;
+        mode            = SC_LEVEL_RMS;
+        sample_rate     = 0;
+        refresh         = 0;
+        channels        = 0;
+        max_reactivity  = 0.0f;
+        gain            = 1.0f;
+        dirty           = true;
+    }
+
+    bool Sidechain::init(size_t channels, float max_reactivity)
+    {
+        if ((channels != 1) && (channels != 2))
+            return false;
+        reset();
+        this->channels          = channels;
+        this->max_reactivity    = max_reactivity;
+        return true;
+    }
+
+    bool Sidechain::set_sample_rate(size_t sr)
+    {
+        sample_rate     = sr;
+        dirty           = true;
+
+        const size_t gap    = size_t(millis_to_samples(float(sr), max_reactivity));
+        const size_t size   = (gap > MIN_HISTORY_WINDOW) ? gap : MIN_HISTORY_WINDOW;
+        if (history.init(size * 4, gap))
+            return true;
+
+        // A history sized for the old rate may be shorter than a window at
+        // the new one: drop it, so that processing does nothing rather than
+        // read before its start.
+        history.destroy();
+        return false;
+    }
+
+    void Sidechain::set_reactivity(float ms)
+    {
+        // The top of the range is accepted: the reactivity port reaches it.
+        // The form of the test also keeps a NaN out.
+        if ((ms == reactivity) || (!(ms > 0.0f)) || (!(ms <= max_reactivity)))
+            return;
+        reactivity      = ms;
+        dirty           = true;
+    }
+
+    void Sidechain::set_stereo_mode(sidechain_stereo_mode_t mode)
+    {
+        mid_side        = (mode == SC_PAIR_MID_SIDE);
+    }
+
+    void Sidechain::set_source(size_t source)
+    {
+        this->source    = source;
+    }
+
+    void Sidechain::set_mode(size_t mode)
+    {
+        if (this->mode == mode)
+            return;
+        accumulator     = 0.0f;
+        this->mode      = mode;
+    }
+
+    void Sidechain::set_gain(float gain)
+    {
+        this->gain      = gain;
+    }
+
+    void Sidechain::update_settings()
+    {
+        window          = size_t(millis_to_samples(float(sample_rate), reactivity));
+        tau             = 1.0f - expf(logf(FOLLOWER_REMAINDER) / float(window));
+        refresh         = REFRESH_PERIOD;
+    }
+
+    void Sidechain::refresh_processing()
+    {
+        switch (mode)
+        {
+            case SC_LEVEL_PEAK:
+                accumulator = 0.0f;
+                break;
+            case SC_LEVEL_RMS:
+            case SC_LEVEL_UNIFORM:
+            {
+                const float *p = history.tail(window);
+                if (p == nullptr)
+                    break;
+                accumulator = (mode == SC_LEVEL_RMS) ? dsp::h_sqr_sum(p, window) : dsp::h_abs_sum(p, window);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    void Sidechain::select_source(float *out, const float **in, size_t count) const
+    {
+        if (channels == 1)
+        {
+            dsp::abs(out, in[0], count);
+            return;
+        }
+
+        const float *a = in[0];
+        const float *b = in[1];
+        if (mid_side)
+        {
+            switch (source)
+            {
+                case SC_FROM_SIDE:      dsp::abs(out, b, count); return;
+                case SC_FROM_LEFT:      dsp::ms_to_left(out, a, b, count); break;
+                case SC_FROM_RIGHT:     dsp::ms_to_right(out, a, b, count); break;
+                default:                dsp::abs(out, a, count); return;
+            }
+        }
+        else
+        {
+            switch (source)
+            {
+                case SC_FROM_SIDE:      dsp::lr_to_side(out, a, b, count); break;
+                case SC_FROM_LEFT:      dsp::abs(out, a, count); return;
+                case SC_FROM_RIGHT:     dsp::abs(out, b, count); return;
+                default:                dsp::lr_to_mid(out, a, b, count); break;
+            }
+        }
+        dsp::abs(out, out, count);
+    }
+
+    float Sidechain::select_source(const float *in) const
+    {
+        if (channels == 1)
+            return fabsf(in[0]);
+
+        const float a = in[0];
+        const float b = in[1];
+        if (mid_side)
+        {
+            switch (source)
+            {
+                case SC_FROM_SIDE:      return fabsf(b);
+                case SC_FROM_LEFT:      return fabsf(a + b);
+                case SC_FROM_RIGHT:     return fabsf(a - b);
+                default:                return fabsf(a);
+            }
+        }
+        switch (source)
+        {
+            case SC_FROM_SIDE:          return fabsf((a - b) * 0.5f);
+            case SC_FROM_LEFT:          return fabsf(a);
+            case SC_FROM_RIGHT:         return fabsf(b);
+            default:                    return fabsf((a + b) * 0.5f);
+        }
+    }
+
+    void Sidechain::estimate(float *out, size_t count)
+    {
+        const size_t m      = mode;
+        if ((m != SC_LEVEL_PEAK) && (m != SC_LEVEL_LOWPASS))
+        {
+            // The window means need a window; unknown modes pass the
+            // magnitudes through without touching the history.
+            if (((m != SC_LEVEL_RMS) && (m != SC_LEVEL_UNIFORM)) || (window == 0))
+                return;
+        }
+
+        const size_t w      = window;
+        const float fw      = float(w);
+        const float k       = tau;
+        float acc           = accumulator;
+
+        while (count > 0)
+        {
+            const size_t n = history.append(out, count);
+            if (n == 0)
+                break;
+
+            if (m == SC_LEVEL_LOWPASS)
+            {
+                for (size_t i = 0; i < n; ++i)
+                {
+                    acc        += (out[i] - acc) * k;
+                    out[i]      = (acc < 0.0f) ? 0.0f : acc;
+                }
+            }
+            else if (m == SC_LEVEL_UNIFORM)
+            {
+                // p[i] is the sample that leaves the window as out[i] enters.
+                const float *p = history.tail(w + n);
+                for (size_t i = 0; i < n; ++i)
+                {
+                    acc        += out[i] - p[i];
+                    out[i]      = (acc < 0.0f) ? 0.0f : acc / fw;
+                }
+            }
+            else if (m == SC_LEVEL_RMS)
+            {
+                const float *p = history.tail(w + n);
+                for (size_t i = 0; i < n; ++i)
+                {
+                    const float x = out[i];
+                    acc        += x * x - p[i] * p[i];
+                    out[i]      = (acc < 0.0f) ? 0.0f : sqrtf(acc / fw);
+                }
+            }
+
+            history.shift(n);
+            out        += n;
+            count      -= n;
+        }
+
+        accumulator = acc;
+    }
+
+    void Sidechain::process(float *out, const float **in, size_t count)
+    {
+        if (dirty)
+        {
+            update_settings();
+            dirty = false;
+        }
+
+        // Without a channel count or a history there is nothing to measure.
+        if (((channels != 1) && (channels != 2)) || (history.head() == nullptr))
+        {
+            dsp::fill_zero(out, count);
+            return;
+        }
+
+        select_source(out, in, count);
+        if (gain != 1.0f)
+            dsp::scale(out, out, gain, count);
+
+        refresh += count;
+        if (refresh >= REFRESH_PERIOD)
+        {
+            refresh_processing();
+            refresh &= REFRESH_PERIOD - 1;
+        }
+
+        estimate(out, count);
+    }
+
+    float Sidechain::process(const float *in)
+    {
+        if (dirty)
+        {
+            update_settings();
+            dirty = false;
+        }
+
+        if (((channels != 1) && (channels != 2)) || (history.head() == nullptr))
+            return 0.0f;
+
+        const float s = select_source(in) * gain;
+
+        if (++refresh >= REFRESH_PERIOD)
+        {
+            refresh_processing();
+            refresh &= REFRESH_PERIOD - 1;
+        }
+
+        switch (mode)
+        {
+            case SC_LEVEL_PEAK:
+                history.append(s);
+                history.shift();
+                return s;
+
+            case SC_LEVEL_LOWPASS:
+                history.append(s);
+                history.shift();
+                accumulator    += (s - accumulator) * tau;
+                return (accumulator < 0.0f) ? 0.0f : accumulator;
+
+            case SC_LEVEL_UNIFORM:
+            case SC_LEVEL_RMS:
+            {
+                if (window == 0)
+                    return s;
+                history.append(s);
+                const float old = history.last(window + 1);
+                float r;
+                if (mode == SC_LEVEL_RMS)
+                {
+                    accumulator    += s * s - old * old;
+                    r               = (accumulator < 0.0f) ? 0.0f : sqrtf(accumulator / float(window));
+                }
+                else
+                {
+                    accumulator    += s - old;
+                    r               = (accumulator < 0.0f) ? 0.0f : accumulator / float(window);
+                }
+                history.shift();
+                return r;
+            }
+
+            default:
+                return s;
+        }
+    }
+
+    void Sidechain::destroy()
+    {
+        history.destroy();
+    }
+}

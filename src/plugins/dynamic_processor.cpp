@@ -1,0 +1,454 @@
+#include <plugins/dynamic_processor.h>
+
+#include <core/conversions.h>
+#include <core/interpolation.h>
+#include <dsp/dsp.h>
+
+#include <math.h>
+#include <string.h>
+
+namespace urx
+{
+    namespace
+    {
+        // 1 - 1/sqrt(2): a step reaches 1/sqrt(2) of its height after one
+        // time constant.
+        constexpr float FOLLOWER_REMAINDER  = 0.29289323f;
+
+        // Read-outs work on levels clamped to this range before the logarithm.
+        constexpr float LEVEL_MIN           = 1e-10f;
+        constexpr float LEVEL_MAX           = 1e10f;
+
+        // +48 dB, the top of the gain-reduction meter: the gain stays finite
+        // whatever the ratios ask for.
+        constexpr float GAIN_MAX            = 251.18861f;
+
+        inline bool differs(float a, float b)
+        {
+            return !(a == b);   // a NaN always counts as a change
+        }
+
+        inline bool enabled(float v)
+        {
+            return v >= 0.0f;   // false for negative values and NaN
+        }
+
+        inline float clamp_level(float x)
+        {
+            x = fabsf(x);
+            if (x < LEVEL_MIN)
+                return LEVEL_MIN;
+            return (x > LEVEL_MAX) ? LEVEL_MAX : x;
+        }
+
+        inline float limit_gain(float g)
+        {
+            return (g > GAIN_MAX) ? GAIN_MAX : g;
+        }
+
+        inline float soft_log_gain(const DynamicProcessor::spline_t *s, size_t n, float lx)
+        {
+            float g = 0.0f;
+            for (size_t i = 0; i < n; ++i)
+                g += DynamicProcessor::spline_amp(&s[i], lx);
+            return g;
+        }
+
+        inline float hard_log_gain(const DynamicProcessor::spline_t *s, size_t n, float lx)
+        {
+            float g = 0.0f;
+            for (size_t i = 0; i < n; ++i)
+                g += DynamicProcessor::spline_model(&s[i], lx);
+            return g;
+        }
+
+        inline float follow(const DynamicProcessor::reaction_t *att, size_t na,
+                            const DynamicProcessor::reaction_t *rel, size_t nr,
+                            float e, float x)
+        {
+            // The zone is chosen by the envelope, not by the input.
+            const float tau = (x > e) ?
+                DynamicProcessor::solve_reaction(att, e, na) :
+                DynamicProcessor::solve_reaction(rel, e, nr);
+            e = e + (x - e) * tau;
+            // One bad sample must not stick in the envelope forever.
+            return (isfinite(e)) ? e : 0.0f;
+        }
+    }
+
+    DynamicProcessor::DynamicProcessor()
+    {
+        for (size_t i = 0; i < DOTS; ++i)
+        {
+            dots[i].in_level    = -1.0f;
+            dots[i].out_level   = -1.0f;
+            dots[i].knee        = -1.0f;
+            attack_levels[i]    = -1.0f;
+            release_levels[i]   = -1.0f;
+        }
+        for (size_t i = 0; i < REACTIONS; ++i)
+        {
+            attack_times[i]     = 0.0f;
+            release_times[i]    = 0.0f;
+        }
+        memset(splines, 0, sizeof(splines));
+
+        // A time of 0 follows the input at once.
+        attack[0].level     = 0.0f;
+        attack[0].tau       = 1.0f;
+        release[0]          = attack[0];
+        for (size_t i = 1; i < REACTIONS; ++i)
+        {
+            attack[i]           = attack[0];
+            release[i]          = attack[0];
+        }
+
+        in_ratio        = 1.0f;
+        out_ratio       = 1.0f;
+        spline_count    = 0;
+        attack_count    = 1;
+        release_count   = 1;
+        env_level       = 0.0f;
+        sample_rate     = 0;
+        dirty           = true;
+    }
+
+    DynamicProcessor::~DynamicProcessor()
+    {
+    }
+
+    bool DynamicProcessor::set_dot(size_t i, float in, float out, float knee)
+    {
+        if (i >= DOTS)
+            return false;
+        dyndot_t *d = &dots[i];
+        if (differs(d->in_level, in) || differs(d->out_level, out) || differs(d->knee, knee))
+        {
+            d->in_level     = in;
+            d->out_level    = out;
+            d->knee         = knee;
+            dirty           = true;
+        }
+        return true;
+    }
+
+    bool DynamicProcessor::set_dot(size_t i, const dyndot_t *dot)
+    {
+        if (i >= DOTS)
+            return false;
+        if (dot != nullptr)
+            return set_dot(i, dot->in_level, dot->out_level, dot->knee);
+
+        dyndot_t *d = &dots[i];
+        if (enabled(d->in_level) || enabled(d->out_level) || enabled(d->knee))
+            dirty           = true;
+        d->in_level     = -1.0f;
+        d->out_level    = -1.0f;
+        d->knee         = -1.0f;
+        return true;
+    }
+
+    void DynamicProcessor::set_in_ratio(float r)
+    {
+        if (differs(in_ratio, r))
+        {
+            in_ratio    = r;
+            dirty       = true;
+        }
+    }
+
+    void DynamicProcessor::set_out_ratio(float r)
+    {
+        if (differs(out_ratio, r))
+        {
+            out_ratio   = r;
+            dirty       = true;
+        }
+    }
+
+    namespace
+    {
+        inline void store(float *field, float value, bool *dirty)
+        {
+            if (differs(*field, value))
+            {
+                *field  = value;
+                *dirty  = true;
+            }
+        }
+    }
+
+    void DynamicProcessor::set_attack_level(size_t i, float level)
+    {
+        if (i < DOTS)
+            store(&attack_levels[i], level, &dirty);
+    }
+
+    void DynamicProcessor::set_release_level(size_t i, float level)
+    {
+        if (i < DOTS)
+            store(&release_levels[i], level, &dirty);
+    }
+
+    void DynamicProcessor::set_attack_time(size_t i, float ms)
+    {
+        if (i < REACTIONS)
+            store(&attack_times[i], ms, &dirty);
+    }
+
+    void DynamicProcessor::set_release_time(size_t i, float ms)
+    {
+        if (i < REACTIONS)
+            store(&release_times[i], ms, &dirty);
+    }
+
+    void DynamicProcessor::set_sample_rate(size_t sr)
+    {
+        if (sample_rate != sr)
+        {
+            sample_rate = sr;
+            dirty       = true;
+        }
+    }
+
+    void DynamicProcessor::update_settings()
+    {
+        // Reaction lists: the default time first, then every enabled level.
+        attack[0].level     = 0.0f;
+        attack[0].tau       = attack_times[0];
+        release[0].level    = 0.0f;
+        release[0].tau      = release_times[0];
+        size_t na = 1, nr = 1;
+        for (size_t i = 0; i < DOTS; ++i)
+        {
+            if (enabled(attack_levels[i]))
+            {
+                attack[na].level    = attack_levels[i];
+                attack[na].tau      = attack_times[i + 1];
+                ++na;
+            }
+            if (enabled(release_levels[i]))
+            {
+                release[nr].level   = release_levels[i];
+                release[nr].tau     = release_times[i + 1];
+                ++nr;
+            }
+        }
+        attack_count    = uint8_t(na);
+        release_count   = uint8_t(nr);
+
+        // Segments: every dot whose three fields are all valid levels.
+        size_t ns = 0;
+        for (size_t i = 0; i < DOTS; ++i)
+        {
+            const dyndot_t *d = &dots[i];
+            if ((!enabled(d->in_level)) || (!enabled(d->out_level)) || (!enabled(d->knee)))
+                continue;
+            spline_t *s     = &splines[ns++];
+            s->threshold    = d->in_level;
+            s->makeup       = d->out_level;
+            s->knee_start   = d->knee;
+        }
+
+        sort_reactions(attack, na);
+        sort_reactions(release, nr);
+        spline_count    = uint8_t(sort_splines(splines, ns));
+        dirty           = false;
+    }
+
+    size_t DynamicProcessor::sort_splines(spline_t *s, size_t n)
+    {
+        if (n == 0)
+            return 0;
+
+        for (size_t i = 0; i + 1 < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+            {
+                if (s[i].threshold <= s[j].threshold)
+                    continue;
+                const float t = s[i].threshold, m = s[i].makeup, k = s[i].knee_start;
+                s[i].threshold  = s[j].threshold;
+                s[i].makeup     = s[j].makeup;
+                s[i].knee_start = s[j].knee_start;
+                s[j].threshold  = t;
+                s[j].makeup     = m;
+                s[j].knee_start = k;
+            }
+
+        // Two dots at one input level leave the slope between them undefined:
+        // the later one in sorted order does not count.
+        size_t kept = 1;
+        for (size_t i = 1; i < n; ++i)
+        {
+            if (s[i].threshold == s[kept - 1].threshold)
+                continue;
+            s[kept].threshold   = s[i].threshold;
+            s[kept].makeup      = s[i].makeup;
+            s[kept].knee_start  = s[i].knee_start;
+            ++kept;
+        }
+        n = kept;
+
+        // Each segment adds only the change of slope at its dot, because the
+        // curve is the sum of all segments.
+        float sum = 0.0f;
+        for (size_t i = 0; i < n; ++i)
+        {
+            spline_t *c = &s[i];
+            c->pre_slope    = (i == 0) ? in_ratio - 1.0f : 0.0f;
+
+            // Slope right of this dot: the straight dB line to the next dot
+            // (still linear, it is converted in its own turn), or the ratio
+            // above the last one.
+            const float slope = (i + 1 < n) ?
+                logf(s[i + 1].makeup / c->makeup) / logf(s[i + 1].threshold / c->threshold) - 1.0f :
+                1.0f / out_ratio - 1.0f;
+            c->post_slope   = slope - sum;
+            sum             = sum + c->post_slope;
+
+            const float lt  = logf(c->threshold);
+            const float lk  = logf(c->knee_start);
+            c->threshold    = lt;
+            c->knee_stop    = lt - lk;
+            c->knee_start   = lt + lk;
+            c->makeup       = (i == 0) ? logf(c->makeup) - lt : 0.0f;
+
+            // A knee of 0 dB has no width: the polynomial would divide by
+            // zero and is never evaluated.
+            if (c->knee_start != c->knee_stop)
+                interpolation::hermite_quadratic(c->knee_poly,
+                    c->knee_start, c->pre_slope * lk + c->makeup, c->pre_slope,
+                    c->knee_stop, c->post_slope);
+            else
+            {
+                c->knee_poly[0] = 0.0f;
+                c->knee_poly[1] = 0.0f;
+                c->knee_poly[2] = 0.0f;
+            }
+        }
+
+        return n;
+    }
+
+    void DynamicProcessor::sort_reactions(reaction_t *r, size_t n)
+    {
+        for (size_t i = 0; i + 1 < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+            {
+                if (r[i].level <= r[j].level)
+                    continue;
+                const reaction_t t = r[i];
+                r[i] = r[j];
+                r[j] = t;
+            }
+
+        const float lr = logf(FOLLOWER_REMAINDER);
+        const float sr = float(sample_rate);
+        for (size_t i = 0; i < n; ++i)
+            r[i].tau = 1.0f - expf(lr / millis_to_samples(sr, r[i].tau));
+    }
+
+    float DynamicProcessor::solve_reaction(const reaction_t *r, float e, size_t n)
+    {
+        float tau = r[0].tau;
+        for (size_t i = 1; i < n; ++i)
+            if (e >= r[i].level)
+                tau = r[i].tau;
+        return tau;
+    }
+
+    float DynamicProcessor::spline_amp(const spline_t *s, float lx)
+    {
+        if (lx <= s->knee_start)
+            return (lx - s->threshold) * s->pre_slope + s->makeup;
+        if (lx >= s->knee_stop)
+            return (lx - s->threshold) * s->post_slope + s->makeup;
+        return (s->knee_poly[0] * lx + s->knee_poly[1]) * lx + s->knee_poly[2];
+    }
+
+    float DynamicProcessor::spline_model(const spline_t *s, float lx)
+    {
+        if (lx <= s->threshold)
+            return (lx - s->threshold) * s->pre_slope + s->makeup;
+        return (lx - s->threshold) * s->post_slope + s->makeup;
+    }
+
+    float DynamicProcessor::curve(float x) const
+    {
+        x = clamp_level(x);
+        return limit_gain(expf(soft_log_gain(splines, spline_count, logf(x)))) * x;
+    }
+
+    void DynamicProcessor::curve(float *dst, const float *src, size_t count) const
+    {
+        spline_t s[DOTS];
+        const size_t n = spline_count;
+        memcpy(s, splines, sizeof(spline_t) * n);
+        for (size_t i = 0; i < count; ++i)
+        {
+            const float x = clamp_level(src[i]);
+            dst[i] = limit_gain(expf(soft_log_gain(s, n, logf(x)))) * x;
+        }
+    }
+
+    float DynamicProcessor::model(float x) const
+    {
+        x = clamp_level(x);
+        return limit_gain(expf(hard_log_gain(splines, spline_count, logf(x)))) * x;
+    }
+
+    void DynamicProcessor::model(float *dst, const float *src, size_t count) const
+    {
+        spline_t s[DOTS];
+        const size_t n = spline_count;
+        memcpy(s, splines, sizeof(spline_t) * n);
+        for (size_t i = 0; i < count; ++i)
+        {
+            const float x = clamp_level(src[i]);
+            dst[i] = limit_gain(expf(hard_log_gain(s, n, logf(x)))) * x;
+        }
+    }
+
+    float DynamicProcessor::reduction(float x) const
+    {
+        return limit_gain(expf(soft_log_gain(splines, spline_count, logf(clamp_level(x)))));
+    }
+
+    void DynamicProcessor::reduction(float *dst, const float *src, size_t count) const
+    {
+        spline_t s[DOTS];
+        const size_t n = spline_count;
+        memcpy(s, splines, sizeof(spline_t) * n);
+        for (size_t i = 0; i < count; ++i)
+            dst[i] = limit_gain(expf(soft_log_gain(s, n, logf(clamp_level(src[i])))));
+    }
+
+    void DynamicProcessor::process(float *gain, float *env, const float *in, size_t count)
+    {
+        reaction_t att[REACTIONS], rel[REACTIONS];
+        const size_t na = attack_count, nr = release_count;
+        memcpy(att, attack, sizeof(reaction_t) * na);
+        memcpy(rel, release, sizeof(reaction_t) * nr);
+
+        float e = env_level;
+        for (size_t i = 0; i < count; ++i)
+        {
+            e       = follow(att, na, rel, nr, e, in[i]);
+            gain[i] = e;
+        }
+        env_level = e;
+
+        if (env != nullptr)
+            dsp::copy(env, gain, count);
+        reduction(gain, gain, count);
+    }
+
+    float DynamicProcessor::process(float *env, float x)
+    {
+        const float e = follow(attack, attack_count, release, release_count, env_level, x);
+        env_level = e;
+        if (env != nullptr)
+            *env = e;
+        return reduction(e);
+    }
+}
