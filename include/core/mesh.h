@@ -51,9 +51,10 @@ namespace urx
         // Any thread, outside processing: one block holding the header
         // (pointer array and `extra` further bytes, which follow the pointer
         // array) and `buffers` arrays of `items` floats; header and each
-        // array rounded up to `align` bytes (a power of two, at least 16),
-        // each array starting a multiple of `align` bytes after the block
-        // start. Empty. Null when the sizes overflow or allocation fails.
+        // array rounded up to `align` bytes (a power of two, at least the
+        // size of a pointer), so each array starts a multiple of `align`
+        // bytes after the block start. Empty. Null when the sizes overflow
+        // or allocation fails.
         static mesh_t  *create(size_t buffers, size_t items, size_t align, size_t extra = 0);
         // Frees a mesh made by create(); null is allowed.
         static void     destroy(mesh_t *mesh);

@@ -1,0 +1,29 @@
+#include <core/status.h>
+
+#include <stddef.h>
+
+namespace urx
+{
+    const char * const status_descriptions[STATUS_TOTAL] =
+    {
+        "Success",
+        "Unspecified",
+        "Loading",
+        "Unknown error",
+        "Not enough memory",
+        "Not found",
+        "Bad format",
+        "Unsupported format",
+        "Corrupted file",
+        "Invalid unique identifier",
+        "Disconnected",
+        NULL
+    };
+
+    const char *get_status(int code)
+    {
+        if ((code < 0) || (code >= STATUS_TOTAL))
+            return NULL;
+        return status_descriptions[code];
+    }
+}

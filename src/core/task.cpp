@@ -1,0 +1,20 @@
+#include <core/task.h>
+
+#include <stddef.h>
+
+namespace urx
+{
+    ITask::ITask():
+        next(NULL), code(0), task_state(TASK_IDLE)
+    {
+    }
+
+    ITask::~ITask()
+    {
+    }
+
+    int ITask::run()
+    {
+        return 0;
+    }
+}
