@@ -11,21 +11,27 @@
 struct biquad_t;
 
 // Saved floating-point control words of one thread for one block of work.
+// Needs no initialisation before dsp::start.
 struct dsp_context_t
 {
     uint32_t top;       // number of saved words
     uint32_t data[15];  // saved control words, used as a stack
 };
 
+// The slots stay visible from the shared libraries even when a build hides
+// symbols by default.
+#define URX_DSP_EXPORT __attribute__((visibility("default")))
+
 namespace dsp
 {
-    // Any thread; the first call detects the processor and fills the table.
+    // Any thread; the first call detects the processor and fills the table,
+    // concurrent first calls wait for it, later calls return at once.
     void init();
 
-    // Resets a context (start() does the same).
+    // Any thread: resets a context (start() does the same).
     void init_context(dsp_context_t *ctx);
 
-#define URX_DSP_SLOT(ret, name, args) extern ret (* name) args;
+#define URX_DSP_SLOT(ret, name, args) extern URX_DSP_EXPORT ret (* name) args;
 #include <dsp/slots.def>
 #undef URX_DSP_SLOT
 }

@@ -9,6 +9,13 @@
 // the native and SSE families have installers of their own, called by their
 // family's stage.
 
+namespace dsp
+{
+    // Runs every stage in order with the given options. Expects an empty
+    // table: the x86 and SSE stages chain onto the start/finish they find.
+    void install_table(size_t options);
+}
+
 namespace native
 {
     void dsp_init();
