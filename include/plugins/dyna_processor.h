@@ -157,15 +157,17 @@ namespace urx
             void                output_stage(size_t count);
             void                feed_levels(size_t count);
             void                send_histories();
-            void                send_curves();
+            void                send_curves(channel_t *c);
+            void                send_curve(channel_t *c, IPort *p, size_t bit);
 
-            void                draw_grid(ICanvas *cv, bool bypassing);
-            bool                draw_curves(ICanvas *cv, bool bypassing);
-            void                draw_dots(ICanvas *cv, bool bypassing);
+            struct axes_t;      // level-to-pixel mapping of the inline display
+            size_t              display_channels() const;
+            void                draw_curves(ICanvas *cv, const axes_t &ax, bool bypassing);
+            void                draw_dots(ICanvas *cv, const axes_t &ax, bool bypassing);
 
         protected:
             void                process_non_feedback(channel_t *c, const float **sc, size_t count);
-            float               process_feedback(channel_t *c, size_t i, size_t channels);
+            float               process_feedback(channel_t *c, size_t i, size_t n_channels);
 
         public:
             dyna_processor_base(const plugin_metadata_t &meta, bool sidechain, size_t mode);

@@ -1,0 +1,73 @@
+#include <plugins/dyna_processor.h>
+
+#include <core/mesh.h>
+#include <dsp/dsp.h>
+
+namespace urx
+{
+    void dyna_processor_base::send_histories()
+    {
+        // Without a period (a rate below 80 Hz) the histories hold nothing
+        // of the current rate.
+        if (((pause) && (!clear)) || (graph_period == 0))
+            return;
+
+        const size_t n = channel_count();
+        for (size_t i = 0; i < n; ++i)
+        {
+            channel_t *c = &channels[i];
+            for (size_t j = 0; j < GRAPH_TOTAL; ++j)
+            {
+                if (c->p_graph[j] == nullptr)
+                    continue;
+                MeterGraph *g = &c->graphs[j];
+                if (clear)
+                    g->fill(0.0f);
+
+                mesh_t *mesh        = c->p_graph[j]->getBuffer<mesh_t>();
+                const float *points = g->data();
+                if ((mesh == nullptr) || (points == nullptr) || (!mesh->isEmpty()))
+                    continue;
+                dsp::copy(mesh->arrays[0], time_axis, GRAPH_POINTS);
+                dsp::copy(mesh->arrays[1], points, GRAPH_POINTS);
+                mesh->data(2, GRAPH_POINTS);
+            }
+        }
+    }
+
+    void dyna_processor_base::send_curve(channel_t *c, IPort *p, size_t bit)
+    {
+        if ((p == nullptr) || (!(c->sync.load() & bit)))
+            return;
+        mesh_t *mesh = p->getBuffer<mesh_t>();
+        if ((mesh == nullptr) || (!mesh->isEmpty()))
+            return;     // the bit stays: sent once the editor took the last one
+
+        // Cleared before the curve is taken, so that an editor connecting
+        // meanwhile raises it again and gets the next one.
+        c->sync.fetch_and(~bit);
+        dsp::copy(mesh->arrays[0], curve_levels, CURVE_POINTS);
+        if (bit == SYNC_MODEL)
+            c->processor.model(mesh->arrays[1], curve_levels, CURVE_POINTS);
+        else
+        {
+            c->processor.curve(mesh->arrays[1], curve_levels, CURVE_POINTS);
+            if (c->makeup != 1.0f)
+                dsp::scale(mesh->arrays[1], mesh->arrays[1], c->makeup, CURVE_POINTS);
+        }
+        mesh->data(2, CURVE_POINTS);
+    }
+
+    void dyna_processor_base::send_curves(channel_t *c)
+    {
+        send_curve(c, c->p_model, SYNC_MODEL);
+        send_curve(c, c->p_curve, SYNC_CURVE);
+
+        IPort *env = c->p_meter[LEVEL_ENV], *level = c->p_meter[LEVEL_CURVE];
+        if ((env == nullptr) || (level == nullptr))
+            return;
+        c->dot_in   = env->getValue();
+        c->dot_out  = c->processor.curve(c->dot_in) * c->makeup;
+        level->setValue(c->dot_out);
+    }
+}

@@ -1,0 +1,261 @@
+#include <plugins/dyna_processor.h>
+
+#include <core/mesh.h>
+#include <dsp/dsp.h>
+
+namespace urx
+{
+    namespace
+    {
+        bool is_audio_port(IPort *p, bool output)
+        {
+            const port_t *m = (p != nullptr) ? p->metadata() : nullptr;
+            return (m != nullptr) && (m->role == ROLE_AUDIO) &&
+                (((m->flags & FLAG_OUTPUT) != 0) == output);
+        }
+
+        void set_meter(IPort *p, const float *buf, size_t count)
+        {
+            if (p != nullptr)
+                p->setValue(dsp::abs_max(buf, count));
+        }
+    }
+
+    void dyna_processor_base::pass_through(size_t samples)
+    {
+        // The port list starts with the inputs, then the outputs.
+        const size_t n = channel_count();
+        for (size_t i = 0; i < n; ++i)
+        {
+            IPort *in   = ports[i];
+            IPort *out  = ports[n + i];
+            if ((!is_audio_port(in, false)) || (!is_audio_port(out, true)))
+                continue;
+            const float *src    = in->getBuffer<float>();
+            float *dst          = out->getBuffer<float>();
+            if ((src != nullptr) && (dst != nullptr))
+                dsp::copy(dst, src, samples);
+        }
+    }
+
+    void dyna_processor_base::process(size_t samples)
+    {
+        if (!ready())
+        {
+            pass_through(samples);
+            return;
+        }
+        if (settings_pending)
+            update_settings();
+
+        const size_t n = channel_count();
+        float *in[2], *out[2];
+        const float *sc[2];
+        for (size_t i = 0; i < n; ++i)
+        {
+            channel_t *c    = &channels[i];
+            in[i]           = c->p_in->getBuffer<float>();
+            out[i]          = c->p_out->getBuffer<float>();
+            sc[i]           = (c->p_sc_in != nullptr) ? c->p_sc_in->getBuffer<float>() : in[i];
+            // A host that left a port without a buffer gets nothing processed.
+            if ((in[i] == nullptr) || (out[i] == nullptr) || (sc[i] == nullptr))
+                return;
+        }
+
+        while (samples > 0)
+        {
+            const size_t count = (samples < BLOCK_SAMPLES) ? samples : BLOCK_SAMPLES;
+
+            input_stage(in, count);
+            sidechain_stage(sc, count);
+            feed_levels(count);
+            output_stage(count);
+
+            for (size_t i = 0; i < n; ++i)
+            {
+                channel_t *c = &channels[i];
+                c->bypass.process(out[i], in[i], c->out_buf, count);
+                in[i]      += count;
+                out[i]     += count;
+                sc[i]      += count;
+            }
+            samples    -= count;
+        }
+
+        send_histories();
+        for (size_t i = 0; i < n; ++i)
+            send_curves(&channels[i]);
+
+        if (wrapper != nullptr)
+            wrapper->query_display_draw();
+    }
+
+    void dyna_processor_base::input_stage(float * const *in, size_t count)
+    {
+        const size_t n = channel_count();
+        if (mode == PROC_MID_SIDE)
+        {
+            channel_t *m = &channels[0], *s = &channels[1];
+            dsp::lr_to_ms(m->in_buf, s->in_buf, in[0], in[1], count);
+            dsp::scale(m->in_buf, m->in_buf, input_gain, count);
+            dsp::scale(s->in_buf, s->in_buf, input_gain, count);
+        }
+        else
+        {
+            for (size_t i = 0; i < n; ++i)
+                dsp::scale(channels[i].in_buf, in[i], input_gain, count);
+        }
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            channel_t *c = &channels[i];
+            // NaN and infinities from the host would stick in the envelope
+            // and the running sums for good: they never enter the units.
+            dsp::saturate(c->in_buf, count);
+            c->graphs[GRAPH_IN].process(c->in_buf, count);
+            set_meter(c->p_meter[LEVEL_IN], c->in_buf, count);
+        }
+    }
+
+    void dyna_processor_base::sidechain_stage(const float * const *sc, size_t count)
+    {
+        const size_t n  = channel_count();
+        channel_t *a    = &channels[0];
+        channel_t *b    = (n > 1) ? &channels[1] : nullptr;
+
+        const float *internal[2]    = { a->in_buf, (b != nullptr) ? b->in_buf : nullptr };
+        const float *external[2]    = { a->ext_buf, (b != nullptr) ? b->ext_buf : nullptr };
+        size_t feedback_mask        = 0;
+        bool uses_external          = false;
+        for (size_t i = 0; i < n; ++i)
+        {
+            feedback_mask  |= (channels[i].sc_type == SC_FEED_BACK) ? (size_t(1) << i) : 0;
+            uses_external   = uses_external || (channels[i].sc_type == SC_EXTERNAL);
+        }
+        if (uses_external)
+            for (size_t i = 0; i < n; ++i)
+                dsp::copy_saturated(channels[i].ext_buf, sc[i], count);
+
+        if (feedback_mask == 0)
+        {
+            for (size_t i = 0; i < n; ++i)
+            {
+                channel_t *c = &channels[i];
+                process_non_feedback(c, (c->sc_type == SC_EXTERNAL) ? external : internal, count);
+                c->feedback = c->out_buf[count - 1];
+            }
+        }
+        else if (n == 1)
+        {
+            for (size_t k = 0; k < count; ++k)
+            {
+                a->sc_buf[k]    = process_feedback(a, k, 1);
+                a->feedback     = a->out_buf[k];
+            }
+        }
+        else if (feedback_mask == 3)
+        {
+            // Both channels see the outputs of the previous sample.
+            for (size_t k = 0; k < count; ++k)
+            {
+                a->sc_buf[k]    = process_feedback(a, k, n);
+                b->sc_buf[k]    = process_feedback(b, k, n);
+                a->feedback     = a->out_buf[k];
+                b->feedback     = b->out_buf[k];
+            }
+        }
+        else
+        {
+            channel_t *fb   = (feedback_mask & 1) ? a : b;
+            channel_t *ff   = (feedback_mask & 1) ? b : a;
+            process_non_feedback(ff, (ff->sc_type == SC_EXTERNAL) ? external : internal, count);
+            for (size_t k = 0; k < count; ++k)
+            {
+                fb->sc_buf[k]   = process_feedback(fb, k, n);
+                a->feedback     = a->out_buf[k];
+                b->feedback     = b->out_buf[k];
+            }
+        }
+    }
+
+    void dyna_processor_base::process_non_feedback(channel_t *c, const float **sc, size_t count)
+    {
+        c->sidechain.process(c->sc_buf, sc, count);
+        c->processor.process(c->gain_buf, c->env_buf, c->sc_buf, count);
+        dsp::multiply(c->out_buf, c->in_buf, c->gain_buf, count);
+    }
+
+    float dyna_processor_base::process_feedback(channel_t *c, size_t i, size_t n_channels)
+    {
+        float pair[2];
+        if (n_channels > 1)
+        {
+            pair[0]     = channels[0].feedback;
+            pair[1]     = channels[1].feedback;
+        }
+        else
+        {
+            pair[0]     = c->feedback;
+            pair[1]     = 0.0f;
+        }
+
+        const float s   = c->sidechain.process(pair);
+        c->gain_buf[i]  = c->processor.process(&c->env_buf[i], s);
+        c->out_buf[i]   = c->in_buf[i] * c->gain_buf[i];
+        return s;
+    }
+
+    void dyna_processor_base::feed_levels(size_t count)
+    {
+        // The stereo variant shows the first channel only.
+        const size_t n = (mode == PROC_STEREO) ? 1 : channel_count();
+        for (size_t i = 0; i < n; ++i)
+        {
+            channel_t *c = &channels[i];
+            c->graphs[GRAPH_SC].process(c->sc_buf, count);
+            set_meter(c->p_meter[LEVEL_SC], c->sc_buf, count);
+            c->graphs[GRAPH_GAIN].process(c->gain_buf, count);
+            set_meter(c->p_meter[LEVEL_GAIN], c->gain_buf, count);
+            c->graphs[GRAPH_ENV].process(c->env_buf, count);
+            set_meter(c->p_meter[LEVEL_ENV], c->env_buf, count);
+        }
+    }
+
+    void dyna_processor_base::output_stage(size_t count)
+    {
+        const size_t n = channel_count();
+        if (mode == PROC_MID_SIDE)
+        {
+            for (size_t i = 0; i < n; ++i)
+            {
+                channel_t *c = &channels[i];
+                dsp::mix(c->out_buf, c->out_buf, c->in_buf, c->wet_gain * c->makeup, c->dry_gain, count);
+            }
+            // The output graphs and meters show mid and side.
+            for (size_t i = 0; i < n; ++i)
+            {
+                channel_t *c = &channels[i];
+                c->graphs[GRAPH_OUT].process(c->out_buf, count);
+                set_meter(c->p_meter[LEVEL_OUT], c->out_buf, count);
+            }
+            if (!ms_listen)
+                dsp::ms_to_lr(channels[0].out_buf, channels[1].out_buf,
+                    channels[0].out_buf, channels[1].out_buf, count);
+            for (size_t i = 0; i < n; ++i)
+                if (channels[i].sc_listen)
+                    dsp::copy(channels[i].out_buf, channels[i].sc_buf, count);
+            return;
+        }
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            channel_t *c = &channels[i];
+            if (c->sc_listen)
+                dsp::copy(c->out_buf, c->sc_buf, count);
+            else
+                dsp::mix(c->out_buf, c->out_buf, c->in_buf, c->wet_gain * c->makeup, c->dry_gain, count);
+            c->graphs[GRAPH_OUT].process(c->out_buf, count);
+            set_meter(c->p_meter[LEVEL_OUT], c->out_buf, count);
+        }
+    }
+}
