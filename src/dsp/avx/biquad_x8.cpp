@@ -4,9 +4,10 @@
 
 #include <dsp/avx/biquad.h>
 
-// This member must also run on processors without FMA3: keep the compiler
-// from fusing its multiplies and adds, whatever the folder is built with.
-#pragma GCC target("avx,no-fma")
+// This member must also run on processors without FMA3, while the folder may
+// be compiled for FMA3: keep the compiler from fusing multiplies and adds.
+#pragma GCC target("avx")
+#pragma GCC optimize("fp-contract=off")
 
 #include "biquad_x8_lanes.h"
 

@@ -34,9 +34,8 @@ namespace native
             const float r2 = re * re, i2 = im * im;
             const float mod = sqrtf(r2 + i2);
 
-            // acos near the real axis and asin near the imaginary axis keep
-            // the argument accurate; a zero point has argument 0 so that a
-            // round trip gives 0 back.
+            // A zero point has argument 0 (not 0/0) so that a round trip
+            // gives 0 back.
             double arg;
             if (mod == 0.0f)
                 arg = 0.0;
