@@ -1,0 +1,111 @@
+#include <dsp/sse/vector.h>
+
+#include "constants.h"
+#include "lanes.h"
+
+namespace sse
+{
+    namespace
+    {
+        // Per-lane extremes. The first element seeds every lane, so lanes
+        // that never see an element cannot bias the result.
+        struct lowest_t
+        {
+            __m128 m;
+            explicit lowest_t(__m128 seed): m(seed) {}
+            void add(single_t, __m128 v)    { m = _mm_min_ss(m, v); }
+            void add(vector_t, __m128 v)    { m = _mm_min_ps(m, v); }
+            float result() const
+            {
+                const __m128 half = _mm_min_ps(m, _mm_movehl_ps(m, m));
+                return _mm_cvtss_f32(_mm_min_ss(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 1, 1, 1))));
+            }
+        };
+
+        struct highest_t
+        {
+            __m128 m;
+            explicit highest_t(__m128 seed): m(seed) {}
+            void add(single_t, __m128 v)    { m = _mm_max_ss(m, v); }
+            void add(vector_t, __m128 v)    { m = _mm_max_ps(m, v); }
+            float result() const
+            {
+                const __m128 half = _mm_max_ps(m, _mm_movehl_ps(m, m));
+                return _mm_cvtss_f32(_mm_max_ss(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 1, 1, 1))));
+            }
+        };
+
+        struct both_t
+        {
+            lowest_t lo;
+            highest_t hi;
+            explicit both_t(__m128 seed): lo(seed), hi(seed) {}
+            template <class W>
+            void add(W w, __m128 v)         { lo.add(w, v); hi.add(w, v); }
+        };
+
+        struct plain_t
+        {
+            static __m128 of(__m128 v)      { return v; }
+        };
+
+        struct magnitude_t
+        {
+            static __m128 of(__m128 v)      { return _mm_and_ps(v, _mm_castsi128_ps(lanes_of(X_SIGN))); }
+        };
+
+        // Runs the accumulator over a non-empty array.
+        template <size_t BLOCK, class Value, class Acc>
+        inline Acc extremes(const float *src, size_t count)
+        {
+            Acc acc(Value::of(_mm_set1_ps(src[0])));
+            for_lanes<BLOCK>(src, count, [&](auto w, size_t i) {
+                using W = decltype(w);
+                acc.add(w, Value::of(W::load_lead(&src[i])));
+            }, src);
+            return acc;
+        }
+    }
+
+    float min(const float *src, size_t count)
+    {
+        return (count > 0) ? extremes<16, plain_t, lowest_t>(src, count).result() : 0.0f;
+    }
+
+    float max(const float *src, size_t count)
+    {
+        return (count > 0) ? extremes<16, plain_t, highest_t>(src, count).result() : 0.0f;
+    }
+
+    float abs_min(const float *src, size_t count)
+    {
+        return (count > 0) ? extremes<24, magnitude_t, lowest_t>(src, count).result() : 0.0f;
+    }
+
+    float abs_max(const float *src, size_t count)
+    {
+        return (count > 0) ? extremes<24, magnitude_t, highest_t>(src, count).result() : 0.0f;
+    }
+
+    void minmax(const float *src, size_t count, float *min, float *max)
+    {
+        if (count == 0)
+            return;
+        const both_t acc = extremes<16, plain_t, both_t>(src, count);
+        *min = acc.lo.result();
+        *max = acc.hi.result();
+    }
+
+    void normalize(float *dst, const float *src, size_t count)
+    {
+        float lo = 0.0f, hi = 0.0f;
+        minmax(src, count, &lo, &hi);
+        lo = (lo > 0.0f) ? lo : -lo;
+        hi = (hi > 0.0f) ? hi : -hi;
+        const float peak = (lo > hi) ? lo : hi;
+        if (peak > 0.0f)
+            scale(dst, src, 1.0f / peak, count);
+        else
+            copy(dst, src, count);
+    }
+}
