@@ -127,7 +127,7 @@ TEST(FormatValue, CutsToBuffer)
 
 TEST(FormatValue, Rules)
 {
-    char buf[16];
+    char buf[32];
     port_t p = make_port(UNIT_NONE, 0);
     format_float(buf, sizeof(buf), &p, 3.14159f, 3);
     EXPECT_STREQ(buf, "3.142");

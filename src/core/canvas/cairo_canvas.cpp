@@ -140,7 +140,9 @@ namespace urx
     {
         if ((cr == NULL) || (n < 2))
             return;
+        // Closed, so that the outline has its last side too.
         trace_path(cr, x, y, n);
+        cairo_close_path(cr);
         set_color(fill);
         cairo_fill_preserve(cr);
         set_color(stroke);

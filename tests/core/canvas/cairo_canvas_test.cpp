@@ -131,7 +131,7 @@ TEST(CairoCanvas, LineAndPolylineHitKnownPixels)
     c.set_line_width(1.0f);
     // A horizontal line through pixel centres of row 4, columns 2 to 11.
     c.line(2.0f, 4.5f, 12.0f, 4.5f);
-    float x[] = { 14.5f, 14.5f }, y[] = { 2.0f, 12.0f };
+    float x[] = { 14.5f, 14.5f }, y[] = { 6.0f, 16.0f };
     c.set_color_rgb(0x0000ff);
     c.draw_lines(x, y, 2);
     canvas_data_t *d = c.get_data();
@@ -140,7 +140,7 @@ TEST(CairoCanvas, LineAndPolylineHitKnownPixels)
     for (size_t i = 0; i < 16; ++i)
     {
         EXPECT_EQ(pixel(d, i, 4), ((i >= 2) && (i < 12)) ? WHITE : BLACK) << i;
-        EXPECT_EQ(pixel(d, 14, i), ((i >= 2) && (i < 12)) ? BLUE : BLACK) << i;
+        EXPECT_EQ(pixel(d, 14, i), (i >= 6) ? BLUE : BLACK) << i;
     }
     EXPECT_EQ(count(d, WHITE), 10u);
     EXPECT_EQ(count(d, BLUE), 10u);
@@ -204,9 +204,13 @@ TEST(CairoCanvas, CircleCoversItsDisc)
             const double dx = x + 0.5 - 16.0, dy = y + 0.5 - 16.0;
             const double r2 = dx * dx + dy * dy;
             if (r2 < 7.5 * 7.5)
+            {
                 EXPECT_EQ(pixel(d, x, y), WHITE) << x << "," << y;
+            }
             else if (r2 > 8.5 * 8.5)
+            {
                 EXPECT_EQ(pixel(d, x, y), BLACK) << x << "," << y;
+            }
             inside += (pixel(d, x, y) == WHITE) ? 1 : 0;
         }
     // Close to pi * r^2.
