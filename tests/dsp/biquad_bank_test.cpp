@@ -17,6 +17,7 @@
 #include <dsp/sse/biquad.h>
 #include <dsp/sse3/biquad.h>
 #include <dsp/avx/biquad.h>
+#include <support/dsp_table.h>
 
 namespace
 {
@@ -131,6 +132,11 @@ namespace
         return err / peak;
     }
 
+    bool same_bits(const float *a, const float *b, size_t n)
+    {
+        return (n == 0) || (memcmp(a, b, n * sizeof(float)) == 0);
+    }
+
     // Runs f over x in chunks of the given sizes (cycled), in place or not.
     std::vector<float> run_chunked(bank_fn_t fn, biquad_t &f, const std::vector<float> &x,
                                    const std::vector<size_t> &chunks, bool in_place)
@@ -231,8 +237,8 @@ namespace
 
             if (exact)
             {
-                ASSERT_EQ(0, memcmp(expect.data(), got.data(), x.size() * sizeof(float)));
-                ASSERT_EQ(0, memcmp(fp.d, fm.d, sizeof(fp.d)));
+                ASSERT_TRUE(same_bits(expect.data(), got.data(), x.size()));
+                ASSERT_TRUE(same_bits(fp.d, fm.d, 16));
             }
             else
             {
@@ -266,7 +272,7 @@ namespace
             const std::vector<float> x = noise(rng, n);
             std::vector<float> y(n, 0.0f);
             m.fn(y.data(), x.data(), n, &f);
-            ASSERT_EQ(0, memcmp(x.data(), y.data(), n * sizeof(float))) << n << " samples";
+            ASSERT_TRUE(same_bits(x.data(), y.data(), n)) << n << " samples";
         }
 
         // A live state must survive a call without samples, zero words included.
@@ -280,7 +286,7 @@ namespace
         float sentinel = 5.0f;
         m.fn(&sentinel, x.data(), 0, &f);
         EXPECT_EQ(5.0f, sentinel);
-        EXPECT_EQ(0, memcmp(before, f.d, sizeof(before)));
+        EXPECT_TRUE(same_bits(before, f.d, 16));
     }
 
     INSTANTIATE_TEST_SUITE_P(Members, BiquadMember, ::testing::ValuesIn(MEMBERS),
@@ -355,10 +361,21 @@ namespace
     // double-precision result, relative to the output's peak.
     const double CASCADE_TOLERANCE = 2e-5;
 
-    // The table as dsp::init fills it on this processor.
-    TEST(BiquadBank, CascadesOf1To33SectionsMatchDoublePrecision)
+    // Through the table each family level builds, as a filter bank calls it.
+    class BiquadCascade: public ::testing::TestWithParam<dsp_test::level_t>
     {
-        dsp::init();
+        protected:
+            void SetUp() override
+            {
+                std::string why;
+                if (!dsp_test::host_runs(GetParam(), &why))
+                    GTEST_SKIP() << why;
+            }
+    };
+
+    TEST_P(BiquadCascade, CascadesOf1To33SectionsMatchDoublePrecision)
+    {
+        dsp_test::ScopedTable table(GetParam());
         std::mt19937 rng(2024);
         std::uniform_int_distribution<size_t> chunk(1, 97);
         for (size_t n = 1; n <= 33; ++n)
@@ -378,6 +395,11 @@ namespace
             EXPECT_LE(relative_error(y, ref), CASCADE_TOLERANCE) << n << " sections";
         }
     }
+
+    INSTANTIATE_TEST_SUITE_P(Levels, BiquadCascade,
+        ::testing::Values(dsp_test::LEVEL_NATIVE, dsp_test::LEVEL_SSE, dsp_test::LEVEL_SSE3,
+                          dsp_test::LEVEL_AVX, dsp_test::LEVEL_AVX_FMA3),
+        [](const ::testing::TestParamInfo<dsp_test::level_t> &info) { return std::string(dsp_test::level_name(info.param)); });
 
     // The portable members alone against the same reference, one layout at
     // a time, so that a fault in a layout is not hidden by the table's choice.

@@ -1,3 +1,4 @@
+#include <dsp/cpu.h>
 #include <dsp/dsp.h>
 #include <dsp/sse3/biquad.h>
 
@@ -9,8 +10,7 @@ namespace sse3
     void dsp_init(size_t options)
     {
 #if defined(__x86_64__)
-        const size_t CPU_OPTION_SSE3 = 0x80;
-        if (!(options & CPU_OPTION_SSE3))
+        if (!(options & dsp::CPU_OPTION_SSE3))
             return;
         dsp::biquad_process_x2 = sse3::x64_biquad_process_x2;
         dsp::biquad_process_x8 = sse3::x64_biquad_process_x8;
