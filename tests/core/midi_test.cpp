@@ -15,8 +15,9 @@ namespace
     // reports any read past the event.
     bool decode(midi_event_t *ev, const bytes_t &b)
     {
-        uint8_t *copy = new uint8_t[b.size() + 1];
-        memcpy(copy, b.data(), b.size());
+        uint8_t *copy = new uint8_t[b.size()];
+        if (!b.empty())
+            memcpy(copy, b.data(), b.size());
         bool res = decode_midi_message(ev, copy, b.size());
         delete [] copy;
         return res;
