@@ -1,0 +1,286 @@
+#include <ui/layout/ui_for_handler.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <new>
+#include <ui/buffer.h>
+#include <ui/cstack.h>
+#include <ui/layout/ui_builder.h>
+#include <ui/numbers.h>
+
+namespace urx
+{
+    enum event_type_t
+    {
+        EV_NONE     = -1,
+        EV_START    = 0,
+        EV_END      = 1
+    };
+
+    ui_for_handler::ui_for_handler(ui_builder *builder, XMLHandler *parent, const char **atts):
+        builder(builder), parent(parent), level(0), id(NULL), first(0), last(0), step(0)
+    {
+        bool has_step = false;
+        for ( ; atts[0] != NULL; atts += 2)
+        {
+            const char *name = atts[0], *value = atts[1];
+            if (value == NULL)
+                continue;
+
+            int64_t v;
+            if (strcmp(name, "id") == 0)
+            {
+                free(id);
+                id = strdup(value);
+            }
+            else if (strcmp(name, "first") == 0)
+            {
+                if (parse_int(value, &v))
+                    first = v;
+            }
+            else if (strcmp(name, "last") == 0)
+            {
+                if (parse_int(value, &v))
+                    last = v;
+            }
+            else if (strcmp(name, "step") == 0)
+            {
+                if (parse_int(value, &v))
+                {
+                    step        = v;
+                    has_step    = true;
+                }
+            }
+        }
+
+        if (!has_step)
+            step = (last < first) ? -1 : 1;
+    }
+
+    ui_for_handler::~ui_for_handler()
+    {
+        cleanup();
+        free(id);
+    }
+
+    void ui_for_handler::drop_event(xml_event_t *ev)
+    {
+        if (ev == NULL)
+            return;
+        free(ev->name);
+        for (size_t i = 0; i < ev->attributes.size(); ++i)
+            free(ev->attributes.at(i));
+        ev->attributes.flush();
+        delete ev;
+    }
+
+    void ui_for_handler::cleanup()
+    {
+        for (size_t i = 0; i < events.size(); ++i)
+            drop_event(events.at(i));
+        events.flush();
+    }
+
+    XMLHandler *ui_for_handler::startElement(const char *tag, const char **atts)
+    {
+        xml_event_t *ev = new (std::nothrow) xml_event_t;
+        if (ev == NULL)
+            return NULL;
+        ev->type    = EV_START;
+        ev->name    = strdup(tag);
+        bool ok     = ev->name != NULL;
+        for ( ; (ok) && (atts[0] != NULL); ++atts)
+        {
+            char *copy  = strdup(atts[0]);
+            ok          = (copy != NULL) && (ev->attributes.add(copy));
+            if ((!ok) && (copy != NULL))
+                free(copy);
+        }
+        if ((!ok) || (!events.add(ev)))
+        {
+            drop_event(ev);
+            return NULL;
+        }
+
+        ++level;
+        return this;
+    }
+
+    void ui_for_handler::endElement(const char *tag)
+    {
+        xml_event_t *ev = new (std::nothrow) xml_event_t;
+        if (ev == NULL)
+            return;
+        ev->type    = EV_END;
+        ev->name    = strdup(tag);
+        if ((ev->name == NULL) || (!events.add(ev)))
+            drop_event(ev);
+    }
+
+    void ui_for_handler::quit()
+    {
+        if (level-- > 0)
+            return;
+        replay();
+    }
+
+    void ui_for_handler::replay()
+    {
+        // Without id nothing is instantiated; a step of 0 would never end.
+        if ((id != NULL) && (step != 0))
+        {
+            int64_t value = first;
+            while ((step > 0) ? (value <= last) : (value >= last))
+            {
+                ui_variable_t *var = builder->get_variable(id);
+                if (var == NULL)
+                    break;
+                var->value = value;
+                run_events();
+                if (__builtin_add_overflow(value, step, &value))
+                    break;
+            }
+        }
+        cleanup();
+    }
+
+    void ui_for_handler::run_events()
+    {
+        cstack<XMLHandler> stack;
+        if (!stack.push(parent))
+            return;
+
+        for (size_t i = 0; i < events.size(); ++i)
+        {
+            xml_event_t *ev = events.at(i);
+            if (ev->type == EV_START)
+            {
+                char **atts = process_attributes(ev->attributes);
+                if (atts == NULL)
+                    break;
+                XMLHandler *t       = stack.top();
+                XMLHandler *child   = NULL;
+                if (t != NULL)
+                {
+                    child = t->startElement(ev->name, const_cast<const char **>(atts));
+                    if (child != NULL)
+                        child->enter();
+                }
+                drop_attributes(atts);
+                // Elements left open by a stopped replay stay with their
+                // parent handlers, which free them.
+                if (!stack.push(child))
+                    break;
+            }
+            else if (ev->type == EV_END)
+            {
+                // An end whose start could not be recorded closes nothing.
+                if (stack.size() <= 1)
+                    continue;
+                XMLHandler *child   = stack.pop();
+                XMLHandler *p       = stack.top();
+                if (child != NULL)
+                    child->quit();
+                if (p != NULL)
+                {
+                    p->completed(child);
+                    p->endElement(ev->name);
+                }
+            }
+        }
+    }
+
+    bool ui_for_handler::get_value(const char *name, char *dst, size_t size)
+    {
+        if ((id == NULL) || (strcmp(name, id) != 0))
+            return false;
+        ui_variable_t *var = builder->get_variable(id);
+        if (var == NULL)
+            return false;
+        snprintf(dst, size, "%lld", static_cast<long long>(var->value));
+        return true;
+    }
+
+    char *ui_for_handler::process_string(const char *value)
+    {
+        buffer_t buf;
+        if (!init_buf(&buf, strlen(value)))
+            return NULL;
+
+        bool ok = true;
+        const char *s = value;
+        while (ok)
+        {
+            const char *ref = strstr(s, "${");
+            if (ref == NULL)
+            {
+                ok = append_buf(&buf, s);
+                break;
+            }
+            ok = append_buf(&buf, s, ref - s);
+
+            const char *name    = ref + 2;
+            const char *close   = strchr(name, '}');
+            if ((!ok) || (close == NULL) || (close == name))
+            {
+                // No closing brace or an empty name: kept as written.
+                ok  = ok && append_buf(&buf, "${", 2);
+                s   = name;
+                continue;
+            }
+
+            char var[64];
+            size_t len = close - name;
+            char *n = static_cast<char *>(malloc(len + 1));
+            if (n == NULL)
+            {
+                ok = false;
+                break;
+            }
+            memcpy(n, name, len);
+            n[len] = '\0';
+            if (get_value(n, var, sizeof(var)))
+                ok = append_buf(&buf, var);
+            else
+                ok = append_buf(&buf, ref, close - ref + 1);
+            free(n);
+            s = close + 1;
+        }
+
+        if (!ok)
+        {
+            destroy_buf(&buf);
+            return NULL;
+        }
+        return release_buf(&buf);
+    }
+
+    char **ui_for_handler::process_attributes(const cvector<char> &atts)
+    {
+        size_t n = atts.size();
+        char **res = static_cast<char **>(calloc(n + 2, sizeof(char *)));
+        if (res == NULL)
+            return NULL;
+        for (size_t i = 0; i < n; ++i)
+        {
+            const char *src = atts.at(i);
+            res[i] = ((i & 1) == 0) ? strdup(src) : process_string(src);
+            if (res[i] == NULL)
+            {
+                drop_attributes(res);
+                return NULL;
+            }
+        }
+        return res;
+    }
+
+    void ui_for_handler::drop_attributes(char **atts)
+    {
+        if (atts == NULL)
+            return;
+        for (char **p = atts; *p != NULL; ++p)
+            free(*p);
+        free(atts);
+    }
+}

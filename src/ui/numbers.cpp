@@ -1,0 +1,86 @@
+#include <ui/numbers.h>
+
+#include <errno.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+
+namespace urx
+{
+    // Built once and never freed: it serves every thread for the life of
+    // the library.
+    static locale_t c_locale()
+    {
+        static locale_t loc = newlocale(LC_ALL_MASK, "C", (locale_t)0);
+        return loc;
+    }
+
+    bool parse_float(const char *text, float *value, const char **end)
+    {
+        char *e = NULL;
+        errno   = 0;
+        locale_t loc = c_locale();
+        float v = (loc != (locale_t)0) ? strtof_l(text, &e, loc) : strtof(text, &e);
+        if (end != NULL)
+            *end = e;
+        if (errno != 0)
+            return false;
+        *value = v;
+        return true;
+    }
+
+    bool parse_double(const char *text, double *value, const char **end)
+    {
+        char *e     = NULL;
+        errno       = 0;
+        locale_t loc = c_locale();
+        double v    = (loc != (locale_t)0) ? strtod_l(text, &e, loc) : strtod(text, &e);
+        if (end != NULL)
+            *end = e;
+        if (errno != 0)
+            return false;
+        *value = v;
+        return true;
+    }
+
+    bool parse_int(const char *text, int64_t *value, const char **end)
+    {
+        char *e     = NULL;
+        errno       = 0;
+        long long v = strtoll(text, &e, 10);
+        if (end != NULL)
+            *end = e;
+        if (errno != 0)
+            return false;
+        *value = v;
+        return true;
+    }
+
+    bool parse_bool(const char *text)
+    {
+        return (text != NULL) && ((strcasecmp(text, "true") == 0) || (strcmp(text, "1") == 0));
+    }
+
+    int32_t truncate_value(float value)
+    {
+        if (value != value)
+            return 0;
+        if (value >= 2147483647.0f)
+            return INT32_MAX;
+        if (value <= -2147483648.0f)
+            return INT32_MIN;
+        return static_cast<int32_t>(value);
+    }
+
+    // uselocale(0) only queries, so a missing "C" object changes nothing.
+    c_numeric_scope::c_numeric_scope():
+        previous(uselocale(c_locale()))
+    {
+    }
+
+    c_numeric_scope::~c_numeric_scope()
+    {
+        if (previous != (locale_t)0)
+            uselocale(previous);
+    }
+}
