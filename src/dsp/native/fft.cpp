@@ -43,35 +43,47 @@ namespace native
             }
         }
 
+        // Offsets per sweep over the blocks of a pass: a cache line of each
+        // array, so that no line has to be fetched twice in one pass.
+        const size_t CHUNK = 16;
+
         template <int DIR>
         void radix2_passes(float *re, float *im, size_t n)
         {
             const double pi = 3.141592653589793;
             for (size_t h = 4; h < n; h <<= 1)
             {
-                for (size_t j = 0; j < h; ++j)
+                const size_t m = (h < CHUNK) ? h : CHUNK;
+                for (size_t j0 = 0; j0 < h; j0 += m)
                 {
-                    const float a = float((pi * double(j)) / double(h));
-                    const float c = cosf(a), s = sinf(a);
-                    for (size_t p = j; p < n; p += 2 * h)
+                    float c[CHUNK], s[CHUNK];
+                    for (size_t j = 0; j < m; ++j)
                     {
-                        const size_t q = p + h;
-                        float tr, ti;
-                        if (DIR > 0)
-                        {
-                            tr = re[q] * c + im[q] * s;
-                            ti = im[q] * c - re[q] * s;
-                        }
-                        else
-                        {
-                            tr = re[q] * c - im[q] * s;
-                            ti = im[q] * c + re[q] * s;
-                        }
-                        re[q] = re[p] - tr;
-                        im[q] = im[p] - ti;
-                        re[p] = re[p] + tr;
-                        im[p] = im[p] + ti;
+                        const float a = float((pi * double(j0 + j)) / double(h));
+                        c[j] = cosf(a);
+                        s[j] = sinf(a);
                     }
+
+                    for (size_t p0 = j0; p0 < n; p0 += 2 * h)
+                        for (size_t j = 0; j < m; ++j)
+                        {
+                            const size_t p = p0 + j, q = p + h;
+                            float tr, ti;
+                            if (DIR > 0)
+                            {
+                                tr = re[q] * c[j] + im[q] * s[j];
+                                ti = im[q] * c[j] - re[q] * s[j];
+                            }
+                            else
+                            {
+                                tr = re[q] * c[j] - im[q] * s[j];
+                                ti = im[q] * c[j] + re[q] * s[j];
+                            }
+                            re[q] = re[p] - tr;
+                            im[q] = im[p] - ti;
+                            re[p] = re[p] + tr;
+                            im[p] = im[p] + ti;
+                        }
                 }
             }
         }

@@ -106,35 +106,44 @@ namespace sse
             }
         }
 
+        // Offsets per sweep over the blocks of a pass: a cache line of each
+        // array, so that no line has to be fetched twice in one pass.
+        const size_t CHUNK = 16;
+
         // One radix-2 pass with half size h, four offsets per step.
         template <int DIR>
         void butterfly(float *re, float *im, size_t h, size_t n)
         {
             const float k = PI / float(h);
-            for (size_t j = 0; j < h; j += 4)
+            const size_t m = (h < CHUNK) ? h : CHUNK;
+            for (size_t j0 = 0; j0 < h; j0 += m)
             {
-                __m128 c, s;
-                twiddles(j, k, c, s);
-                for (size_t p = j; p < n; p += 2 * h)
-                {
-                    const __m128 ar = _mm_loadu_ps(&re[p]),     ai = _mm_loadu_ps(&im[p]);
-                    const __m128 br = _mm_loadu_ps(&re[p + h]), bi = _mm_loadu_ps(&im[p + h]);
-                    __m128 tr, ti;
-                    if (DIR > 0)
+                __m128 c[CHUNK / 4], s[CHUNK / 4];
+                for (size_t g = 0; g < m / 4; ++g)
+                    twiddles(j0 + 4 * g, k, c[g], s[g]);
+
+                for (size_t p = j0; p < n; p += 2 * h)
+                    for (size_t g = 0; g < m / 4; ++g)
                     {
-                        tr = _mm_add_ps(_mm_mul_ps(br, c), _mm_mul_ps(bi, s));
-                        ti = _mm_sub_ps(_mm_mul_ps(bi, c), _mm_mul_ps(br, s));
+                        const size_t a = p + 4 * g, b = a + h;
+                        const __m128 ar = _mm_loadu_ps(&re[a]), ai = _mm_loadu_ps(&im[a]);
+                        const __m128 br = _mm_loadu_ps(&re[b]), bi = _mm_loadu_ps(&im[b]);
+                        __m128 tr, ti;
+                        if (DIR > 0)
+                        {
+                            tr = _mm_add_ps(_mm_mul_ps(br, c[g]), _mm_mul_ps(bi, s[g]));
+                            ti = _mm_sub_ps(_mm_mul_ps(bi, c[g]), _mm_mul_ps(br, s[g]));
+                        }
+                        else
+                        {
+                            tr = _mm_sub_ps(_mm_mul_ps(br, c[g]), _mm_mul_ps(bi, s[g]));
+                            ti = _mm_add_ps(_mm_mul_ps(bi, c[g]), _mm_mul_ps(br, s[g]));
+                        }
+                        _mm_storeu_ps(&re[b], _mm_sub_ps(ar, tr));
+                        _mm_storeu_ps(&im[b], _mm_sub_ps(ai, ti));
+                        _mm_storeu_ps(&re[a], _mm_add_ps(ar, tr));
+                        _mm_storeu_ps(&im[a], _mm_add_ps(ai, ti));
                     }
-                    else
-                    {
-                        tr = _mm_sub_ps(_mm_mul_ps(br, c), _mm_mul_ps(bi, s));
-                        ti = _mm_add_ps(_mm_mul_ps(bi, c), _mm_mul_ps(br, s));
-                    }
-                    _mm_storeu_ps(&re[p + h], _mm_sub_ps(ar, tr));
-                    _mm_storeu_ps(&im[p + h], _mm_sub_ps(ai, ti));
-                    _mm_storeu_ps(&re[p], _mm_add_ps(ar, tr));
-                    _mm_storeu_ps(&im[p], _mm_add_ps(ai, ti));
-                }
             }
         }
 
