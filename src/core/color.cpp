@@ -5,7 +5,7 @@
 namespace urx
 {
     Color::Color():
-        R(0.0f), G(0.0f), B(0.0f), H(0.0f), S(0.0f), L(0.0f), mask(M_RGB), A(0.0f)
+        Color(0.0f, 0.0f, 0.0f)
     {
     }
 
@@ -15,10 +15,7 @@ namespace urx
     }
 
     Color::Color(uint32_t rgb):
-        R(((rgb >> 16) & 0xff) / 255.0f),
-        G(((rgb >> 8) & 0xff) / 255.0f),
-        B((rgb & 0xff) / 255.0f),
-        H(0.0f), S(0.0f), L(0.0f), mask(M_RGB), A(0.0f)
+        Color(((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f)
     {
     }
 

@@ -96,38 +96,36 @@ namespace urx
         return true;
     }
 
+    // The status byte of an event; 0 when its type or channel is invalid.
+    static uint8_t status_byte(const midi_event_t *ev)
+    {
+        if (ev->type < 0x80)
+            return 0;
+        if (ev->type >= 0xf0)
+            return ev->type;
+        if (((ev->type & 0x0f) != 0) || (ev->channel > 0x0f))
+            return 0;
+        return uint8_t(ev->type | ev->channel);
+    }
+
     size_t encoded_midi_message_size(const midi_event_t *ev)
     {
+        const size_t n  = message_size(status_byte(ev));
+        bool valid;
         switch (ev->type)
         {
-            case MIDI_MSG_NOTE_OFF:
-            case MIDI_MSG_NOTE_ON:
-            case MIDI_MSG_NOTE_PRESSURE:
-            case MIDI_MSG_NOTE_CONTROLLER:
-                return ((ev->channel <= 0x0f) && is_data(ev->param1) && is_data(ev->param2)) ? 3 : 0;
-            case MIDI_MSG_PROGRAM_CHANGE:
-            case MIDI_MSG_CHANNEL_PRESSURE:
-                return ((ev->channel <= 0x0f) && is_data(ev->param1)) ? 2 : 0;
             case MIDI_MSG_PITCH_BEND:
-                return ((ev->channel <= 0x0f) && (ev->value <= 0x3fff)) ? 3 : 0;
-            case MIDI_MSG_MTC_QUARTER:
-                return ((ev->mtc_type <= 7) && (ev->mtc_value <= 0x0f)) ? 2 : 0;
             case MIDI_MSG_SONG_POS:
-                return (ev->value <= 0x3fff) ? 3 : 0;
-            case MIDI_MSG_SONG_SELECT:
-                return (is_data(ev->param1)) ? 2 : 0;
-            case MIDI_MSG_TUNE_REQUEST:
-            case MIDI_MSG_END_EXCLUSIVE:
-            case MIDI_MSG_CLOCK:
-            case MIDI_MSG_START:
-            case MIDI_MSG_CONTINUE:
-            case MIDI_MSG_STOP:
-            case MIDI_MSG_ACTIVE_SENSING:
-            case MIDI_MSG_RESET:
-                return 1;
+                valid   = ev->value <= 0x3fff;
+                break;
+            case MIDI_MSG_MTC_QUARTER:
+                valid   = (ev->mtc_type <= 7) && (ev->mtc_value <= 0x0f);
+                break;
             default:
-                return 0;
+                valid   = ((n < 2) || is_data(ev->param1)) && ((n < 3) || is_data(ev->param2));
+                break;
         }
+        return (valid) ? n : 0;
     }
 
     size_t encode_midi_message(const midi_event_t *ev, uint8_t *bytes)
@@ -153,7 +151,7 @@ namespace urx
                     bytes[2]    = ev->param2;
                 break;
         }
-        bytes[0]    = (ev->type < 0xf0) ? uint8_t(ev->type | ev->channel) : ev->type;
+        bytes[0]    = status_byte(ev);
         return n;
     }
 }
