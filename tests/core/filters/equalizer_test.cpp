@@ -84,9 +84,10 @@ TEST_F(EqualizerTest, NewEqualizerCopies)
 
 TEST_F(EqualizerTest, IirModeEqualsFiltersInSeries)
 {
-    // The portable family runs the sections in the same order and with the
-    // same rounding whichever way they are packed; the vector families
-    // round differently, and the 40 Hz high-pass amplifies that.
+    // The portable family runs the sections in the same order whichever way
+    // they are packed; the vector families round differently, and the 40 Hz
+    // high-pass amplifies that. (x87 code may still round differently where
+    // it keeps values in registers.)
     dsp_test::ScopedTable portable(dsp_test::LEVEL_NATIVE);
 
     Equalizer eq;
@@ -107,8 +108,9 @@ TEST_F(EqualizerTest, IirModeEqualsFiltersInSeries)
         f[1].process(&ref[at], &ref[at], 1000);
         f[2].process(&ref[at], &ref[at], 1000);
     }
+    float peak = dsp::abs_max(ref.data(), ref.size());
     for (size_t i = 0; i < in.size(); ++i)
-        ASSERT_FLOAT_EQ(out[i], ref[i]) << i;
+        ASSERT_NEAR(out[i], ref[i], 1e-5f * peak) << i;
     EXPECT_EQ(eq.get_latency(), 0u);
 }
 
