@@ -10,7 +10,9 @@ TEST(Conversions, DbToGainMatchesPowerOfTen)
 {
     for (int i = -2400; i <= 960; ++i)
     {
-        const float db      = float(i) * 0.05f;
+        // Through memory, so that x87 builds hand the rounded value to both.
+        volatile float stored = float(i) * 0.05f;
+        const float db      = stored;
         const double ref    = pow(10.0, double(db) / 20.0);
         // The exponent is rounded to float before expf: half an ulp of it,
         // plus the exponential's own rounding.

@@ -3,6 +3,7 @@
 #include <core/conversions.h>
 #include <dsp/dsp.h>
 
+#include <float.h>
 #include <math.h>
 
 namespace urx
@@ -18,6 +19,19 @@ namespace urx
 
         // The history holds four windows so that its live items move rarely.
         constexpr size_t MIN_HISTORY_WINDOW = 512;
+
+        // x87 code keeps locals in extended precision: round the running
+        // values to float so that the one-sample form and every block split
+        // give the same levels there too.
+        inline float as_float(float x)
+        {
+#if defined(FLT_EVAL_METHOD) && (FLT_EVAL_METHOD != 0)
+            volatile float v = x;
+            return v;
+#else
+            return x;
+#endif
+        }
     }
 
     Sidechain::Sidechain()
@@ -220,7 +234,7 @@ namespace urx
             {
                 for (size_t i = 0; i < n; ++i)
                 {
-                    acc        += (out[i] - acc) * k;
+                    acc         = as_float(acc + (out[i] - acc) * k);
                     out[i]      = (acc < 0.0f) ? 0.0f : acc;
                 }
             }
@@ -230,7 +244,7 @@ namespace urx
                 const float *p = history.tail(w + n);
                 for (size_t i = 0; i < n; ++i)
                 {
-                    acc        += out[i] - p[i];
+                    acc         = as_float(acc + (out[i] - p[i]));
                     out[i]      = (acc < 0.0f) ? 0.0f : acc / fw;
                 }
             }
@@ -240,7 +254,7 @@ namespace urx
                 for (size_t i = 0; i < n; ++i)
                 {
                     const float x = out[i];
-                    acc        += x * x - p[i] * p[i];
+                    acc         = as_float(acc + (x * x - p[i] * p[i]));
                     out[i]      = (acc < 0.0f) ? 0.0f : sqrtf(acc / fw);
                 }
             }
@@ -293,7 +307,7 @@ namespace urx
         if (((channels != 1) && (channels != 2)) || (history.head() == nullptr))
             return 0.0f;
 
-        const float s = select_source(in) * gain;
+        const float s = as_float(as_float(select_source(in)) * gain);
 
         if (++refresh >= REFRESH_PERIOD)
         {
@@ -309,10 +323,13 @@ namespace urx
                 return s;
 
             case SC_LEVEL_LOWPASS:
+            {
                 history.append(s);
                 history.shift();
-                accumulator    += (s - accumulator) * tau;
-                return (accumulator < 0.0f) ? 0.0f : accumulator;
+                const float acc = as_float(accumulator + (s - accumulator) * tau);
+                accumulator     = acc;
+                return (acc < 0.0f) ? 0.0f : acc;
+            }
 
             case SC_LEVEL_UNIFORM:
             case SC_LEVEL_RMS:
@@ -321,19 +338,17 @@ namespace urx
                     return s;
                 history.append(s);
                 const float old = history.last(window + 1);
-                float r;
+                history.shift();
+                const float fw  = float(window);
                 if (mode == SC_LEVEL_RMS)
                 {
-                    accumulator    += s * s - old * old;
-                    r               = (accumulator < 0.0f) ? 0.0f : sqrtf(accumulator / float(window));
+                    const float acc = as_float(accumulator + (s * s - old * old));
+                    accumulator     = acc;
+                    return (acc < 0.0f) ? 0.0f : sqrtf(acc / fw);
                 }
-                else
-                {
-                    accumulator    += s - old;
-                    r               = (accumulator < 0.0f) ? 0.0f : accumulator / float(window);
-                }
-                history.shift();
-                return r;
+                const float acc = as_float(accumulator + (s - old));
+                accumulator     = acc;
+                return (acc < 0.0f) ? 0.0f : acc / fw;
             }
 
             default:
