@@ -10,6 +10,21 @@ namespace urx
     static constexpr size_t BANK_ALIGN      = 64;
     static constexpr size_t BANK_STATE      = 16;   // state floats per bank
 
+    // Banks of four and eight keep one array per coefficient, indexed by
+    // section.
+    template <size_t K, class T>
+    static void pack_lanes(T *x, const biquad_x1_t *c)
+    {
+        for (size_t j = 0; j < K; ++j)
+        {
+            x->a0[j]    = c[j].a[0];
+            x->a1[j]    = c[j].a[2];
+            x->a2[j]    = c[j].a[3];
+            x->b1[j]    = c[j].b[0];
+            x->b2[j]    = c[j].b[1];
+        }
+    }
+
     FilterBank::FilterBank()
     {
         banks       = nullptr;
@@ -95,29 +110,11 @@ namespace urx
         size_t left             = items;
 
         for ( ; left >= 8; left -= 8, c += 8, ++b)
-        {
-            biquad_x8_t *x8 = &b->x8;
-            for (size_t j = 0; j < 8; ++j)
-            {
-                x8->a0[j]   = c[j].a[0];
-                x8->a1[j]   = c[j].a[2];
-                x8->a2[j]   = c[j].a[3];
-                x8->b1[j]   = c[j].b[0];
-                x8->b2[j]   = c[j].b[1];
-            }
-        }
+            pack_lanes<8>(&b->x8, c);
 
         if (left & 4)
         {
-            biquad_x4_t *x4 = &b->x4;
-            for (size_t j = 0; j < 4; ++j)
-            {
-                x4->a0[j]   = c[j].a[0];
-                x4->a1[j]   = c[j].a[2];
-                x4->a2[j]   = c[j].a[3];
-                x4->b1[j]   = c[j].b[0];
-                x4->b2[j]   = c[j].b[1];
-            }
+            pack_lanes<4>(&b->x4, c);
             c  += 4;
             ++b;
         }

@@ -42,8 +42,7 @@ namespace urx
                 size_t k    = 0;
                 if (n & 1)
                 {
-                    c           = add_cascade();
-                    prototype::set(c, (hp) ? 0.0 : g0, (hp) ? g0 : 0.0, 0.0, 1.0, 1.0, 0.0);
+                    prototype::set_first_order(add_cascade(), hp, g0);
                     k           = 1;
                 }
                 for ( ; k < n; k += 2)

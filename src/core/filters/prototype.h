@@ -23,6 +23,12 @@ namespace urx
             c->b[2]     = b2;
         }
 
+        // First-order low-pass g / (1 + s) or high-pass g*s / (1 + s).
+        inline void set_first_order(prototype_section_t *c, bool highpass, double g)
+        {
+            set(c, (highpass) ? 0.0 : g, (highpass) ? g : 0.0, 0.0, 1.0, 1.0, 0.0);
+        }
+
         // Puts a gain factor into the numerator.
         inline void scale(prototype_section_t *c, double k)
         {

@@ -1,27 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <complex>
-#include <random>
 #include <vector>
 
 #include <core/filters/crossover.h>
 #include <dsp/dsp.h>
 
+#include "reference.h"
+
 namespace
 {
     using namespace urx;
 
-    constexpr size_t RATE = 48000;
+    using reference::noise;
 
-    std::vector<float> noise(size_t n, unsigned seed)
-    {
-        std::mt19937 rng(seed);
-        std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-        std::vector<float> v(n);
-        for (float &x : v)
-            x = u(rng);
-        return v;
-    }
+    constexpr size_t RATE = 48000;
 
     // Peak level of a steady sine, from its RMS.
     float sine_level(const float *v, size_t n)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <complex>
-#include <random>
 #include <vector>
 
 #include <core/filters/equalizer.h>
@@ -17,26 +16,11 @@ namespace
 
     constexpr size_t RATE = 48000;
 
+    using reference::noise;
+
     filter_params_t params(size_t type, float freq, float gain, size_t slope, float quality)
     {
-        filter_params_t p;
-        p.type      = type;
-        p.freq      = freq;
-        p.freq2     = freq;
-        p.gain      = gain;
-        p.slope     = slope;
-        p.quality   = quality;
-        return p;
-    }
-
-    std::vector<float> noise(size_t n, unsigned seed)
-    {
-        std::mt19937 rng(seed);
-        std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-        std::vector<float> v(n);
-        for (float &x : v)
-            x = u(rng);
-        return v;
+        return reference::params(type, freq, freq, gain, slope, quality);
     }
 
     std::vector<float> impulse(size_t n)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <complex>
-#include <random>
 #include <vector>
 
 #include <core/filters/filter_bank.h>
@@ -13,6 +12,7 @@
 namespace
 {
     using urx::FilterBank;
+    using reference::noise;
 
     // Stable sections whose peak gain is 1, so long cascades stay in range.
     std::vector<reference::Biquad> random_sections(size_t count, unsigned seed)
@@ -54,21 +54,19 @@ namespace
         }
     }
 
+    // A bank of 32 holding the sections.
+    void prepare(FilterBank *bank, const std::vector<reference::Biquad> &sections)
+    {
+        ASSERT_TRUE(bank->init(32));
+        fill(bank, sections);
+        bank->end(false);
+    }
+
     // The sections as the bank sees them: coefficients rounded to float.
     std::vector<reference::Biquad> rounded(std::vector<reference::Biquad> v)
     {
         for (reference::Biquad &s : v)
             s = { float(s.a0), float(s.a1), float(s.a2), float(s.d1), float(s.d2) };
-        return v;
-    }
-
-    std::vector<float> noise(size_t n, unsigned seed)
-    {
-        std::mt19937 rng(seed);
-        std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-        std::vector<float> v(n);
-        for (float &x : v)
-            x = u(rng);
         return v;
     }
 
@@ -86,12 +84,9 @@ TEST_F(FilterBankTest, CascadeMatchesReferenceForEveryPacking)
     for (size_t count : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 15, 16, 17, 23, 31, 32 })
     {
         SCOPED_TRACE(count);
-        FilterBank bank;
-        ASSERT_TRUE(bank.init(32));
-
         std::vector<reference::Biquad> sections = random_sections(count, unsigned(count));
-        fill(&bank, sections);
-        bank.end(false);
+        FilterBank bank;
+        prepare(&bank, sections);
 
         std::vector<float> in = noise(512, 7);
         in[0] = 4.0f;
@@ -107,64 +102,40 @@ TEST_F(FilterBankTest, CascadeMatchesReferenceForEveryPacking)
 TEST_F(FilterBankTest, RebuildKeepsStateUnlessCountChangesOrClearIsAsked)
 {
     std::vector<reference::Biquad> sections = random_sections(11, 3);
+    std::vector<reference::Biquad> fewer(sections.begin(), sections.begin() + 10);
     std::vector<float> in = noise(400, 5);
 
-    // One run over the whole signal.
+    // Runs the first half with the sections, rebuilds with next (clearing
+    // when asked), runs the second half; returns the second half.
+    auto rebuilt = [&](const std::vector<reference::Biquad> &next, bool clear)
+    {
+        FilterBank bank;
+        prepare(&bank, sections);
+        std::vector<float> out(200);
+        bank.process(out.data(), in.data(), 200);
+        fill(&bank, next);
+        bank.end(clear);
+        bank.process(out.data(), &in[200], 200);
+        return out;
+    };
+    // The second half from a clear state.
+    auto fresh = [&](const std::vector<reference::Biquad> &v)
+    {
+        FilterBank bank;
+        prepare(&bank, v);
+        std::vector<float> out(200);
+        bank.process(out.data(), &in[200], 200);
+        return out;
+    };
+
     FilterBank whole;
-    ASSERT_TRUE(whole.init(32));
-    fill(&whole, sections);
-    whole.end(false);
-    std::vector<float> expect(in.size());
+    prepare(&whole, sections);
+    std::vector<float> expect(400);
     whole.process(expect.data(), in.data(), in.size());
 
-    // The same, rebuilt halfway with the same sections.
-    FilterBank kept;
-    ASSERT_TRUE(kept.init(32));
-    fill(&kept, sections);
-    kept.end(false);
-    std::vector<float> out(in.size());
-    kept.process(out.data(), in.data(), 200);
-    fill(&kept, sections);
-    kept.end(false);
-    kept.process(&out[200], &in[200], 200);
-    for (size_t i = 0; i < in.size(); ++i)
-        ASSERT_FLOAT_EQ(out[i], expect[i]) << i;
-
-    // A fresh bank on the second half: what a cleared state produces.
-    FilterBank fresh;
-    ASSERT_TRUE(fresh.init(32));
-    fill(&fresh, sections);
-    fresh.end(false);
-    std::vector<float> from_zero(200);
-    fresh.process(from_zero.data(), &in[200], 200);
-
-    FilterBank cleared;
-    ASSERT_TRUE(cleared.init(32));
-    fill(&cleared, sections);
-    cleared.end(false);
-    cleared.process(out.data(), in.data(), 200);
-    fill(&cleared, sections);
-    cleared.end(true);
-    cleared.process(out.data(), &in[200], 200);
-    for (size_t i = 0; i < 200; ++i)
-        ASSERT_FLOAT_EQ(out[i], from_zero[i]) << i;
-
-    // A different number of sections clears as well.
-    std::vector<reference::Biquad> fewer(sections.begin(), sections.begin() + 10);
-    FilterBank fresh10, changed;
-    ASSERT_TRUE(fresh10.init(32));
-    ASSERT_TRUE(changed.init(32));
-    fill(&fresh10, fewer);
-    fresh10.end(false);
-    fresh10.process(from_zero.data(), &in[200], 200);
-    fill(&changed, sections);
-    changed.end(false);
-    changed.process(out.data(), in.data(), 200);
-    fill(&changed, fewer);
-    changed.end(false);
-    changed.process(out.data(), &in[200], 200);
-    for (size_t i = 0; i < 200; ++i)
-        ASSERT_FLOAT_EQ(out[i], from_zero[i]) << i;
+    EXPECT_EQ(rebuilt(sections, false), std::vector<float>(expect.begin() + 200, expect.end()));
+    EXPECT_EQ(rebuilt(sections, true), fresh(sections));
+    EXPECT_EQ(rebuilt(fewer, false), fresh(fewer));
 }
 
 TEST_F(FilterBankTest, ImpulseResponseLeavesRunningStateAlone)
@@ -173,12 +144,8 @@ TEST_F(FilterBankTest, ImpulseResponseLeavesRunningStateAlone)
     std::vector<float> in = noise(300, 2);
 
     FilterBank a, b;
-    ASSERT_TRUE(a.init(32));
-    ASSERT_TRUE(b.init(32));
-    fill(&a, sections);
-    a.end(false);
-    fill(&b, sections);
-    b.end(false);
+    prepare(&a, sections);
+    prepare(&b, sections);
 
     std::vector<float> out_a(300), out_b(300);
     a.process(out_a.data(), in.data(), 150);

@@ -2,7 +2,6 @@
 
 #include <complex>
 #include <functional>
-#include <random>
 #include <vector>
 
 #include <core/filters/filter.h>
@@ -14,36 +13,16 @@ namespace
 {
     using namespace urx;
     using cplx = std::complex<double>;
+    using reference::noise;
+    using reference::params;
 
     constexpr size_t RATE = 48000;
-
-    filter_params_t params(size_t type, float freq, float freq2, float gain, size_t slope, float quality)
-    {
-        filter_params_t p;
-        p.type      = type;
-        p.freq      = freq;
-        p.freq2     = freq2;
-        p.gain      = gain;
-        p.slope     = slope;
-        p.quality   = quality;
-        return p;
-    }
 
     cplx chart_at(Filter *f, float hz)
     {
         float re, im;
         f->freq_chart(&re, &im, &hz, 1);
         return cplx(re, im);
-    }
-
-    std::vector<float> noise(size_t n, unsigned seed)
-    {
-        std::mt19937 rng(seed);
-        std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-        std::vector<float> v(n);
-        for (float &x : v)
-            x = u(rng);
-        return v;
     }
 
     class FilterTest : public ::testing::Test

@@ -3,12 +3,39 @@
 
 #include <complex>
 #include <math.h>
+#include <random>
 #include <stddef.h>
 #include <vector>
 
-// Independent double-precision references for the filter tests.
+#include <core/filters/filter.h>
+
+// Independent double-precision references and common inputs of the filter
+// tests.
 namespace reference
 {
+    inline urx::filter_params_t params(size_t type, float freq, float freq2, float gain, size_t slope, float quality)
+    {
+        urx::filter_params_t p;
+        p.type      = type;
+        p.freq      = freq;
+        p.freq2     = freq2;
+        p.gain      = gain;
+        p.slope     = slope;
+        p.quality   = quality;
+        return p;
+    }
+
+    // Uniform noise in [-1, 1).
+    inline std::vector<float> noise(size_t n, unsigned seed)
+    {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+        std::vector<float> v(n);
+        for (float &x : v)
+            x = u(rng);
+        return v;
+    }
+
     // y = a0*x + a1*x[-1] + a2*x[-2] - d1*y[-1] - d2*y[-2] (textbook signs).
     struct Biquad
     {
