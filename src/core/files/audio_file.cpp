@@ -228,10 +228,15 @@ namespace urx
         status_t res        = STATUS_OK;
         const char *detail  = nullptr;
         size_t samples      = 0;
-        if ((frames == SF_COUNT_MAX) || (frames < 0) || (info.channels < 1))
+        if (frames == SF_COUNT_MAX)
         {
             res                 = STATUS_CORRUPTED_FILE;
-            detail              = "the file gives no valid length or channel count";
+            detail              = "the end of the audio stream cannot be found";
+        }
+        else if ((frames < 0) || (info.channels < 1))
+        {
+            res                 = STATUS_CORRUPTED_FILE;
+            detail              = "the header gives no valid length or channel count";
         }
         else if ((uint64_t(frames) > uint64_t(SIZE_MAX)) || (!size_align(size_t(frames), 4, &samples)))
         {

@@ -1,0 +1,107 @@
+#include <core/files/audio_file.h>
+
+#include "sox_fixture.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+
+using namespace urx;
+
+namespace
+{
+    class BadAudioFileTest: public urx_test::SoxFixture
+    {
+        protected:
+            AudioFile af;
+            std::vector<float> before;
+
+            // A good file loaded first: a failed load must keep it.
+            void SetUp() override
+            {
+                SoxFixture::SetUp();
+                const std::string good = path("good.wav");
+                ASSERT_TRUE(sox("-r 8000 -c 1 -n -b 16 '" + good + "' synth 100s sine 300"));
+                ASSERT_EQ(af.load(good.c_str(), -1.0f), STATUS_OK);
+                before.assign(af.channel(0), af.channel(0) + af.samples());
+            }
+
+            // Loads a bad file: its status, exactly one "[ERR] " line, and
+            // the old content untouched.
+            void expect_refused(const std::string &file, status_t expected)
+            {
+                testing::internal::CaptureStderr();
+                const status_t res = af.load(file.c_str(), -1.0f);
+                const std::string err = testing::internal::GetCapturedStderr();
+
+                EXPECT_EQ(res, expected) << file;
+                EXPECT_EQ(err.rfind("[ERR] ", 0), 0u) << err;
+                EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+                ASSERT_EQ(af.channels(), 1u);
+                ASSERT_EQ(af.sample_rate(), 8000u);
+                ASSERT_EQ(af.samples(), before.size());
+                EXPECT_TRUE(std::equal(before.begin(), before.end(), af.channel(0)));
+            }
+
+            // A copy of src cut to a fraction of its length.
+            std::string truncated(const std::string &src, const std::string &name, double fraction)
+            {
+                std::ifstream in(src, std::ios::binary);
+                const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                const std::string file = path(name);
+                write_file(file, bytes.substr(0, size_t(bytes.size() * fraction)));
+                return file;
+            }
+    };
+}
+
+TEST_F(BadAudioFileTest, EmptyAndForeignFilesAreBadFormat)
+{
+    write_file(path("empty.wav"), "");
+    expect_refused(path("empty.wav"), STATUS_BAD_FORMAT);
+
+    write_file(path("text.wav"), "This is not audio at all, just a line of text.\n");
+    expect_refused(path("text.wav"), STATUS_BAD_FORMAT);
+}
+
+TEST_F(BadAudioFileTest, UnreadablePathsFail)
+{
+    expect_refused(path("missing.wav"), STATUS_UNKNOWN_ERR);
+
+    ASSERT_EQ(mkdir(path("folder.wav").c_str(), 0755), 0);
+    expect_refused(path("folder.wav"), STATUS_BAD_FORMAT);
+
+    // A control character in the name still gives one line.
+    expect_refused(path("new\nline.wav"), STATUS_UNKNOWN_ERR);
+}
+
+TEST_F(BadAudioFileTest, TruncatedFilesAreCorrupted)
+{
+    // The headers announce more frames than the streams hold: a short read.
+    const std::string flac = path("full.flac"), ogg = path("full.ogg");
+    ASSERT_TRUE(sox("-r 48000 -c 2 -n '" + flac + "' synth 2 sine 440 vol 0.5"));
+    ASSERT_TRUE(sox("-r 48000 -c 2 -n '" + ogg + "' synth 5 sine 440 vol 0.5"));
+    expect_refused(truncated(flac, "cut.flac", 0.5), STATUS_CORRUPTED_FILE);
+    expect_refused(truncated(ogg, "cut.ogg", 0.5), STATUS_CORRUPTED_FILE);
+
+    // Cut inside the header: refused at open.
+    const std::string wav = path("full.wav");
+    ASSERT_TRUE(sox("-r 48000 -c 2 -n -b 16 '" + wav + "' synth 0.1 sine 440 vol 0.5"));
+    const std::string cut = path("cut.wav");
+    write_file(cut, head(wav, 30));
+    testing::internal::CaptureStderr();
+    EXPECT_NE(af.load(cut.c_str(), -1.0f), STATUS_OK);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("[ERR] ", 0), 0u) << err;
+    EXPECT_EQ(af.samples(), before.size());
+}
+
+TEST_F(BadAudioFileTest, LimitedLoadOfADamagedStreamReadsWhatIsThere)
+{
+    // The end of a cut Ogg stream is unknown, but its start decodes.
+    const std::string ogg = path("full.ogg");
+    ASSERT_TRUE(sox("-r 48000 -c 2 -n '" + ogg + "' synth 5 sine 440 vol 0.5"));
+    const std::string cut = truncated(ogg, "cut.ogg", 0.5);
+    ASSERT_EQ(af.load(cut.c_str(), 0.25f), STATUS_OK);
+    EXPECT_EQ(af.samples(), 12000u);
+    EXPECT_EQ(af.channels(), 2u);
+}
