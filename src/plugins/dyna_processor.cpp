@@ -125,6 +125,13 @@ namespace urx
                 ptr        += BLOCK_SAMPLES;
             }
         }
+        if (mode == PROC_STEREO)
+        {
+            // The linked channels share one level, envelope and gain.
+            channels[1].sc_buf      = channels[0].sc_buf;
+            channels[1].env_buf     = channels[0].env_buf;
+            channels[1].gain_buf    = channels[0].gain_buf;
+        }
 
         for (size_t i = 0; i < n; ++i)
             if (!channels[i].sidechain.init(n, SC_MAX_REACTIVITY))

@@ -136,7 +136,30 @@ namespace urx
             for (size_t i = 0; i < n; ++i)
                 dsp::copy_saturated(channels[i].ext_buf, sc[i], count);
 
-        if (feedback_mask == 0)
+        if (mode == PROC_STEREO)
+        {
+            // Both channels read the same controls and the same pair, so
+            // their levels, envelopes and gains are the same: the first
+            // channel's serve the second (which shares its buffers).
+            if (feedback_mask == 0)
+            {
+                process_non_feedback(a, (a->sc_type == SC_EXTERNAL) ? external : internal, count);
+                dsp::multiply(b->out_buf, b->in_buf, a->gain_buf, count);
+                a->feedback     = a->out_buf[count - 1];
+                b->feedback     = b->out_buf[count - 1];
+            }
+            else
+            {
+                for (size_t k = 0; k < count; ++k)
+                {
+                    a->sc_buf[k]    = process_feedback(a, k, n);
+                    b->out_buf[k]   = b->in_buf[k] * a->gain_buf[k];
+                    a->feedback     = a->out_buf[k];
+                    b->feedback     = b->out_buf[k];
+                }
+            }
+        }
+        else if (feedback_mask == 0)
         {
             for (size_t i = 0; i < n; ++i)
             {

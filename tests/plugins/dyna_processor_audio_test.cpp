@@ -133,6 +133,37 @@ TEST(DynaProcessorAudio, StereoLinkGivesBothChannelsOneGain)
     EXPECT_LT(lowest, 0.7f);
 }
 
+TEST(DynaProcessorAudio, StereoSoundsLikeLeftRightWithEqualSettings)
+{
+    // The stereo variant's linked channels against two independent ones
+    // given the same controls: both see the same pair, so the audio is the
+    // same in every topology.
+    const struct { const char *stereo, *lr; float sct; } cases[] =
+    {
+        { "dyna_processor_stereo", "dyna_processor_lr", 0.0f },
+        { "dyna_processor_stereo", "dyna_processor_lr", 1.0f },
+        { "sc_dyna_processor_stereo", "sc_dyna_processor_lr", 2.0f },
+    };
+    for (const auto &k : cases)
+    {
+        SCOPED_TRACE(testing::Message() << k.stereo << " sct " << k.sct);
+        std::vector<std::vector<float>> out[2];
+        const char *uid[2] = { k.stereo, k.lr };
+        for (size_t v = 0; v < 2; ++v)
+        {
+            Rig rig(uid[v], 48000, 24000);
+            for (size_t c = 0; c < rig.in.size(); ++c)
+                swinging(rig.in[c].data(), 24000, 48000.0f, float(c));
+            rig.compressor(0.05f);
+            rig.set_all("sct", k.sct);
+            rig.set_all("scl", 0.0f);
+            rig.run(256);
+            out[v] = rig.out;
+        }
+        EXPECT_EQ(out[0], out[1]);
+    }
+}
+
 TEST(DynaProcessorAudio, ExternalSidechainDrivesTheMainInput)
 {
     const float threshold = 0.1f;
