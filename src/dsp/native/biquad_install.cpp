@@ -5,7 +5,7 @@
 
 namespace native
 {
-    // Installs the biquad slots of this family.
+    // Any thread, once, from dsp::init: installs the biquad slots of this family.
     void install_biquad()
     {
         dsp::biquad_process         = native::biquad_process;

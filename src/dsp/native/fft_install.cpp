@@ -5,7 +5,7 @@
 
 namespace native
 {
-    // Installs the fft slots of this family.
+    // Any thread, once, from dsp::init: installs the fft slots of this family.
     void install_fft()
     {
         dsp::direct_fft         = native::direct_fft;
