@@ -1,0 +1,31 @@
+#ifndef URX_CONTAINER_STATIC_FINALIZER_H_
+#define URX_CONTAINER_STATIC_FINALIZER_H_
+
+// A static object whose destructor runs one function when its shared library
+// is unloaded (or the process exits). A plug-in library keeps one instance at
+// namespace scope to free the descriptor table it built on the host's first
+// call. The constructor is constexpr, so the instance is constant-initialised
+// and only its destructor is registered with the library's at-exit list.
+class StaticFinalizer
+{
+    public:
+        typedef void (*finalizer_t)();
+
+    private:
+        finalizer_t pFinalize;
+
+    public:
+        constexpr explicit StaticFinalizer(finalizer_t finalize) noexcept: pFinalize(finalize) {}
+
+        StaticFinalizer(const StaticFinalizer &) = delete;
+        StaticFinalizer &operator=(const StaticFinalizer &) = delete;
+
+        // Library unload or process exit.
+        ~StaticFinalizer()
+        {
+            if (pFinalize != nullptr)
+                pFinalize();
+        }
+};
+
+#endif // URX_CONTAINER_STATIC_FINALIZER_H_
