@@ -20,7 +20,7 @@ namespace
         return v;
     }
 
-    class EveryVariant: public ::testing::TestWithParam<const char *> {};
+    class DynaProcessorAudioVariants: public ::testing::TestWithParam<const char *> {};
 
     // A signal that changes level often: a 300 Hz tone whose amplitude
     // swings between -40 and -6 dBFS twice a second.
@@ -35,7 +35,7 @@ namespace
     }
 }
 
-TEST_P(EveryVariant, WithoutDotsTheOutputIsTheInputTimesBothGains)
+TEST_P(DynaProcessorAudioVariants, WithoutDotsTheOutputIsTheInputTimesBothGains)
 {
     Rig rig(GetParam(), 48000, 4800);
     for (size_t c = 0; c < rig.in.size(); ++c)
@@ -57,7 +57,7 @@ TEST_P(EveryVariant, WithoutDotsTheOutputIsTheInputTimesBothGains)
     }
 }
 
-TEST_P(EveryVariant, HostBlockSizesGiveTheSameAudio)
+TEST_P(DynaProcessorAudioVariants, HostBlockSizesGiveTheSameAudio)
 {
     const size_t length = 20000;
     auto render = [&](size_t block) {
@@ -82,7 +82,7 @@ TEST_P(EveryVariant, HostBlockSizesGiveTheSameAudio)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, EveryVariant, ::testing::ValuesIn(uids()));
+INSTANTIATE_TEST_SUITE_P(Variants, DynaProcessorAudioVariants, ::testing::ValuesIn(uids()));
 
 TEST(DynaProcessorAudio, ConstantLevelConvergesToTheCurveGain)
 {

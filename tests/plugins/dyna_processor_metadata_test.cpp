@@ -273,10 +273,10 @@ namespace
           "SCDP1MS", "sc_dyna_processor_ms", "fcj9", 4868985, 157, MS, true, stereo_plugin_sidechain_port_groups },
     };
 
-    class VariantMetadata: public ::testing::TestWithParam<size_t> {};
+    class DynaProcessorVariantMetadata: public ::testing::TestWithParam<size_t> {};
 }
 
-TEST_P(VariantMetadata, RecordMatchesItsDescription)
+TEST_P(DynaProcessorVariantMetadata, RecordMatchesItsDescription)
 {
     const variant_t &v = variants[GetParam()];
     const plugin_metadata_t *m = v.meta;
@@ -296,7 +296,7 @@ TEST_P(VariantMetadata, RecordMatchesItsDescription)
         EXPECT_EQ(classes[i], m->classes[i]) << "class " << i;
 }
 
-TEST_P(VariantMetadata, PortListMatchesTheGroupModel)
+TEST_P(DynaProcessorVariantMetadata, PortListMatchesTheGroupModel)
 {
     const variant_t &v = variants[GetParam()];
     const port_t *ports = v.meta->ports;
@@ -332,7 +332,7 @@ TEST_P(VariantMetadata, PortListMatchesTheGroupModel)
         EXPECT_TRUE(ids.insert(ports[i].id).second) << "duplicate id " << ports[i].id;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllVariants, VariantMetadata, ::testing::Range(size_t(0), size_t(8)));
+INSTANTIATE_TEST_SUITE_P(Variants, DynaProcessorVariantMetadata, ::testing::Range(size_t(0), size_t(8)));
 
 TEST(DynaProcessorMetadata, LandmarksOfThePortLists)
 {

@@ -77,7 +77,7 @@ namespace
         return s;
     }
 
-    class BadAudio: public ::testing::TestWithParam<Case> {};
+    class DynaProcessorBadAudio: public ::testing::TestWithParam<Case> {};
 
     // Every input control of a variant.
     std::vector<const port_t *> controls(TestHost *host)
@@ -98,7 +98,7 @@ namespace
     }
 }
 
-TEST_P(BadAudio, NonFiniteBurstLeavesNoTrace)
+TEST_P(DynaProcessorBadAudio, NonFiniteBurstLeavesNoTrace)
 {
     const Case &k = GetParam();
     const size_t length = SR * 4, start = SR / 10, stop = SR / 5;
@@ -125,7 +125,7 @@ TEST_P(BadAudio, NonFiniteBurstLeavesNoTrace)
     expect_close(reference.out, rig.out, length - SR / 2, 1e-4f);
 }
 
-TEST_P(BadAudio, DenormalsAndTinyValuesStayQuiet)
+TEST_P(DynaProcessorBadAudio, DenormalsAndTinyValuesStayQuiet)
 {
     const Case &k = GetParam();
     const float tiny[] = { 1e-27f, FLT_MIN, 1e-38f, -1e-38f, 1e-40f, -FLT_MIN };
@@ -140,11 +140,11 @@ TEST_P(BadAudio, DenormalsAndTinyValuesStayQuiet)
             ASSERT_LE(fabsf(v), 1e-26f) << "channel " << c;
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, BadAudio, ::testing::ValuesIn(cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(Variants, DynaProcessorBadAudio, ::testing::ValuesIn(cases()), case_name);
 
 namespace
 {
-    class BadControls: public ::testing::TestWithParam<const char *> {};
+    class DynaProcessorBadControls: public ::testing::TestWithParam<const char *> {};
 
     std::vector<const char *> uids()
     {
@@ -155,7 +155,7 @@ namespace
     }
 }
 
-TEST_P(BadControls, NaNControlsActAsTheirDefaults)
+TEST_P(DynaProcessorBadControls, NaNControlsActAsTheirDefaults)
 {
     Rig reference(GetParam(), SR, SR / 4);
     program(reference);
@@ -170,7 +170,7 @@ TEST_P(BadControls, NaNControlsActAsTheirDefaults)
         ASSERT_EQ(reference.out[c], rig.out[c]) << "channel " << c;
 }
 
-TEST_P(BadControls, OutOfRangeControlsOneByOne)
+TEST_P(DynaProcessorBadControls, OutOfRangeControlsOneByOne)
 {
     const size_t length = SR * 3;
     const size_t piece  = 960;
@@ -209,4 +209,4 @@ TEST_P(BadControls, OutOfRangeControlsOneByOne)
     expect_close(reference.out, rig.out, length - SR / 2, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, BadControls, ::testing::ValuesIn(uids()));
+INSTANTIATE_TEST_SUITE_P(Variants, DynaProcessorBadControls, ::testing::ValuesIn(uids()));

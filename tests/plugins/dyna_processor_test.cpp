@@ -10,7 +10,7 @@ using namespace urx::test;
 
 namespace
 {
-    class AllVariants: public ::testing::TestWithParam<const char *> {};
+    class DynaProcessorVariants: public ::testing::TestWithParam<const char *> {};
 
     std::vector<const char *> uids()
     {
@@ -31,7 +31,7 @@ namespace
     }
 }
 
-TEST_P(AllVariants, ProcessesAudioMetersAndGraphs)
+TEST_P(DynaProcessorVariants, ProcessesAudioMetersAndGraphs)
 {
     Rig rig(GetParam(), 48000, 10000);
     for (auto &b : rig.in)
@@ -78,7 +78,7 @@ TEST_P(AllVariants, ProcessesAudioMetersAndGraphs)
     EXPECT_EQ(3u, h->host_wrapper()->display_requests());
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, AllVariants, ::testing::ValuesIn(uids()));
+INSTANTIATE_TEST_SUITE_P(Variants, DynaProcessorVariants, ::testing::ValuesIn(uids()));
 
 TEST(DynaProcessor, WithoutSampleRatePassesThroughThenAppliesSettings)
 {
