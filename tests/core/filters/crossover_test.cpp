@@ -188,6 +188,8 @@ TEST_F(CrossoverTest, SingleBandScalesOrHandsOver)
     EXPECT_EQ(re, 0.25f);
     EXPECT_EQ(im, 0.0f);
 
+    c.process(nullptr, in.data(), in.size());       // nowhere to write: nothing to do
+
     RecordingHandler h;
     c.set_handler(&h);
     c.process(out.data(), in.data(), in.size());

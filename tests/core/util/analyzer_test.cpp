@@ -263,6 +263,11 @@ TEST_F(AnalyzerTest, FrequenciesAndTheirBins)
     ASSERT_TRUE(a.get_spectrum(0, &out, &idx[2], 1));
     EXPECT_EQ(out, 0.0f);
 
+    // A single frequency is the start.
+    a.get_frequencies(frq, idx, 100.0f, 20000.0f, 1);
+    EXPECT_EQ(frq[0], 100.0f);
+    EXPECT_EQ(idx[0], 3u);
+
     // Without a sample rate every bin is the one past the last.
     Analyzer b;
     ASSERT_TRUE(b.init(1, rank));
