@@ -290,8 +290,9 @@ TEST(GainComputerTest, BlockAndSampleFormsAgree)
         {
             float e = -1.0f;
             const float g = (expander) ? single.exp.process(&e, in[i]) : single.comp.process(&e, in[i]);
-            ASSERT_EQ(e, env[i]) << "expander " << expander << " sample " << i;
-            ASSERT_EQ(g, gain[i]) << "expander " << expander << " sample " << i;
+            // Equal but for the excess precision of x87 registers.
+            ASSERT_NEAR(e, env[i], 1e-5f * env[i]) << "expander " << expander << " sample " << i;
+            ASSERT_NEAR(g, gain[i], 1e-5f * gain[i]) << "expander " << expander << " sample " << i;
         }
 
         // Without an envelope output the gain is still returned.
