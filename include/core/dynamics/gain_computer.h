@@ -7,10 +7,12 @@
 
 namespace urx
 {
-    // Settings, envelope follower and knee curve that the compressor and the
-    // expander share; they differ only in how the curve bends. Setters only
-    // store and flag; the owner calls the unit's update_settings before the
-    // next processing call when modified() is true. Audio thread.
+    // What the compressor and the expander share: their settings, the
+    // attack/release follower of the level the caller supplies (the rectified
+    // sidechain) and the soft-knee curve; they differ only in how the curve
+    // bends. Setters only store and flag; the owner calls the unit's
+    // update_settings before the next processing call when modified() is
+    // true. Owns no buffers. Audio thread.
     class GainComputer
     {
         protected:
@@ -27,18 +29,19 @@ namespace urx
             float           tau_attack;
             float           tau_release;
             knee_curve_t    curve_model;
+            float           level_floor;        // levels are limited to [floor, ceiling]
+            float           level_ceiling;      // before the logarithm
             bool            update_pending;
 
         protected:
             explicit GainComputer(bool upward);
             ~GainComputer();
 
-            // Coefficients of the follower; clears the pending flag.
-            void            update_follower();
-            // Envelope of each sample into out, then a copy into env when it
-            // is not null.
-            void            follow(float *out, float *env, const float *in, size_t samples);
-            float           follow(float *env, float in);
+            // Derives the follower and the curve; clears the pending flag.
+            void            update(float slope, bool rising, float floor, float ceiling);
+            // Gain factors of the static curve.
+            void            gain(float *out, const float *in, size_t samples) const;
+            float           gain(float in) const;
 
         public:
             // Audio thread: store a setting.
@@ -53,6 +56,16 @@ namespace urx
 
             // Audio thread: true when update_settings must run before processing.
             bool            modified() const { return update_pending; }
+
+            // Audio thread: gain factors of a level block into out, the
+            // envelope into env when it is not null; out may be in.
+            void            process(float *out, float *env, const float *in, size_t samples);
+            // Audio thread: one sample; returns the gain factor.
+            float           process(float *env, float in);
+
+            // Audio thread: output level of the static curve.
+            void            curve(float *out, const float *in, size_t samples) const;
+            float           curve(float in) const;
     };
 }
 

@@ -46,6 +46,8 @@ namespace urx
             static float    curve_gain(const curve_t &c, float reduction, float x);
             static float    curve_output(const curve_t &c, float reduction, float x);
             static size_t   next_state(const curve_t &c, size_t state, float env, bool at_edges);
+            // Gains (or output levels) of one curve for a block.
+            void            map(float *out, const float *in, size_t samples, bool hysteresis, bool output) const;
 
         public:
             Gate();

@@ -22,27 +22,14 @@ namespace urx
         // threshold > 0 and 0 < knee <= 1; a knee of 1 (0 dB) has no width.
         void    init(float threshold, float knee, float slope, bool rising);
 
-        bool    in_unity(float l) const { return rising ? (l < unity_edge) : (l > unity_edge); }
-        bool    in_line(float l) const  { return rising ? (l > slope_edge) : (l < slope_edge); }
-
         // Gain factor at the ln level l.
         float   gain(float l) const
         {
-            if (in_unity(l))
+            if ((rising) ? (l < unity_edge) : (l > unity_edge))
                 return 1.0f;
-            if (in_line(l))
+            if ((rising) ? (l > slope_edge) : (l < slope_edge))
                 return expf((slope - 1.0f) * (l - log_threshold));
             return expf((poly[0] * l + poly[1] - 1.0f) * l + poly[2]);
-        }
-
-        // Output level for the level a whose logarithm is l.
-        float   output(float a, float l) const
-        {
-            if (in_unity(l))
-                return a;
-            if (in_line(l))
-                return expf((l - log_threshold) * slope + log_threshold);
-            return expf((poly[0] * l + poly[1]) * l + poly[2]);
         }
     };
 }

@@ -44,6 +44,7 @@ namespace urx
         private:
             static void         list_remove(list_t *list, playback_t *pb);
             static playback_t  *list_remove_first(list_t *list);
+            static void         list_insert_after(list_t *list, playback_t *after, playback_t *pb);
             static void         list_add_first(list_t *list, playback_t *pb);
             static void         list_insert_from_tail(list_t *list, playback_t *pb);
             static void         clear(playback_t *pb);

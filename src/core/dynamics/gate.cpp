@@ -87,13 +87,7 @@ namespace urx
 
     float Gate::curve_output(const curve_t &c, float reduction, float x)
     {
-        const float a = fabsf(x);
-        if (a <= c.zone_start)
-            return a * reduction;
-        if (a >= c.zone_end)
-            return a;
-        const float l = logf(a);
-        return expf(((c.cubic[0] * l + c.cubic[1]) * l + c.cubic[2]) * l + c.cubic[3]);
+        return fabsf(x) * curve_gain(c, reduction, x);
     }
 
     size_t Gate::next_state(const curve_t &c, size_t state, float env, bool at_edges)
@@ -151,12 +145,17 @@ namespace urx
         return curve_gain(curves[(hysteresis) ? CLOSING : OPENING], reduction, level);
     }
 
-    void Gate::amplification(float *out, const float *in, size_t samples, bool hysteresis) const
+    void Gate::map(float *out, const float *in, size_t samples, bool hysteresis, bool output) const
     {
         const curve_t c = curves[(hysteresis) ? CLOSING : OPENING];
         const float r   = reduction;
         for (size_t i = 0; i < samples; ++i)
-            out[i]          = curve_gain(c, r, in[i]);
+            out[i]          = (output) ? curve_output(c, r, in[i]) : curve_gain(c, r, in[i]);
+    }
+
+    void Gate::amplification(float *out, const float *in, size_t samples, bool hysteresis) const
+    {
+        map(out, in, samples, hysteresis, false);
     }
 
     float Gate::curve(float level, bool hysteresis) const
@@ -166,9 +165,6 @@ namespace urx
 
     void Gate::curve(float *out, const float *in, size_t samples, bool hysteresis) const
     {
-        const curve_t c = curves[(hysteresis) ? CLOSING : OPENING];
-        const float r   = reduction;
-        for (size_t i = 0; i < samples; ++i)
-            out[i]          = curve_output(c, r, in[i]);
+        map(out, in, samples, hysteresis, true);
     }
 }

@@ -8,11 +8,8 @@ namespace urx
     SamplePlayer::SamplePlayer()
     {
         samples         = nullptr;
-        slots           = 0;
         playbacks       = nullptr;
-        playbacks_count = 0;
-        active          = list_t{ nullptr, nullptr };
-        inactive        = list_t{ nullptr, nullptr };
+        destroy(false);
     }
 
     SamplePlayer::~SamplePlayer()
@@ -42,38 +39,35 @@ namespace urx
         return pb;
     }
 
+    void SamplePlayer::list_insert_after(list_t *list, playback_t *after, playback_t *pb)
+    {
+        playback_t *next = (after != nullptr) ? after->next : list->first;
+        pb->prev        = after;
+        pb->next        = next;
+        if (next != nullptr)
+            next->prev      = pb;
+        else
+            list->last      = pb;
+        if (after != nullptr)
+            after->next     = pb;
+        else
+            list->first     = pb;
+    }
+
     void SamplePlayer::list_add_first(list_t *list, playback_t *pb)
     {
-        pb->prev        = nullptr;
-        pb->next        = list->first;
-        if (list->first != nullptr)
-            list->first->prev   = pb;
-        else
-            list->last          = pb;
-        list->first     = pb;
+        list_insert_after(list, nullptr, pb);
     }
 
     void SamplePlayer::list_insert_from_tail(list_t *list, playback_t *pb)
     {
         // The list runs from the largest offset to the smallest: walk back
-        // past the entries that started later than pb.
+        // past the entries that started later than pb; none left means the
+        // front.
         playback_t *after = list->last;
         while ((after != nullptr) && (after->offset < pb->offset))
             after = after->prev;
-
-        if (after == nullptr)
-        {
-            list_add_first(list, pb);
-            return;
-        }
-
-        pb->prev        = after;
-        pb->next        = after->next;
-        if (after->next != nullptr)
-            after->next->prev   = pb;
-        else
-            list->last          = pb;
-        after->next     = pb;
+        list_insert_after(list, after, pb);
     }
 
     void SamplePlayer::clear(playback_t *pb)

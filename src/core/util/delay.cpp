@@ -5,6 +5,17 @@
 
 namespace urx
 {
+    namespace
+    {
+        // Length of the next contiguous run: up to the ring's end, what the
+        // ring holds (or has room for) and what the caller has left.
+        inline size_t run_length(size_t to_end, size_t available, size_t left)
+        {
+            size_t n = (to_end < available) ? to_end : available;
+            return (n < left) ? n : left;
+        }
+    }
+
     Delay::Delay()
     {
         buffer  = nullptr;
@@ -87,11 +98,7 @@ namespace urx
         {
             while ((in_left > 0) && (room > 0))
             {
-                size_t n = sz - wpos;
-                if (n > room)
-                    n = room;
-                if (n > in_left)
-                    n = in_left;
+                const size_t n = run_length(sz - wpos, room, in_left);
                 dsp::copy(&ring[wpos], in, n);
                 in         += n;
                 in_left    -= n;
@@ -102,11 +109,7 @@ namespace urx
 
             while ((out_left > 0) && (filled > 0))
             {
-                size_t n = sz - rpos;
-                if (n > filled)
-                    n = filled;
-                if (n > out_left)
-                    n = out_left;
+                const size_t n = run_length(sz - rpos, filled, out_left);
                 if (scaled)
                     dsp::scale(out, &ring[rpos], gain, n);
                 else
