@@ -12,14 +12,6 @@ using namespace urx::test;
 
 namespace
 {
-    std::vector<const char *> uids()
-    {
-        std::vector<const char *> v;
-        for (const char * const *p = variant_uids(); *p != nullptr; ++p)
-            v.push_back(*p);
-        return v;
-    }
-
     class DynaProcessorAudioVariants: public ::testing::TestWithParam<const char *> {};
 
     // A signal that changes level often: a 300 Hz tone whose amplitude
@@ -82,7 +74,7 @@ TEST_P(DynaProcessorAudioVariants, HostBlockSizesGiveTheSameAudio)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, DynaProcessorAudioVariants, ::testing::ValuesIn(uids()));
+INSTANTIATE_TEST_SUITE_P(Variants, DynaProcessorAudioVariants, ::testing::ValuesIn(variant_list()));
 
 TEST(DynaProcessorAudio, ConstantLevelConvergesToTheCurveGain)
 {

@@ -32,6 +32,15 @@ namespace urx
             return uids;
         }
 
+        // The same identifiers as a list, for parameterised tests.
+        inline std::vector<const char *> variant_list()
+        {
+            std::vector<const char *> v;
+            for (const char * const *p = variant_uids(); *p != nullptr; ++p)
+                v.push_back(*p);
+            return v;
+        }
+
         inline plugin_t *make_variant(const char *uid)
         {
             if (!strcmp(uid, "dyna_processor_mono"))        return new dyna_processor_mono();

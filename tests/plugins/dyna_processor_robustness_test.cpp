@@ -145,14 +145,6 @@ INSTANTIATE_TEST_SUITE_P(Variants, DynaProcessorBadAudio, ::testing::ValuesIn(ca
 namespace
 {
     class DynaProcessorBadControls: public ::testing::TestWithParam<const char *> {};
-
-    std::vector<const char *> uids()
-    {
-        std::vector<const char *> v;
-        for (const char * const *p = variant_uids(); *p != nullptr; ++p)
-            v.push_back(*p);
-        return v;
-    }
 }
 
 TEST_P(DynaProcessorBadControls, NaNControlsActAsTheirDefaults)
@@ -209,4 +201,4 @@ TEST_P(DynaProcessorBadControls, OutOfRangeControlsOneByOne)
     expect_close(reference.out, rig.out, length - SR / 2, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, DynaProcessorBadControls, ::testing::ValuesIn(uids()));
+INSTANTIATE_TEST_SUITE_P(Variants, DynaProcessorBadControls, ::testing::ValuesIn(variant_list()));

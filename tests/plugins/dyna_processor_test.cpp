@@ -12,14 +12,6 @@ namespace
 {
     class DynaProcessorVariants: public ::testing::TestWithParam<const char *> {};
 
-    std::vector<const char *> uids()
-    {
-        std::vector<const char *> v;
-        for (const char * const *p = variant_uids(); *p != nullptr; ++p)
-            v.push_back(*p);
-        return v;
-    }
-
     // Ids of the history and curve meshes of a variant.
     std::vector<std::string> mesh_ids(TestHost *host, const char *prefix)
     {
@@ -78,7 +70,7 @@ TEST_P(DynaProcessorVariants, ProcessesAudioMetersAndGraphs)
     EXPECT_EQ(3u, h->host_wrapper()->display_requests());
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, DynaProcessorVariants, ::testing::ValuesIn(uids()));
+INSTANTIATE_TEST_SUITE_P(Variants, DynaProcessorVariants, ::testing::ValuesIn(variant_list()));
 
 TEST(DynaProcessor, WithoutSampleRatePassesThroughThenAppliesSettings)
 {
