@@ -1,0 +1,31 @@
+#ifndef URX_CONTAINER_LADSPA_LADSPA_VARIANTS_H_
+#define URX_CONTAINER_LADSPA_LADSPA_VARIANTS_H_
+
+#include <stddef.h>
+#include <core/plugin.h>
+#include <metadata/plugin_metadata.h>
+
+// The variants the LADSPA library offers, in the fixed search order.
+
+namespace urx
+{
+    struct ladspa_variant_t
+    {
+        const plugin_metadata_t    *metadata;
+        plugin_t                 *(*create)();  // null when allocation fails
+    };
+
+    extern const ladspa_variant_t   ladspa_variants[];
+    extern const size_t             ladspa_variants_count;
+
+    // Any thread: true when label is URX_LADSPA_LABEL_PREFIX followed by the
+    // variant's lv2_uid.
+    bool        ladspa_label_matches(const plugin_metadata_t &meta, const char *label);
+
+    // Host control thread: a new plug-in of the first variant that has a
+    // LADSPA ID equal to id and the label; null when none matches or the
+    // allocation fails.
+    plugin_t   *ladspa_create_variant(unsigned long id, const char *label);
+}
+
+#endif // URX_CONTAINER_LADSPA_LADSPA_VARIANTS_H_

@@ -1,0 +1,60 @@
+#ifndef URX_CONTAINER_LADSPA_LADSPA_WRAPPER_H_
+#define URX_CONTAINER_LADSPA_LADSPA_WRAPPER_H_
+
+#include <stddef.h>
+
+#include <container/ladspa/ladspa_ports.h>
+#include <core/cvector.h>
+#include <core/plugin.h>
+#include <core/wrapper.h>
+
+namespace urx
+{
+    class NativeExecutor;
+
+    // One LADSPA instance: the plug-in, the ports the host connects (in
+    // LADSPA port order, the latency output last) and the placeholders the
+    // plug-in gets for the ports the host does not see. It owns all of them.
+    class LADSPAWrapper: public IWrapper
+    {
+        private:
+            cvector<LADSPAPort>     vPorts;         // host ports, by LADSPA index
+            cvector<LADSPAPort>     vPlaceholders;  // seen only by the plug-in
+            plugin_t               *pPlugin;
+            NativeExecutor         *pExecutor;      // created on first use
+            size_t                  nLatencyID;     // LADSPA index of "latency"
+            float                  *pLatency;       // host's latency output, or null
+            bool                    bUpdate;        // settings must be applied
+
+        public:
+            // Takes ownership of the plug-in.
+            explicit LADSPAWrapper(plugin_t *plugin);
+            virtual ~LADSPAWrapper() override;
+
+        public:
+            // Host control thread: creates the ports, initialises the
+            // plug-in and hands it the sample rate. False when a port
+            // cannot be allocated; the caller then deletes the wrapper.
+            bool                init(long sample_rate);
+
+            // Host control thread: binds a host port or the latency output;
+            // other indexes are ignored.
+            void                connect(size_t index, void *data);
+
+            // Host control thread.
+            void                activate();
+            void                deactivate();
+
+            // Audio thread: one block of samples frames.
+            void                run(size_t samples);
+
+            // Host control thread: the plug-in's init, normally; the first
+            // call starts the worker.
+            virtual IExecutor  *get_executor() override;
+
+        private:
+            bool                add_port(const port_t *p);
+    };
+}
+
+#endif // URX_CONTAINER_LADSPA_LADSPA_WRAPPER_H_

@@ -1,0 +1,20 @@
+#include <ladspa.h>
+
+#include <container/ladspa/ladspa_descriptors.h>
+#include <container/static_finalizer.h>
+
+// The library's one exported symbol (see ladspa.map).
+
+// Frees the descriptor table when the host unloads the library.
+static StaticFinalizer ladspa_finalizer(urx::ladspa_drop_descriptors);
+
+extern "C"
+{
+    // Any thread.
+    __attribute__((visibility("default")))
+    const LADSPA_Descriptor *ladspa_descriptor(unsigned long index)
+    {
+        urx::ladspa_gen_descriptors();
+        return (index < urx::ladspa_descriptors_count) ? &urx::ladspa_descriptors[index] : nullptr;
+    }
+}

@@ -1,0 +1,135 @@
+#include <container/ladspa/ladspa_wrapper.h>
+
+#include <new>
+
+#include <container/ladspa/ladspa_port_rules.h>
+#include <core/native_executor.h>
+#include <dsp/dsp.h>
+
+namespace urx
+{
+    LADSPAWrapper::LADSPAWrapper(plugin_t *plugin):
+        pPlugin(plugin),
+        pExecutor(nullptr),
+        nLatencyID(0),
+        pLatency(nullptr),
+        bUpdate(true)
+    {
+    }
+
+    LADSPAWrapper::~LADSPAWrapper()
+    {
+        // A running task may still reach into the plug-in: stop the worker
+        // before anything it could touch goes away.
+        if (pExecutor != nullptr)
+            pExecutor->shutdown();
+
+        if (pPlugin != nullptr)
+        {
+            pPlugin->destroy();
+            delete pPlugin;
+            pPlugin     = nullptr;
+        }
+
+        for (size_t i = 0, n = vPorts.size(); i < n; ++i)
+            delete vPorts.at(i);
+        vPorts.flush();
+        for (size_t i = 0, n = vPlaceholders.size(); i < n; ++i)
+            delete vPlaceholders.at(i);
+        vPlaceholders.flush();
+
+        delete pExecutor;
+        pExecutor   = nullptr;
+    }
+
+    bool LADSPAWrapper::add_port(const port_t *p)
+    {
+        LADSPAPort *port;
+        if (ladspa_is_placeholder(p))
+            port = new (std::nothrow) LADSPAPort(p);
+        else if (p->role == ROLE_AUDIO)
+            port = new (std::nothrow) LADSPAAudioPort(p);
+        else if (p->flags & FLAG_OUTPUT)
+            port = new (std::nothrow) LADSPAOutputPort(p);
+        else
+            port = new (std::nothrow) LADSPAInputPort(p);
+        if (port == nullptr)
+            return false;
+
+        cvector<LADSPAPort> &owner = ladspa_is_placeholder(p) ? vPlaceholders : vPorts;
+        if (!owner.add(port))
+        {
+            delete port;
+            return false;
+        }
+        return pPlugin->add_port(port);
+    }
+
+    bool LADSPAWrapper::init(long sample_rate)
+    {
+        for (const port_t *p = pPlugin->get_metadata()->ports; !ladspa_port_list_end(p); ++p)
+        {
+            if (p->role == ROLE_PORT_SET)
+                continue;
+            if (!add_port(p))
+                return false;
+        }
+        nLatencyID  = vPorts.size();
+
+        pPlugin->init(this);
+        pPlugin->set_sample_rate(sample_rate);
+        bUpdate     = true;
+        return true;
+    }
+
+    void LADSPAWrapper::connect(size_t index, void *data)
+    {
+        if (index == nLatencyID)
+            pLatency    = static_cast<float *>(data);
+        else if (index < vPorts.size())
+            vPorts.at(index)->bind(data);
+    }
+
+    void LADSPAWrapper::activate()
+    {
+        pPlugin->activate();
+    }
+
+    void LADSPAWrapper::deactivate()
+    {
+        pPlugin->deactivate();
+    }
+
+    void LADSPAWrapper::run(size_t samples)
+    {
+        dsp_context_t ctx;
+        dsp::start(&ctx);
+
+        for (size_t i = 0, n = vPorts.size(); i < n; ++i)
+            if (vPorts.at(i)->pre_process(samples))
+                bUpdate     = true;
+
+        if (bUpdate)
+        {
+            pPlugin->update_settings();
+            bUpdate     = false;
+        }
+
+        pPlugin->process(samples);
+
+        for (size_t i = 0, n = vPorts.size(); i < n; ++i)
+            vPorts.at(i)->post_process(samples);
+
+        if (pLatency != nullptr)
+            *pLatency   = float(pPlugin->get_latency());
+
+        dsp::finish(&ctx);
+    }
+
+    IExecutor *LADSPAWrapper::get_executor()
+    {
+        if (pExecutor == nullptr)
+            pExecutor   = new (std::nothrow) NativeExecutor();
+        return pExecutor;
+    }
+}
