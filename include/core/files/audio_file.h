@@ -66,18 +66,23 @@ namespace urx
             AudioFile &operator = (const AudioFile &) = delete;
 
         public:
-            // Zeroed content of duration seconds (frames rounded up to 4).
+            // Worker or UI thread: zeroed content of duration seconds (frames
+            // rounded up to 4).
             status_t        create(size_t channels, size_t sample_rate, float duration);
-            // Reads the file, at most max_duration seconds of it (all of it
-            // when negative); a failure prints one "[ERR] " line and keeps the
-            // old content.
+            // Worker or UI thread: reads the file, at most max_duration
+            // seconds of it (all of it when negative); a failure prints one
+            // "[ERR] " line and keeps the old content.
             status_t        load(const char *path, float max_duration);
-            // Writes a little-endian 32-bit float WAV file of at most
-            // max_duration seconds (all when negative).
+            // Worker or UI thread: writes a little-endian 32-bit float WAV
+            // file of at most max_duration seconds (all when negative); a
+            // failure prints one "[ERR] " line.
             status_t        store(const char *path, float max_duration);
-            // Reverses one channel, or every channel when channel < 0.
+            // Worker or UI thread: reverses one channel, or every channel
+            // when channel < 0.
             bool            reverse(ssize_t channel);
-            // Converts to the new sample rate with Lanczos interpolation.
+            // Worker or UI thread: converts to the new sample rate with
+            // Lanczos interpolation; without content or with a rate of 0 it
+            // fails, prints one "[ERR] " line and changes nothing.
             status_t        resample(size_t new_rate);
             void            destroy();
 

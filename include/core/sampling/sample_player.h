@@ -69,27 +69,30 @@ namespace urx
             // and deleted, once even when it is bound to several slots.
             void        destroy(bool cascade);
 
-            // Binds *sample to the slot and hands the previous one back
+            // Audio thread: binds *sample to the slot and hands the previous one back
             // through *sample (null when the same sample was bound already);
             // the previous sample's playbacks stop. False for a slot out of
             // range.
             bool        bind(size_t slot, Sample **sample);
-            // Binds sample; with destroy, the previous sample is destroyed and
+            // Audio thread: binds sample; with destroy, the previous sample is destroyed and
             // deleted unless another slot still holds it.
             bool        bind(size_t slot, Sample *sample, bool destroy);
+            // Audio thread: binds null, handing back or disposing of the
+            // previous sample as bind does.
             bool        unbind(size_t slot, Sample **out);
             bool        unbind(size_t slot, bool destroy);
 
-            // Starts playing one channel of the slot's sample after delay
+            // Audio thread: starts playing one channel of the slot's sample after delay
             // samples; false for a slot or channel out of range, an invalid
             // sample, or an empty pool.
             bool        play(size_t slot, size_t channel, float volume, ssize_t delay);
-            // Cancels every playback.
+            // Audio thread: cancels every playback.
             void        stop();
 
-            // dst = src (zeros when src is null) with the playbacks mixed in.
+            // Audio thread: dst = src (zeros when src is null) with the
+            // playbacks mixed in.
             void        process(float *dst, const float *src, size_t samples);
-            // dst = the playbacks alone.
+            // Audio thread: dst = the playbacks alone.
             void        process(float *dst, size_t samples);
     };
 }
