@@ -8,6 +8,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <ui/plugin_ui.h>
 #include <ui/settings_file.h>
 #include <ui/support/test_editor.h>
@@ -26,6 +29,14 @@ namespace urx
             ss << in.rdbuf();
             return ss.str();
         }
+
+#if defined(__SANITIZE_ADDRESS__)
+        void disable_leak_checks()  { __lsan_disable(); }
+        void enable_leak_checks()   { __lsan_enable(); }
+#else
+        void disable_leak_checks()  {}
+        void enable_leak_checks()   {}
+#endif
 
         void write_text(const std::string &path, const std::string &text)
         {
@@ -217,7 +228,9 @@ namespace urx
         if (system(cmd.c_str()) != 0)
             GTEST_SKIP() << "localedef cannot build de_DE";
         setenv("LOCPATH", loc.c_str(), 1);
+        disable_leak_checks();      // glibc's newlocale never frees its copy of LOCPATH
         locale_t de = newlocale(LC_ALL_MASK, "de_DE.UTF-8", (locale_t)0);
+        enable_leak_checks();
         unsetenv("LOCPATH");
         ASSERT_NE(de, (locale_t)0);
 
