@@ -69,6 +69,8 @@ namespace urx
                 DynamicProcessor    processor;
                 MeterGraph          graphs[GRAPH_TOTAL];
 
+                // Block buffers inside storage. The stereo variant's second
+                // channel shares the first one's level, envelope and gain.
                 float              *in_buf;     // gained input
                 float              *out_buf;    // processed output
                 float              *sc_buf;     // sidechain level
