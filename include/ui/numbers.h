@@ -10,9 +10,9 @@ namespace urx
     // conventions whatever the host's locale; these helpers never change
     // the process-wide locale, since other threads of the host share it.
 
-    // Any thread: strtof in the "C" conventions; false on a range error
-    // (a text without digits gives 0 and true, as strtof does). end, when
-    // not null, receives the position after the number.
+    // Any thread: strtof in the "C" conventions; false on a range error or
+    // a null text (a text without digits gives 0 and true, as strtof does).
+    // end, when not null, receives the position after the number.
     bool        parse_float(const char *text, float *value, const char **end = nullptr);
     // Any thread: the same for a double.
     bool        parse_double(const char *text, double *value, const char **end = nullptr);

@@ -15,36 +15,40 @@ namespace urx
         return loc;
     }
 
-    bool parse_float(const char *text, float *value, const char **end)
+    // strto* of one type in the "C" conventions, falling back to the
+    // thread's locale only when the "C" object could not be made.
+    template <class T>
+    static bool parse_real(const char *text, T *value, const char **end,
+                           T (*in_c)(const char *, char **, locale_t), T (*in_thread)(const char *, char **))
     {
-        char *e = NULL;
-        errno   = 0;
-        locale_t loc = c_locale();
-        float v = (loc != (locale_t)0) ? strtof_l(text, &e, loc) : strtof(text, &e);
+        if (text == NULL)
+            return false;
+        char *e         = NULL;
+        errno           = 0;
+        locale_t loc    = c_locale();
+        T v             = (loc != (locale_t)0) ? in_c(text, &e, loc) : in_thread(text, &e);
         if (end != NULL)
             *end = e;
         if (errno != 0)
             return false;
         *value = v;
         return true;
+    }
+
+    bool parse_float(const char *text, float *value, const char **end)
+    {
+        return parse_real<float>(text, value, end, strtof_l, strtof);
     }
 
     bool parse_double(const char *text, double *value, const char **end)
     {
-        char *e     = NULL;
-        errno       = 0;
-        locale_t loc = c_locale();
-        double v    = (loc != (locale_t)0) ? strtod_l(text, &e, loc) : strtod(text, &e);
-        if (end != NULL)
-            *end = e;
-        if (errno != 0)
-            return false;
-        *value = v;
-        return true;
+        return parse_real<double>(text, value, end, strtod_l, strtod);
     }
 
     bool parse_int(const char *text, int64_t *value, const char **end)
     {
+        if (text == NULL)
+            return false;
         char *e     = NULL;
         errno       = 0;
         long long v = strtoll(text, &e, 10);
