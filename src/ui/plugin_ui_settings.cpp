@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <metadata/port_list.h>
 #include <metadata/units.h>
+#include <metadata/uri.h>
 #include <ui/numbers.h>
 #include <ui/settings_file.h>
 
@@ -16,7 +17,6 @@ namespace urx
 {
     static const char CONFIG_FOLDER[]   = "urx-plugins";
     static const char CONFIG_NAME[]     = "urx-plugins";
-    static const char LV2_URI_PREFIX[]  = "PENDING/plugins/lv2/";
     static const size_t PATH_SIZE       = 4096;
 
     static void write_rule(FILE *fd)
@@ -40,7 +40,7 @@ namespace urx
                         int((meta->version >> 16) & 0xff), int((meta->version >> 8) & 0xff),
                         int(meta->version & 0xff));
                 if (meta->lv2_uid != NULL)
-                    fprintf(fd, "#   LV2 URI:             %s%s\n", LV2_URI_PREFIX, meta->lv2_uid);
+                    fprintf(fd, "#   LV2 URI:             %s%s\n", URX_LV2_PLUGIN_URI_PREFIX, meta->lv2_uid);
                 if (meta->vst_uid != NULL)
                     fprintf(fd, "#   VST identifier:      %s\n", meta->vst_uid);
                 if (meta->ladspa_id != 0)

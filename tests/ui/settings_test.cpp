@@ -11,6 +11,7 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
+#include <metadata/uri.h>
 #include <ui/plugin_ui.h>
 #include <ui/settings_file.h>
 #include <ui/support/test_editor.h>
@@ -98,7 +99,8 @@ namespace urx
                 "# This file contains configuration of the audio plugin.\n"
                 "#   Plugin name:         Testprozessor (Test Processor)\n"
                 "#   Plugin version:      1.2.3\n",
-                "test_variant\n#   VST identifier:      tstv\n#   LADSPA identifier:   1193046\n#\n",
+                "#   LV2 URI:             " URX_LV2_PLUGIN_URI_PREFIX "test_variant\n"
+                "#   VST identifier:      tstv\n#   LADSPA identifier:   1193046\n#\n",
                 "# Enabled: true/false\nenabled = true\n\n",
                 "# Mode: 0..3\n#   0: Zero\n#   1: One\n#   2: Two\n#   3: Three\nmode = 0\n\n",
                 "# Gain [G]: 0.000000..10.000000\ngain = 1.000000\n\n",
