@@ -6,6 +6,8 @@
 namespace urx
 {
     // Growable NUL-terminated text; capacities are multiples of 32 bytes.
+    // The functions below run on any thread, one buffer per thread; false
+    // means out of memory, with the text unchanged.
     struct buffer_t
     {
         char       *data;       // null until something was stored

@@ -18,7 +18,7 @@ namespace urx
         public:
             struct xml_event_t
             {
-                int             type;       // 0 start, 1 end, -1 not filled
+                int             type;       // 0 start, 1 end
                 char           *name;
                 cvector<char>   attributes; // names and values, alternating
             };

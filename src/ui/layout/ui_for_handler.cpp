@@ -13,7 +13,6 @@ namespace urx
 {
     enum event_type_t
     {
-        EV_NONE     = -1,
         EV_START    = 0,
         EV_END      = 1
     };
