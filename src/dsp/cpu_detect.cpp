@@ -10,6 +10,19 @@ namespace dsp
             return (r.ebx == ebx) && (r.edx == edx) && (r.ecx == ecx);
         }
 
+        // EDX bits that leaf 1 and the AMD extended leaf 0x80000001 share.
+        size_t fpu_cmov_mmx(uint32_t edx)
+        {
+            size_t options = 0;
+            if (edx & (1u << 0))
+                options |= CPU_OPTION_FPU;
+            if (edx & (1u << 15))
+                options |= CPU_OPTION_CMOV;
+            if (edx & (1u << 23))
+                options |= CPU_OPTION_MMX;
+            return options;
+        }
+
         // Leaves 1 and 7, common to both vendors.
         size_t standard_leaves(const ICpuProbe &probe, uint32_t max_leaf)
         {
@@ -17,12 +30,7 @@ namespace dsp
             cpuid_info_t r;
             if (probe.cpuid(1, 0, &r))
             {
-                if (r.edx & (1u << 0))
-                    options |= CPU_OPTION_FPU;
-                if (r.edx & (1u << 15))
-                    options |= CPU_OPTION_CMOV;
-                if (r.edx & (1u << 23))
-                    options |= CPU_OPTION_MMX;
+                options |= fpu_cmov_mmx(r.edx);
                 if (r.edx & (1u << 25))
                     options |= CPU_OPTION_SSE;
                 if (r.edx & (1u << 26))
@@ -64,12 +72,7 @@ namespace dsp
                 options |= CPU_OPTION_FMA4;
             if (r.ecx & (1u << 6))
                 options |= CPU_OPTION_SSE4A;
-            if (r.edx & (1u << 0))
-                options |= CPU_OPTION_FPU;
-            if (r.edx & (1u << 15))
-                options |= CPU_OPTION_CMOV;
-            if (r.edx & (1u << 23))
-                options |= CPU_OPTION_MMX;
+            options |= fpu_cmov_mmx(r.edx);
         }
         return options;
     }

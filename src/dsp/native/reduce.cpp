@@ -4,54 +4,67 @@
 
 namespace native
 {
+    namespace
+    {
+        struct value_t
+        {
+            static float of(float x)    { return x; }
+        };
+
+        struct magnitude_t
+        {
+            static float of(float x)    { return fabsf(x); }
+        };
+
+        // Index of the first element whose key beats the running extreme:
+        // the scan keeps its value when a comparison fails, so a later equal
+        // element does not win.
+        template <class Key, class Beats>
+        inline size_t first_extreme(const float *src, size_t count, Beats beats)
+        {
+            size_t index = 0;
+            if (count == 0)
+                return index;
+            float m = Key::of(src[0]);
+            for (size_t i = 1; i < count; ++i)
+            {
+                const float k = Key::of(src[i]);
+                if (beats(k, m))
+                {
+                    m = k;
+                    index = i;
+                }
+            }
+            return index;
+        }
+
+        inline bool below(float x, float m) { return m > x; }
+        inline bool above(float x, float m) { return x > m; }
+    }
+
+    size_t min_index(const float *src, size_t count)        { return first_extreme<value_t>(src, count, below); }
+    size_t max_index(const float *src, size_t count)        { return first_extreme<value_t>(src, count, above); }
+    size_t abs_min_index(const float *src, size_t count)    { return first_extreme<magnitude_t>(src, count, below); }
+    size_t abs_max_index(const float *src, size_t count)    { return first_extreme<magnitude_t>(src, count, above); }
+
     float min(const float *src, size_t count)
     {
-        if (count == 0)
-            return 0.0f;
-        float m = src[0];
-        for (size_t i = 1; i < count; ++i)
-            if (m > src[i])
-                m = src[i];
-        return m;
+        return (count > 0) ? src[min_index(src, count)] : 0.0f;
     }
 
     float max(const float *src, size_t count)
     {
-        if (count == 0)
-            return 0.0f;
-        float m = src[0];
-        for (size_t i = 1; i < count; ++i)
-            if (src[i] > m)
-                m = src[i];
-        return m;
-    }
-
-    float abs_max(const float *src, size_t count)
-    {
-        if (count == 0)
-            return 0.0f;
-        float m = fabsf(src[0]);
-        for (size_t i = 1; i < count; ++i)
-        {
-            const float a = fabsf(src[i]);
-            if (a > m)
-                m = a;
-        }
-        return m;
+        return (count > 0) ? src[max_index(src, count)] : 0.0f;
     }
 
     float abs_min(const float *src, size_t count)
     {
-        if (count == 0)
-            return 0.0f;
-        float m = fabsf(src[0]);
-        for (size_t i = 1; i < count; ++i)
-        {
-            const float a = fabsf(src[i]);
-            if (m > a)
-                m = a;
-        }
-        return m;
+        return (count > 0) ? fabsf(src[abs_min_index(src, count)]) : 0.0f;
+    }
+
+    float abs_max(const float *src, size_t count)
+    {
+        return (count > 0) ? fabsf(src[abs_max_index(src, count)]) : 0.0f;
     }
 
     void minmax(const float *src, size_t count, float *min, float *max)
@@ -69,60 +82,6 @@ namespace native
         }
         *min = lo;
         *max = hi;
-    }
-
-    size_t min_index(const float *src, size_t count)
-    {
-        size_t index = 0;
-        for (size_t i = 1; i < count; ++i)
-            if (src[index] > src[i])
-                index = i;
-        return index;
-    }
-
-    size_t max_index(const float *src, size_t count)
-    {
-        size_t index = 0;
-        for (size_t i = 1; i < count; ++i)
-            if (src[i] > src[index])
-                index = i;
-        return index;
-    }
-
-    size_t abs_min_index(const float *src, size_t count)
-    {
-        if (count == 0)
-            return 0;
-        size_t index = 0;
-        float m = fabsf(src[0]);
-        for (size_t i = 1; i < count; ++i)
-        {
-            const float a = fabsf(src[i]);
-            if (m > a)
-            {
-                m = a;
-                index = i;
-            }
-        }
-        return index;
-    }
-
-    size_t abs_max_index(const float *src, size_t count)
-    {
-        if (count == 0)
-            return 0;
-        size_t index = 0;
-        float m = fabsf(src[0]);
-        for (size_t i = 1; i < count; ++i)
-        {
-            const float a = fabsf(src[i]);
-            if (a > m)
-            {
-                m = a;
-                index = i;
-            }
-        }
-        return index;
     }
 
     float h_sum(const float *src, size_t count)

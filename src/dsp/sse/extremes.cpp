@@ -7,33 +7,36 @@ namespace sse
 {
     namespace
     {
+        struct lower_t
+        {
+            static __m128 lanes(__m128 a, __m128 b)     { return _mm_min_ps(a, b); }
+            static __m128 first(__m128 a, __m128 b)     { return _mm_min_ss(a, b); }
+        };
+
+        struct higher_t
+        {
+            static __m128 lanes(__m128 a, __m128 b)     { return _mm_max_ps(a, b); }
+            static __m128 first(__m128 a, __m128 b)     { return _mm_max_ss(a, b); }
+        };
+
         // Per-lane extremes. The first element seeds every lane, so lanes
         // that never see an element cannot bias the result.
-        struct lowest_t
+        template <class Pick>
+        struct extreme_t
         {
             __m128 m;
-            explicit lowest_t(__m128 seed): m(seed) {}
-            void add(single_t, __m128 v)    { m = _mm_min_ss(m, v); }
-            void add(vector_t, __m128 v)    { m = _mm_min_ps(m, v); }
+            explicit extreme_t(__m128 seed): m(seed) {}
+            void add(single_t, __m128 v)    { m = Pick::first(m, v); }
+            void add(vector_t, __m128 v)    { m = Pick::lanes(m, v); }
             float result() const
             {
-                const __m128 half = _mm_min_ps(m, _mm_movehl_ps(m, m));
-                return _mm_cvtss_f32(_mm_min_ss(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 1, 1, 1))));
+                const __m128 half = Pick::lanes(m, _mm_movehl_ps(m, m));
+                return _mm_cvtss_f32(Pick::first(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 1, 1, 1))));
             }
         };
 
-        struct highest_t
-        {
-            __m128 m;
-            explicit highest_t(__m128 seed): m(seed) {}
-            void add(single_t, __m128 v)    { m = _mm_max_ss(m, v); }
-            void add(vector_t, __m128 v)    { m = _mm_max_ps(m, v); }
-            float result() const
-            {
-                const __m128 half = _mm_max_ps(m, _mm_movehl_ps(m, m));
-                return _mm_cvtss_f32(_mm_max_ss(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 1, 1, 1))));
-            }
-        };
+        using lowest_t = extreme_t<lower_t>;
+        using highest_t = extreme_t<higher_t>;
 
         struct both_t
         {

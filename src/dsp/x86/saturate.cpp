@@ -11,20 +11,37 @@ namespace x86
     // register reaches all four, which the 32-bit register file can spare.
     static const uint32_t replacements[4] = { fpu_p_inf_i, fpu_n_inf_i, fpu_p_nan_i, fpu_n_nan_i };
 
+// Loads the next word into EAX and branches to 3f (+inf), 4f (+NaN), 5f
+// (-inf) or 6f (-NaN); falls through to 2f for a finite value.
+#define URX_X86_CLASSIFY \
+            "1:\n\t" \
+            "lodsl\n\t" \
+            "cmpl   $0x7f800000, %%eax\n\t" \
+            "je     3f\n\t" \
+            "jg     4f\n\t" \
+            "cmpl   $0xff800000, %%eax\n\t" \
+            "je     5f\n\t" \
+            "ja     6f\n\t"
+
+// Loads the next word into EAX and replaces it there when it is not finite.
+#define URX_X86_REPLACE_CMOV \
+            "1:\n\t" \
+            "lodsl\n\t" \
+            "movl   %%eax, %%edx\n\t" \
+            "cmpl   $0x7f800000, %%eax\n\t" \
+            "cmovel 0(%[k]), %%eax\n\t" \
+            "cmovgl 8(%[k]), %%eax\n\t" \
+            "cmpl   $0xff800000, %%eax\n\t" \
+            "cmovel 4(%[k]), %%eax\n\t" \
+            "cmoval 12(%[k]), %%eax\n\t"
+
     void copy_saturated(float *dst, const float *src, size_t count)
     {
         if (count == 0)
             return;
         uint32_t w;
         __asm__ __volatile__ (
-            "1:\n\t"
-            "lodsl\n\t"
-            "cmpl   $0x7f800000, %%eax\n\t"
-            "je     3f\n\t"
-            "jg     4f\n\t"
-            "cmpl   $0xff800000, %%eax\n\t"
-            "je     5f\n\t"
-            "ja     6f\n\t"
+            URX_X86_CLASSIFY
             "2:\n\t"
             "stosl\n\t"
             "dec    %[n]\n\t"
@@ -56,14 +73,7 @@ namespace x86
             return;
         uint32_t w;
         __asm__ __volatile__ (
-            "1:\n\t"
-            "lodsl\n\t"
-            "cmpl   $0x7f800000, %%eax\n\t"
-            "je     3f\n\t"
-            "jg     4f\n\t"
-            "cmpl   $0xff800000, %%eax\n\t"
-            "je     5f\n\t"
-            "ja     6f\n\t"
+            URX_X86_CLASSIFY
             "2:\n\t"
             "dec    %[n]\n\t"
             "jnz    1b\n\t"
@@ -96,20 +106,13 @@ namespace x86
     {
         if (count == 0)
             return;
-        uint32_t w;
+        uint32_t w, original;
         __asm__ __volatile__ (
-            "1:\n\t"
-            "lodsl\n\t"
-            "cmpl   $0x7f800000, %%eax\n\t"
-            "cmovel 0(%[k]), %%eax\n\t"
-            "cmovgl 8(%[k]), %%eax\n\t"
-            "cmpl   $0xff800000, %%eax\n\t"
-            "cmovel 4(%[k]), %%eax\n\t"
-            "cmoval 12(%[k]), %%eax\n\t"
+            URX_X86_REPLACE_CMOV
             "stosl\n\t"
             "dec    %[n]\n\t"
             "jnz    1b\n\t"
-            : "+S" (src), "+D" (dst), [n] "+c" (count), "=&a" (w)
+            : "+S" (src), "+D" (dst), [n] "+c" (count), "=&a" (w), "=&d" (original)
             : [k] "r" (replacements)
             : "cc", "memory"
         );
@@ -121,24 +124,19 @@ namespace x86
             return;
         uint32_t w, original;
         __asm__ __volatile__ (
-            "1:\n\t"
-            "lodsl\n\t"
-            "movl   %%eax, %[orig]\n\t"
-            "cmpl   $0x7f800000, %%eax\n\t"
-            "cmovel 0(%[k]), %%eax\n\t"
-            "cmovgl 8(%[k]), %%eax\n\t"
-            "cmpl   $0xff800000, %%eax\n\t"
-            "cmovel 4(%[k]), %%eax\n\t"
-            "cmoval 12(%[k]), %%eax\n\t"
-            "cmpl   %%eax, %[orig]\n\t"
+            URX_X86_REPLACE_CMOV
+            "cmpl   %%eax, %%edx\n\t"
             "je     2f\n\t"
             "movl   %%eax, -4(%[p])\n\t"
             "2:\n\t"
             "dec    %[n]\n\t"
             "jnz    1b\n\t"
-            : [p] "+S" (dst), [n] "+c" (count), "=&a" (w), [orig] "=&d" (original)
+            : [p] "+S" (dst), [n] "+c" (count), "=&a" (w), "=&d" (original)
             : [k] "r" (replacements)
             : "cc", "memory"
         );
     }
+
+#undef URX_X86_REPLACE_CMOV
+#undef URX_X86_CLASSIFY
 }
