@@ -24,6 +24,7 @@ namespace sse
         for (; n >= 32; n -= 32)
         {
             prefetch_at(&src[n - 32], -256);
+#pragma GCC unroll 8
             for (size_t j = 4; j <= 32; j += 4)
                 _mm_store_ps(&dst[n - j], _mm_loadu_ps(&src[n - j]));
         }
@@ -105,6 +106,7 @@ namespace sse
             swap_single(head++, --tail);
         for (; n >= 32; n -= 32, head += 16, tail -= 16)
         {
+#pragma GCC unroll 4
             for (size_t j = 0; j < 16; j += 4)
             {
                 const __m128 a = _mm_load_ps(&head[j]);

@@ -75,6 +75,7 @@ namespace sse
         for (; i + BLOCK <= count; i += BLOCK)
         {
             prefetch(i, sources...);
+#pragma GCC unroll 8
             for (size_t j = 0; j < BLOCK; j += 4)
                 body(vector_t(), i + j);
         }
