@@ -154,7 +154,10 @@ namespace
             {
                 for (const Run &run : runs)
                 {
-                    const std::string name = run.benchmark_name();
+                    // With repetitions the median stands for the cell.
+                    if ((run.run_type == Run::RT_Aggregate) && (run.aggregate_name != "median"))
+                        continue;
+                    const std::string name = run.run_name.str();
                     const size_t a = name.find('/'), b = name.find('/', a + 1);
                     const std::string op = name.substr(0, a), family = name.substr(a + 1, b - a - 1);
                     const size_t n = size_t(std::stoull(name.substr(b + 1)));
