@@ -54,6 +54,25 @@ namespace urx
             return g;
         }
 
+        // Samples per pass of the block reduction.
+        constexpr size_t REDUCTION_RUN      = 256;
+
+        // g[i] += spline_amp(s, lx[i]), with every branch computed and one
+        // chosen, so that a level that hovers at a knee edge costs no
+        // mispredicted jumps.
+        inline void add_soft_log_gain(float *g, const float *lx, const DynamicProcessor::spline_t *s, size_t count)
+        {
+            const DynamicProcessor::spline_t c = *s;
+            for (size_t i = 0; i < count; ++i)
+            {
+                const float x   = lx[i];
+                const float lo  = (x - c.threshold) * c.pre_slope + c.makeup;
+                const float hi  = (x - c.threshold) * c.post_slope + c.makeup;
+                const float kn  = (c.knee_poly[0] * x + c.knee_poly[1]) * x + c.knee_poly[2];
+                g[i]           += (x <= c.knee_start) ? lo : ((x >= c.knee_stop) ? hi : kn);
+            }
+        }
+
         inline float hard_log_gain(const DynamicProcessor::spline_t *s, size_t n, float lx)
         {
             float g = 0.0f;
@@ -66,10 +85,11 @@ namespace urx
                             const DynamicProcessor::reaction_t *rel, size_t nr,
                             float e, float x)
         {
-            // The zone is chosen by the envelope, not by the input.
-            const float tau = (x > e) ?
-                DynamicProcessor::solve_reaction(att, e, na) :
-                DynamicProcessor::solve_reaction(rel, e, nr);
+            // The zone is chosen by the envelope, not by the input. Both lists
+            // are read: a noisy level makes the choice between them random.
+            const float ta  = DynamicProcessor::solve_reaction(att, e, na);
+            const float tr  = DynamicProcessor::solve_reaction(rel, e, nr);
+            const float tau = (x > e) ? ta : tr;
             e = e + (x - e) * tau;
             // One bad sample must not stick in the envelope forever.
             return (isfinite(e)) ? e : 0.0f;
@@ -419,8 +439,29 @@ namespace urx
         spline_t s[DOTS];
         const size_t n = spline_count;
         memcpy(s, splines, sizeof(spline_t) * n);
-        for (size_t i = 0; i < count; ++i)
-            dst[i] = limit_gain(expf(soft_log_gain(s, n, logf(clamp_level(src[i])))));
+
+        // In passes over short runs: the logarithms, then the segments one
+        // after the other without branches, then the exponentials. The sums
+        // are formed in the same order as in reduction(x), so both forms give
+        // the same factors.
+        float g[REDUCTION_RUN];
+        while (count > 0)
+        {
+            const size_t m = (count < REDUCTION_RUN) ? count : REDUCTION_RUN;
+            for (size_t i = 0; i < m; ++i)
+            {
+                dst[i]  = logf(clamp_level(src[i]));
+                g[i]    = 0.0f;
+            }
+            for (size_t j = 0; j < n; ++j)
+                add_soft_log_gain(g, dst, &s[j], m);
+            for (size_t i = 0; i < m; ++i)
+                dst[i]  = limit_gain(expf(g[i]));
+
+            dst    += m;
+            src    += m;
+            count  -= m;
+        }
     }
 
     void DynamicProcessor::process(float *gain, float *env, const float *in, size_t count)

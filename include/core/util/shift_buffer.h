@@ -42,14 +42,14 @@ namespace urx
             // Appends up to count items (zeros when data is null); returns how
             // many were appended.
             size_t      append(const float *data, size_t count);
-            bool        append(float value);
+            inline bool append(float value);
 
             // Removes up to count items from the front, copying them to data
             // when it is not null; returns how many were removed.
             size_t      shift(float *data, size_t count);
             size_t      shift(size_t count);
             // Removes and returns the front item; 0 when empty.
-            float       shift();
+            inline float shift();
 
             // The front item; null without storage.
             float      *head();
@@ -58,7 +58,7 @@ namespace urx
             float      *tail(size_t offset);
             // The item offset places before the end (last(1) is the newest);
             // 0 when offset is 0 or exceeds the live length.
-            float       last(size_t offset) const;
+            inline float last(size_t offset) const;
 
             // Sets every live item to value.
             void        fill(float value);
@@ -67,6 +67,37 @@ namespace urx
             // of src, as many as the shorter of the two live lengths.
             void        copy(const ShiftBuffer *src);
     };
+
+    // The single-item operations run once per sample in the feed-back path:
+    // inline, so that they cost index arithmetic only.
+
+    inline bool ShiftBuffer::append(float value)
+    {
+        if (items == nullptr)
+            return false;
+        if (tail_index >= capacity)
+        {
+            if (head_index == 0)
+                return false;
+            compact();
+        }
+        items[tail_index++] = value;
+        return true;
+    }
+
+    inline float ShiftBuffer::shift()
+    {
+        if ((items == nullptr) || (tail_index <= head_index))
+            return 0.0f;
+        return items[head_index++];
+    }
+
+    inline float ShiftBuffer::last(size_t offset) const
+    {
+        if ((items == nullptr) || (offset == 0) || (offset > tail_index - head_index))
+            return 0.0f;
+        return items[tail_index - offset];
+    }
 }
 
 #endif // URX_CORE_UTIL_SHIFT_BUFFER_H_

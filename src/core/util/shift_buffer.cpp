@@ -148,20 +148,6 @@ namespace urx
         return count;
     }
 
-    bool ShiftBuffer::append(float value)
-    {
-        if (items == nullptr)
-            return false;
-        if (tail_index >= capacity)
-        {
-            if (head_index == 0)
-                return false;
-            compact();
-        }
-        items[tail_index++] = value;
-        return true;
-    }
-
     size_t ShiftBuffer::shift(float *data, size_t count)
     {
         if (items == nullptr)
@@ -180,13 +166,6 @@ namespace urx
         return shift(nullptr, count);
     }
 
-    float ShiftBuffer::shift()
-    {
-        if ((items == nullptr) || (tail_index <= head_index))
-            return 0.0f;
-        return items[head_index++];
-    }
-
     float *ShiftBuffer::head()
     {
         return (items != nullptr) ? &items[head_index] : nullptr;
@@ -197,13 +176,6 @@ namespace urx
         if ((items == nullptr) || (offset > tail_index - head_index))
             return nullptr;
         return &items[tail_index - offset];
-    }
-
-    float ShiftBuffer::last(size_t offset) const
-    {
-        if ((items == nullptr) || (offset == 0) || (offset > tail_index - head_index))
-            return 0.0f;
-        return items[tail_index - offset];
     }
 
     void ShiftBuffer::fill(float value)
