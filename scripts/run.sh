@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Builds the project in release mode and runs the main job.
+# Builds the plug-ins in release mode, installs them for the current user
+# (~/.ladspa, ~/.lv2) and processes a demonstration signal through one
+# variant in real hosts, printing the levels that went in and came out.
+#
+#   scripts/run.sh [variant]     (default: dyna_processor_stereo)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
+variant=${1:-dyna_processor_stereo}
 dir=build/release
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DURX_BUILD_TESTS=OFF
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DURX_BUILD_TESTS=OFF -DURX_BUILD_BENCH=OFF -DURX_USER_INSTALL=ON
 cmake --build "$dir" -j "$(nproc)"
+cmake --install "$dir"
 
-for bench in "$dir"/bench/*_bench; do
-  [ -x "$bench" ] || continue
-  echo "== $(basename "$bench")"
-  "$bench" --benchmark_min_time=0.05
-done
+echo "== LADSPA host (applyplugin): $variant"
+bash scripts/demo-ladspa.sh "$variant"
