@@ -3,6 +3,13 @@
 #include <stdlib.h>
 #include <string.h>
 #include <new>
+#include <ui/graph/axis.h>
+#include <ui/graph/basis.h>
+#include <ui/graph/center.h>
+#include <ui/graph/dot.h>
+#include <ui/graph/marker.h>
+#include <ui/graph/mesh.h>
+#include <ui/graph/text.h>
 #include <ui/port_alias.h>
 
 namespace urx
@@ -21,8 +28,14 @@ namespace urx
     {
         switch (kind)
         {
-            case W_PORT:
-                return new (std::nothrow) PortAlias(ui);
+            case W_AXIS:    return new (std::nothrow) Axis(ui);
+            case W_MARKER:  return new (std::nothrow) Marker(ui);
+            case W_MESH:    return new (std::nothrow) Mesh(ui);
+            case W_BASIS:   return new (std::nothrow) Basis(ui);
+            case W_CENTER:  return new (std::nothrow) Center(ui);
+            case W_TEXT:    return new (std::nothrow) Text(ui);
+            case W_PORT:    return new (std::nothrow) PortAlias(ui);
+            case W_DOT:     return new (std::nothrow) Dot(ui);
             default:
                 return NULL;
         }

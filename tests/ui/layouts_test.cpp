@@ -284,6 +284,26 @@ namespace urx
         }
     }
 
+    // With the real graph objects the layout builds as quietly, and the
+    // meshes listen to the mesh ports of the channel shown.
+    TEST_P(Layouts, RealGraphObjectsBindToTheirPorts)
+    {
+        testing::internal::CaptureStderr();
+        TestEditor real(GetParam().meta, &builtin_resource_set, true, true);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(real.factory->of_kind(W_MESH).empty());
+        for (TestUIPort *p: real.ports)
+        {
+            std::string id = p->metadata()->id;
+            bool hidden_channel = (GetParam().selector != nullptr) &&
+                                  (ends_with(id, "_r") || ends_with(id, "_s"));
+            if ((p->metadata()->role == ROLE_MESH) && (!hidden_channel))
+            {
+                EXPECT_GT(p->listener_count(), 0u) << id;
+            }
+        }
+    }
+
     class ChannelSelection: public Layouts
     {
     };

@@ -191,3 +191,30 @@ namespace urx
         EXPECT_EQ(e.find("gain")->getValue(), 1.0f);    // but not deleted
     }
 }
+
+namespace urx
+{
+    // The base factory makes the toolkit-independent kinds and nothing else.
+    TEST_F(Editor, BaseFactoryCreatesTheGraphObjectsAndAliases)
+    {
+        TestEditor e(&test::test_variant_metadata, &test_resource_set, false);
+        IWidgetFactory base(nullptr);
+        for (int k = 0; k < W_TOTAL; ++k)
+        {
+            widget_t kind   = widget_t(k);
+            bool expected   = (kind == W_AXIS) || (kind == W_MARKER) || (kind == W_MESH) ||
+                              (kind == W_BASIS) || (kind == W_CENTER) || (kind == W_TEXT) ||
+                              (kind == W_PORT) || (kind == W_DOT);
+            IWidget *w      = base.createWidget(e.ui, kind);
+            EXPECT_EQ(w != nullptr, expected) << widget_type(kind);
+            if (w != nullptr)
+            {
+                EXPECT_EQ(w->getClass(), kind);
+            }
+            delete w;
+        }
+        EXPECT_EQ(base.createWidget(e.ui, "bogus"), nullptr);
+        EXPECT_EQ(base.root_widget(), nullptr);
+        EXPECT_EQ(base.get_path(), nullptr);
+    }
+}

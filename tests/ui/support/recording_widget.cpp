@@ -85,8 +85,8 @@ namespace urx
             return nullptr;
         }
 
-        RecordingFactory::RecordingFactory():
-            IWidgetFactory("/test/resources")
+        RecordingFactory::RecordingFactory(bool real_graph_objects):
+            IWidgetFactory("/test/resources"), real_graph_objects(real_graph_objects)
         {
         }
 
@@ -103,6 +103,11 @@ namespace urx
                 case W_ROW:
                 case W_WINDOW:
                     return IWidgetFactory::createWidget(ui, kind);
+                case W_AXIS: case W_MARKER: case W_MESH: case W_BASIS:
+                case W_CENTER: case W_TEXT: case W_DOT:
+                    if (real_graph_objects)
+                        return IWidgetFactory::createWidget(ui, kind);
+                    break;
                 default:
                     break;
             }

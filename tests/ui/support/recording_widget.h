@@ -47,18 +47,20 @@ namespace urx
                 std::string     label() const;
         };
 
-        // Creates a RecordingWidget for every toolkit and graph kind, so that
-        // every attribute a layout sets is seen; port aliases come from the
-        // base factory, and "row" and "window" yield null as with a toolkit.
+        // Creates a RecordingWidget for every toolkit kind and, unless the
+        // real ones are asked for, for the graph kinds too, so that every
+        // attribute a layout sets is seen; port aliases come from the base
+        // factory, and "row" and "window" yield null as with a toolkit.
         class RecordingFactory: public IWidgetFactory
         {
             public:
                 std::vector<RecordingWidget *>  created;
                 std::vector<PortAlias *>        aliases;
                 std::vector<std::string>        journal;
+                const bool                      real_graph_objects;
 
             public:
-                RecordingFactory();
+                explicit RecordingFactory(bool real_graph_objects = false);
 
             public:
                 virtual IWidget    *createWidget(plugin_ui *ui, widget_t kind);

@@ -36,8 +36,9 @@ namespace urx
             return dir + "/.config/urx-plugins/urx-plugins.cfg";
         }
 
-        TestEditor::TestEditor(const plugin_metadata_t *meta, const resource_set_t *resources, bool build):
-            factory(new RecordingFactory())
+        TestEditor::TestEditor(const plugin_metadata_t *meta, const resource_set_t *resources, bool build,
+                               bool real_graph_objects):
+            factory(new RecordingFactory(real_graph_objects))
         {
             ui = new plugin_ui(meta, factory, resources);
             for (const port_t *p = meta->ports; p->id != nullptr; ++p)

@@ -41,7 +41,7 @@ namespace urx
 
             public:
                 TestEditor(const plugin_metadata_t *meta, const resource_set_t *resources = &builtin_resource_set,
-                           bool build = true);
+                           bool build = true, bool real_graph_objects = false);
                 ~TestEditor();
 
                 TestUIPort     *find(const char *id) const;
