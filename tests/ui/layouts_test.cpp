@@ -9,6 +9,7 @@
 #include <metadata/dyna_processor.h>
 #include <metadata/port_list.h>
 #include <metadata/units.h>
+#include <ui/expression.h>
 #include <ui/plugin_ui.h>
 #include <ui/support/test_editor.h>
 #include <ui/ui_switched_port.h>
@@ -64,8 +65,7 @@ namespace urx
                     !(isalpha((unsigned char)text[i + 1]) || text[i + 1] == '_'))
                     continue;
                 size_t j = i + 1;
-                while ((j < text.size()) && (isalnum((unsigned char)text[j]) || (text[j] == '_') ||
-                                             (text[j] == '[') || (text[j] == ']')))
+                while ((j < text.size()) && (isalnum((unsigned char)text[j]) || (text[j] == '_')))
                     ++j;
                 res.push_back(text.substr(i + 1, j - i - 1));
                 i = j - 1;
@@ -124,12 +124,11 @@ namespace urx
                 for (TestUIPort *h: e->ports)
                     if (h == p)
                         return h;
-                if (name.find('[') == std::string::npos)
-                {
-                    // A configuration port or an alias of a template.
+                // Otherwise a template, possibly reached through an alias.
+                UISwitchedPort *sp = dynamic_cast<UISwitchedPort *>(p);
+                if (sp == nullptr)
                     return nullptr;
-                }
-                IUIPort *t = static_cast<UISwitchedPort *>(p)->current();
+                IUIPort *t = sp->current();
                 for (TestUIPort *h: e->ports)
                     if (h == t)
                         return h;
@@ -210,6 +209,22 @@ namespace urx
                     << ((r.w != nullptr) ? r.w->label() : std::string("port alias")) << " " << r.att
                     << "=" << r.port << " (selection " << s << ")";
         }
+    }
+
+    TEST_P(Layouts, EveryVisibilityExpressionParses)
+    {
+        size_t n = 0;
+        for (RecordingWidget *w: e->factory->created)
+        {
+            const char *v = w->attribute("visibility");
+            if (v == nullptr)
+                continue;
+            Expression expr;
+            expr.init(e->ui, nullptr);
+            EXPECT_TRUE(expr.parse(v)) << w->label() << ": " << v;
+            ++n;
+        }
+        EXPECT_GT(n, 0u);
     }
 
     TEST_P(Layouts, EveryInputHasItsWidget)
@@ -330,6 +345,27 @@ namespace urx
         bool ms = GetParam().meta->lv2_uid[strlen(GetParam().meta->lv2_uid) - 1] == 's';
         EXPECT_STREQ(names[0], ms ? "tl0_m" : "tl0_l");
         EXPECT_STREQ(names[1], ms ? "tl0_s" : "tl0_r");
+    }
+
+    TEST_P(ChannelSelection, ZoneMarkersFollowTheChannelShown)
+    {
+        bool ms = GetParam().meta->lv2_uid[strlen(GetParam().meta->lv2_uid) - 1] == 's';
+        RecordingWidget *marker = nullptr;
+        for (RecordingWidget *w: e->factory->of_kind(W_MARKER))
+            if ((w->attribute("id") != nullptr) && (std::string(w->attribute("id")) == "al0[psel]"))
+                marker = w;
+        ASSERT_NE(marker, nullptr);
+        TestUIPort *first = e->find(ms ? "ae0_m" : "ae0_l");
+
+        select(0.0f);
+        EXPECT_FALSE(marker->isVisible());      // dot 0 is on, its attack zone off
+        first->value = 1.0f;
+        first->notifyAll();
+        EXPECT_TRUE(marker->isVisible());
+        select(1.0f);
+        EXPECT_FALSE(marker->isVisible());      // the other channel's zone is off
+        select(0.0f);
+        EXPECT_TRUE(marker->isVisible());
     }
 
     static std::string variant_name(const ::testing::TestParamInfo<variant_t> &info)
