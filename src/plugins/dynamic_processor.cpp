@@ -1,6 +1,7 @@
 #include <plugins/dynamic_processor.h>
 
-#include <core/conversions.h>
+#include <core/dynamics/follower.h>
+#include <core/dynamics/store_setting.h>
 #include <core/interpolation.h>
 #include <dsp/dsp.h>
 
@@ -11,10 +12,6 @@ namespace urx
 {
     namespace
     {
-        // 1 - 1/sqrt(2): a step reaches 1/sqrt(2) of its height after one
-        // time constant.
-        constexpr float FOLLOWER_REMAINDER  = 0.29289323f;
-
         // Read-outs work on levels clamped to this range before the logarithm.
         constexpr float LEVEL_MIN           = 1e-10f;
         constexpr float LEVEL_MAX           = 1e10f;
@@ -22,11 +19,6 @@ namespace urx
         // +48 dB, the top of the gain-reduction meter: the gain stays finite
         // whatever the ratios ask for.
         constexpr float GAIN_MAX            = 251.18861f;
-
-        inline bool differs(float a, float b)
-        {
-            return !(a == b);   // a NaN always counts as a change
-        }
 
         inline bool enabled(float v)
         {
@@ -46,12 +38,34 @@ namespace urx
             return (g > GAIN_MAX) ? GAIN_MAX : g;
         }
 
-        inline float soft_log_gain(const DynamicProcessor::spline_t *s, size_t n, float lx)
+        typedef float (*segment_t)(const DynamicProcessor::spline_t *s, float lx);
+
+        // Log gain of the whole curve: the sum of its segments, in order.
+        template <segment_t segment>
+        inline float log_gain(const DynamicProcessor::spline_t *s, size_t n, float lx)
         {
             float g = 0.0f;
             for (size_t i = 0; i < n; ++i)
-                g += DynamicProcessor::spline_amp(&s[i], lx);
+                g += segment(&s[i], lx);
             return g;
+        }
+
+        template <segment_t segment>
+        inline float output_level(const DynamicProcessor::spline_t *s, size_t n, float x)
+        {
+            x = clamp_level(x);
+            return limit_gain(expf(log_gain<segment>(s, n, logf(x)))) * x;
+        }
+
+        template <segment_t segment>
+        inline void output_levels(const DynamicProcessor::spline_t *splines, size_t n,
+                                  float *dst, const float *src, size_t count)
+        {
+            // A local copy: dst cannot alias it, so it stays in registers.
+            DynamicProcessor::spline_t s[DynamicProcessor::DOTS];
+            memcpy(s, splines, sizeof(DynamicProcessor::spline_t) * n);
+            for (size_t i = 0; i < count; ++i)
+                dst[i] = output_level<segment>(s, n, src[i]);
         }
 
         // Samples per pass of the block reduction.
@@ -73,14 +87,6 @@ namespace urx
             }
         }
 
-        inline float hard_log_gain(const DynamicProcessor::spline_t *s, size_t n, float lx)
-        {
-            float g = 0.0f;
-            for (size_t i = 0; i < n; ++i)
-                g += DynamicProcessor::spline_model(&s[i], lx);
-            return g;
-        }
-
         inline float follow(const DynamicProcessor::reaction_t *att, size_t na,
                             const DynamicProcessor::reaction_t *rel, size_t nr,
                             float e, float x)
@@ -89,10 +95,8 @@ namespace urx
             // are read: a noisy level makes the choice between them random.
             const float ta  = DynamicProcessor::solve_reaction(att, e, na);
             const float tr  = DynamicProcessor::solve_reaction(rel, e, nr);
-            const float tau = (x > e) ? ta : tr;
-            e = e + (x - e) * tau;
             // One bad sample must not stick in the envelope forever.
-            return (isfinite(e)) ? e : 0.0f;
+            return finite_or_zero(follow_level(e, x, ta, tr));
         }
     }
 
@@ -137,18 +141,15 @@ namespace urx
     {
     }
 
+    // Setters store and flag; a NaN always counts as a change.
+
     bool DynamicProcessor::set_dot(size_t i, float in, float out, float knee)
     {
         if (i >= DOTS)
             return false;
-        dyndot_t *d = &dots[i];
-        if (differs(d->in_level, in) || differs(d->out_level, out) || differs(d->knee, knee))
-        {
-            d->in_level     = in;
-            d->out_level    = out;
-            d->knee         = knee;
-            dirty           = true;
-        }
+        store_setting(dots[i].in_level, in, dirty);
+        store_setting(dots[i].out_level, out, dirty);
+        store_setting(dots[i].knee, knee, dirty);
         return true;
     }
 
@@ -159,6 +160,7 @@ namespace urx
         if (dot != nullptr)
             return set_dot(i, dot->in_level, dot->out_level, dot->knee);
 
+        // Already disabled: nothing changes, whatever the fields held.
         dyndot_t *d = &dots[i];
         if (enabled(d->in_level) || enabled(d->out_level) || enabled(d->knee))
             dirty           = true;
@@ -170,65 +172,41 @@ namespace urx
 
     void DynamicProcessor::set_in_ratio(float r)
     {
-        if (differs(in_ratio, r))
-        {
-            in_ratio    = r;
-            dirty       = true;
-        }
+        store_setting(in_ratio, r, dirty);
     }
 
     void DynamicProcessor::set_out_ratio(float r)
     {
-        if (differs(out_ratio, r))
-        {
-            out_ratio   = r;
-            dirty       = true;
-        }
-    }
-
-    namespace
-    {
-        inline void store(float *field, float value, bool *dirty)
-        {
-            if (differs(*field, value))
-            {
-                *field  = value;
-                *dirty  = true;
-            }
-        }
+        store_setting(out_ratio, r, dirty);
     }
 
     void DynamicProcessor::set_attack_level(size_t i, float level)
     {
         if (i < DOTS)
-            store(&attack_levels[i], level, &dirty);
+            store_setting(attack_levels[i], level, dirty);
     }
 
     void DynamicProcessor::set_release_level(size_t i, float level)
     {
         if (i < DOTS)
-            store(&release_levels[i], level, &dirty);
+            store_setting(release_levels[i], level, dirty);
     }
 
     void DynamicProcessor::set_attack_time(size_t i, float ms)
     {
         if (i < REACTIONS)
-            store(&attack_times[i], ms, &dirty);
+            store_setting(attack_times[i], ms, dirty);
     }
 
     void DynamicProcessor::set_release_time(size_t i, float ms)
     {
         if (i < REACTIONS)
-            store(&release_times[i], ms, &dirty);
+            store_setting(release_times[i], ms, dirty);
     }
 
     void DynamicProcessor::set_sample_rate(size_t sr)
     {
-        if (sample_rate != sr)
-        {
-            sample_rate = sr;
-            dirty       = true;
-        }
+        store_setting(sample_rate, sr, dirty);
     }
 
     void DynamicProcessor::update_settings()
@@ -362,10 +340,8 @@ namespace urx
                 r[j] = t;
             }
 
-        const float lr = logf(FOLLOWER_REMAINDER);
-        const float sr = float(sample_rate);
         for (size_t i = 0; i < n; ++i)
-            r[i].tau = 1.0f - expf(lr / millis_to_samples(sr, r[i].tau));
+            r[i].tau = follower_tau(sample_rate, r[i].tau);
     }
 
     float DynamicProcessor::solve_reaction(const reaction_t *r, float e, size_t n)
@@ -395,43 +371,27 @@ namespace urx
 
     float DynamicProcessor::curve(float x) const
     {
-        x = clamp_level(x);
-        return limit_gain(expf(soft_log_gain(splines, spline_count, logf(x)))) * x;
+        return output_level<spline_amp>(splines, spline_count, x);
     }
 
     void DynamicProcessor::curve(float *dst, const float *src, size_t count) const
     {
-        spline_t s[DOTS];
-        const size_t n = spline_count;
-        memcpy(s, splines, sizeof(spline_t) * n);
-        for (size_t i = 0; i < count; ++i)
-        {
-            const float x = clamp_level(src[i]);
-            dst[i] = limit_gain(expf(soft_log_gain(s, n, logf(x)))) * x;
-        }
+        output_levels<spline_amp>(splines, spline_count, dst, src, count);
     }
 
     float DynamicProcessor::model(float x) const
     {
-        x = clamp_level(x);
-        return limit_gain(expf(hard_log_gain(splines, spline_count, logf(x)))) * x;
+        return output_level<spline_model>(splines, spline_count, x);
     }
 
     void DynamicProcessor::model(float *dst, const float *src, size_t count) const
     {
-        spline_t s[DOTS];
-        const size_t n = spline_count;
-        memcpy(s, splines, sizeof(spline_t) * n);
-        for (size_t i = 0; i < count; ++i)
-        {
-            const float x = clamp_level(src[i]);
-            dst[i] = limit_gain(expf(hard_log_gain(s, n, logf(x)))) * x;
-        }
+        output_levels<spline_model>(splines, spline_count, dst, src, count);
     }
 
     float DynamicProcessor::reduction(float x) const
     {
-        return limit_gain(expf(soft_log_gain(splines, spline_count, logf(clamp_level(x)))));
+        return limit_gain(expf(log_gain<spline_amp>(splines, spline_count, logf(clamp_level(x)))));
     }
 
     void DynamicProcessor::reduction(float *dst, const float *src, size_t count) const

@@ -26,6 +26,9 @@ namespace urx
             bool            minimize;   // keep the smallest magnitude
 
         private:
+            // Merges one magnitude into the period in progress.
+            void            take(float v);
+            // Ends the period: its extreme becomes the newest point.
             void            push();
 
         public:

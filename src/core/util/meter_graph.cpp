@@ -41,6 +41,16 @@ namespace urx
         minimize        = (m == METER_KEEP_MINIMUM);
     }
 
+    void MeterGraph::take(float v)
+    {
+        if (count == 0)
+            current = v;
+        else if (minimize)
+            current = (v < current) ? v : current;
+        else
+            current = (v > current) ? v : current;
+    }
+
     void MeterGraph::push()
     {
         history.shift();
@@ -56,14 +66,7 @@ namespace urx
             if (k > n)
                 k = n;
 
-            const float v = (minimize) ? dsp::abs_min(s, k) : dsp::abs_max(s, k);
-            if (count == 0)
-                current = v;
-            else if (minimize)
-                current = (v < current) ? v : current;
-            else
-                current = (v > current) ? v : current;
-
+            take((minimize) ? dsp::abs_min(s, k) : dsp::abs_max(s, k));
             count  += k;
             s      += k;
             n      -= k;
@@ -75,14 +78,7 @@ namespace urx
 
     void MeterGraph::process(float s)
     {
-        const float v = fabsf(s);
-        if (count == 0)
-            current = v;
-        else if (minimize)
-            current = (v < current) ? v : current;
-        else
-            current = (v > current) ? v : current;
-
+        take(fabsf(s));
         if (++count >= period)
             push();
     }
