@@ -1,0 +1,25 @@
+#ifndef URX_CONTAINER_LV2_LV2_DESCRIPTORS_H_
+#define URX_CONTAINER_LV2_LV2_DESCRIPTORS_H_
+
+#include <stddef.h>
+
+#include <lv2/core/lv2.h>
+
+// The library's descriptor table: one LV2_Descriptor per variant in the
+// fixed variant order, built on the host's first call and freed when the
+// library is unloaded.
+
+namespace urx
+{
+    extern LV2_Descriptor  *lv2_descriptors;        // null until built
+    extern size_t           lv2_descriptors_count;
+
+    // Any thread: builds the table on the first call; concurrent first
+    // calls wait for it, later calls return at once.
+    void        lv2_gen_descriptors();
+
+    // Library unload: frees the table; harmless without one.
+    void        lv2_drop_descriptors();
+}
+
+#endif // URX_CONTAINER_LV2_LV2_DESCRIPTORS_H_

@@ -1,0 +1,101 @@
+#ifndef URX_CONTAINER_LV2_LV2_WRAPPER_H_
+#define URX_CONTAINER_LV2_LV2_WRAPPER_H_
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <lv2/atom/atom.h>
+#include <lv2/state/state.h>
+
+#include <container/lv2/lv2_port.h>
+#include <container/lv2/shared/lv2_extensions.h>
+#include <container/lv2/shared/lv2_inline_display.h>
+#include <core/cvector.h>
+#include <core/plugin.h>
+#include <core/wrapper.h>
+
+namespace urx
+{
+    class CairoCanvas;
+    class LV2MeshPort;
+
+    // One LV2 instance: the plug-in, its ports, the extra LV2 ports (editor
+    // atoms in and out, latency out), the executor and the inline-display
+    // canvas. It owns all of them and the instance's LV2Extensions.
+    class LV2Wrapper: public IWrapper
+    {
+        private:
+            cvector<LV2Port>        ext_ports;      // with an LV2 index, in index order
+            cvector<LV2Port>        all_ports;      // every port object; owned
+            cvector<LV2Port>        plugin_ports;   // handed to the plug-in; by URID
+            cvector<LV2MeshPort>    mesh_ports;     // by URID
+            cvector<port_t>         cloned_metadata;// port-set rows; owned
+            plugin_t               *plugin;
+            LV2Extensions          *ext;
+            IExecutor              *executor;       // created on first use
+            LV2_Atom_Sequence      *atom_in;        // in_ui, or null
+            LV2_Atom_Sequence      *atom_out;       // out_ui, or null
+            float                  *latency_out;    // or null
+            long                    state_requests; // not yet answered
+            long                    tx_countdown;   // samples to the next pacing tick
+            long                    tx_period;      // samples between pacing ticks
+            long                    ui_clients;     // connected editors
+            bool                    redraw_pending; // the plug-in asked for a redraw
+            bool                    update_pending; // update_settings before the next process
+            CairoCanvas            *canvas;         // created on the first render
+            LV2_Inline_Display_Image_Surface display_image;
+
+        public:
+            // Takes ownership of the plug-in and the record.
+            LV2Wrapper(plugin_t *plugin, LV2Extensions *ext);
+            virtual ~LV2Wrapper() override;
+
+        public:
+            // Host thread: creates the ports, initialises the plug-in and
+            // hands it the sample rate. False when memory runs out; the
+            // caller then destroys and deletes the wrapper.
+            bool                init(float sample_rate);
+            // Host thread: releases everything; harmless twice.
+            void                destroy();
+
+            // Audio thread: binds an LV2 port index to its host buffer.
+            void                connect(uint32_t index, void *data);
+            // Host thread.
+            void                activate();
+            void                deactivate();
+            // Audio thread: one block of samples frames.
+            void                run(size_t samples);
+
+            // Host state thread: the ports without an LV2 index.
+            LV2_State_Status    save_state(LV2_State_Store_Function store, LV2_State_Handle handle);
+            LV2_State_Status    restore_state(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
+
+            // Host drawing thread: the inline display, or null when the
+            // plug-in drew nothing.
+            LV2_Inline_Display_Image_Surface *render_inline_display(uint32_t width, uint32_t height);
+
+            // Plug-in: the host's worker when offered, else a thread of our
+            // own; created on the first call.
+            virtual IExecutor  *get_executor() override;
+            // Audio thread: forwarded to the host at the next pacing tick.
+            virtual void        query_display_draw() override;
+
+        private:
+            bool                create_ports(const port_t *list, const char *postfix);
+            // The port object of one entry into *port, null for entries
+            // without one; false when memory runs out.
+            bool                create_port(const port_t *p, const char *postfix, LV2Port **port);
+            bool                create_port_set(LV2Port *set, const port_t *p, const char *postfix);
+            bool                hand_over(LV2Port *port);
+
+            void                receive_atoms();
+            void                receive_state_change(const LV2_Atom_Object *obj);
+            void                receive_patch_set(const LV2_Atom_Object *obj);
+            void                transmit_atoms(size_t samples);
+            bool                transmit_state(bool answer);
+            bool                transmit_meshes();
+    };
+
+}
+
+#endif // URX_CONTAINER_LV2_LV2_WRAPPER_H_

@@ -1,0 +1,222 @@
+#include <container/lv2/lv2_wrapper.h>
+
+#include <new>
+#include <stdio.h>
+#include <string.h>
+
+#include <container/lv2/lv2_executor.h>
+#include <container/lv2/lv2_mesh_port.h>
+#include <container/lv2/shared/lv2_urid_list.h>
+#include <core/canvas/cairo_canvas.h>
+#include <core/native_executor.h>
+#include <dsp/dsp.h>
+#include <metadata/port_list.h>
+
+namespace urx
+{
+    LV2Wrapper::LV2Wrapper(plugin_t *plugin, LV2Extensions *ext):
+        plugin(plugin),
+        ext(ext),
+        executor(nullptr),
+        atom_in(nullptr),
+        atom_out(nullptr),
+        latency_out(nullptr),
+        state_requests(0),
+        tx_countdown(0),
+        tx_period(0),
+        ui_clients(0),
+        redraw_pending(false),
+        update_pending(true),
+        canvas(nullptr)
+    {
+        memset(&display_image, 0, sizeof(display_image));
+    }
+
+    LV2Wrapper::~LV2Wrapper()
+    {
+        destroy();
+    }
+
+    bool LV2Wrapper::init(float sample_rate)
+    {
+        if (!create_ports(plugin->get_metadata()->ports, nullptr))
+            return false;
+        sort_by_urid(plugin_ports);
+        sort_by_urid(mesh_ports);
+
+        plugin->init(this);
+        plugin->set_sample_rate(long(sample_rate));
+
+        update_pending  = true;
+        ui_clients      = 0;
+        tx_period       = long(sample_rate / 20.0f);
+        return true;
+    }
+
+    void LV2Wrapper::destroy()
+    {
+        memset(&display_image, 0, sizeof(display_image));
+        if (canvas != nullptr)
+        {
+            canvas->destroy();
+            delete canvas;
+            canvas      = nullptr;
+        }
+
+        // A running task may still reach into the plug-in: stop it first.
+        if (executor != nullptr)
+        {
+            executor->shutdown();
+            delete executor;
+            executor    = nullptr;
+        }
+
+        if (plugin != nullptr)
+        {
+            plugin->destroy();
+            delete plugin;
+            plugin      = nullptr;
+        }
+
+        for (size_t i = 0, n = all_ports.size(); i < n; ++i)
+            delete all_ports.at(i);
+        for (size_t i = 0, n = cloned_metadata.size(); i < n; ++i)
+            drop_port_metadata(cloned_metadata.at(i));
+        ext_ports.flush();
+        all_ports.flush();
+        plugin_ports.flush();
+        mesh_ports.flush();
+        cloned_metadata.flush();
+
+        delete ext;
+        ext             = nullptr;
+    }
+
+    void LV2Wrapper::connect(uint32_t index, void *data)
+    {
+        const size_t n = ext_ports.size();
+        if (index < n)
+            ext_ports.at(index)->bind(data);
+        else if (index == n)
+            atom_in     = static_cast<LV2_Atom_Sequence *>(data);
+        else if (index == n + 1)
+            atom_out    = static_cast<LV2_Atom_Sequence *>(data);
+        else if (index == n + 2)
+            latency_out = static_cast<float *>(data);
+        else
+            fprintf(stderr, "[WRN] Unknown bind port: %d\n", int(index));
+    }
+
+    void LV2Wrapper::activate()
+    {
+        plugin->activate();
+    }
+
+    void LV2Wrapper::deactivate()
+    {
+        plugin->deactivate();
+    }
+
+    void LV2Wrapper::run(size_t samples)
+    {
+        dsp_context_t ctx;
+        dsp::start(&ctx);
+
+        if (ui_clients < 1)
+            plugin->deactivate_ui();
+        else
+            plugin->activate_ui();
+
+        receive_atoms();
+
+        for (size_t i = 0, n = all_ports.size(); i < n; ++i)
+            if (all_ports.at(i)->pre_process(samples))
+                update_pending  = true;
+
+        if (update_pending)
+        {
+            plugin->update_settings();
+            update_pending  = false;
+        }
+
+        plugin->process(samples);
+
+        transmit_atoms(samples);
+
+        for (size_t i = 0, n = all_ports.size(); i < n; ++i)
+            all_ports.at(i)->post_process(samples);
+
+        if (latency_out != nullptr)
+            *latency_out    = float(plugin->get_latency());
+
+        dsp::finish(&ctx);
+    }
+
+    LV2_State_Status LV2Wrapper::save_state(LV2_State_Store_Function store, LV2_State_Handle handle)
+    {
+        ext->state_store    = store;
+        ext->state_handle   = handle;
+        for (size_t i = 0, n = all_ports.size(); i < n; ++i)
+            all_ports.at(i)->save();
+        ext->state_store    = nullptr;
+        ext->state_handle   = nullptr;
+        return LV2_STATE_SUCCESS;
+    }
+
+    LV2_State_Status LV2Wrapper::restore_state(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
+    {
+        ext->state_retrieve = retrieve;
+        ext->state_handle   = handle;
+        for (size_t i = 0, n = all_ports.size(); i < n; ++i)
+            all_ports.at(i)->restore();
+        ext->state_retrieve = nullptr;
+        ext->state_handle   = nullptr;
+        return LV2_STATE_SUCCESS;
+    }
+
+    LV2_Inline_Display_Image_Surface *LV2Wrapper::render_inline_display(uint32_t width, uint32_t height)
+    {
+        dsp_context_t ctx;
+        dsp::start(&ctx);
+
+        if (canvas == nullptr)
+            canvas  = new (std::nothrow) CairoCanvas();
+
+        LV2_Inline_Display_Image_Surface *image = nullptr;
+        if (canvas != nullptr)
+        {
+            const bool drawn    = plugin->inline_display(canvas, width, height);
+            // Finishing also unlocks the canvas size when the drawing broke
+            // off, so the next request may resize it.
+            canvas_data_t *data = canvas->get_data();
+            if ((drawn) && (data != nullptr) && (data->pixels != nullptr))
+            {
+                display_image.data      = data->pixels;
+                display_image.width     = int(data->width);
+                display_image.height    = int(data->height);
+                display_image.stride    = int(data->stride);
+                image                   = &display_image;
+            }
+        }
+
+        dsp::finish(&ctx);
+        return image;
+    }
+
+    IExecutor *LV2Wrapper::get_executor()
+    {
+        if (executor == nullptr)
+        {
+            if (ext->schedule != nullptr)
+                executor    = new (std::nothrow) LV2Executor(ext->schedule);
+            else
+                executor    = new (std::nothrow) NativeExecutor();
+        }
+        return executor;
+    }
+
+    void LV2Wrapper::query_display_draw()
+    {
+        redraw_pending  = true;
+    }
+}
