@@ -56,6 +56,7 @@ namespace urx
             // UI thread: the line through (x, y) turned by phi radians from the axis.
             virtual bool    angle(float x, float y, float phi, float &a, float &b, float &c);
 
+            // UI thread: one layout attribute.
             virtual void    set(widget_attribute_t att, const char *value);
             using IWidget::set;
             // UI thread: the axis line while visible.

@@ -55,13 +55,16 @@ namespace urx
             // UI thread: the position ports update the values; then the
             // colour ports and the base notification.
             virtual void    notify(IUIPort *port);
+            // UI thread: one layout attribute.
             virtual void    set(widget_attribute_t att, const char *value);
             using IWidget::set;
             // UI thread: takes the current values of the position ports.
             virtual void    end();
+            // UI thread: paints the object while visible.
             virtual void    draw(IGraphCanvas *canvas);
             using IGraphObject::draw;
 
+            // UI thread: mouse events from the graph widget.
             virtual size_t  button_press(long x, long y, size_t state, size_t button);
             virtual size_t  button_release(long x, long y, size_t state, size_t button);
             virtual size_t  motion(long x, long y, size_t state);

@@ -12,7 +12,8 @@ namespace urx
     // The surface graph objects draw on. Graph coordinates: the origin is
     // the middle of the canvas, x grows to the right and y upward. The
     // toolkit's canvas implements the drawing; this base only keeps the
-    // geometry, the colour and the anti-aliasing setting.
+    // geometry, the colour and the anti-aliasing setting. Every operation
+    // runs on the UI thread.
     class IGraphCanvas
     {
         protected:

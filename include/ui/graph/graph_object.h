@@ -42,6 +42,12 @@ namespace urx
         public:
             bool                isAxis() const      { return kind == W_AXIS; }
             bool                isCenter() const    { return kind == W_CENTER; }
+
+        protected:
+            // UI thread: the editor's port of that name with this object
+            // bound to it as a listener, so that its changes repaint the
+            // graph; null when there is none.
+            IUIPort            *bind_port(const char *name);
     };
 }
 

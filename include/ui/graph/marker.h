@@ -32,8 +32,10 @@ namespace urx
         public:
             // UI thread: the colour ports, then the base notification.
             virtual void    notify(IUIPort *port);
+            // UI thread: one layout attribute.
             virtual void    set(widget_attribute_t att, const char *value);
             using IWidget::set;
+            // UI thread: paints the object while visible.
             virtual void    draw(IGraphCanvas *canvas);
             using IGraphObject::draw;
     };

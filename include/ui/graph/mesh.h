@@ -33,10 +33,12 @@ namespace urx
         public:
             // UI thread: the colour ports, then the base notification.
             virtual void    notify(IUIPort *port);
+            // UI thread: one layout attribute.
             virtual void    set(widget_attribute_t att, const char *value);
             using IWidget::set;
             // UI thread: a "basis" child gives the axis of the next dimension.
             virtual void    add(IWidget *child);
+            // UI thread: paints the object while visible.
             virtual void    draw(IGraphCanvas *canvas);
             using IGraphObject::draw;
 

@@ -41,8 +41,10 @@ namespace urx
             // UI thread: base notification, then every coordinate bound to
             // the port takes its value.
             virtual void    notify(IUIPort *port);
+            // UI thread: one layout attribute.
             virtual void    set(widget_attribute_t att, const char *value);
             using IWidget::set;
+            // UI thread: paints the object while visible.
             virtual void    draw(IGraphCanvas *canvas);
             using IGraphObject::draw;
 

@@ -4,7 +4,6 @@
 #include <dsp/dsp.h>
 #include <ui/graph/geometry.h>
 #include <ui/graph/graph_canvas.h>
-#include <ui/plugin_ui.h>
 #include <ui/ui_port.h>
 
 #include "attribute_values.h"
@@ -155,9 +154,7 @@ namespace urx
                 colour.set(att, value);
                 break;
             case A_ID:
-                port = (ui != NULL) ? ui->port(value) : NULL;
-                if (port != NULL)
-                    port->bind(this);
+                port = bind_port(value);
                 break;
             case A_ANGLE:
             {

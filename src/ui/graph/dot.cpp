@@ -7,7 +7,6 @@
 #include <ui/graph/graph.h>
 #include <ui/graph/graph_canvas.h>
 #include <ui/graph/mouse_codes.h>
-#include <ui/plugin_ui.h>
 #include <ui/ui_port.h>
 
 #include "attribute_values.h"
@@ -33,14 +32,6 @@ namespace urx
 
     Dot::~Dot()
     {
-    }
-
-    static IUIPort *bind_port(plugin_ui *ui, IUIPortListener *listener, const char *name)
-    {
-        IUIPort *port = (ui != NULL) ? ui->port(name) : NULL;
-        if (port != NULL)
-            port->bind(listener);
-        return port;
     }
 
     void Dot::notify(IUIPort *port)
@@ -82,13 +73,13 @@ namespace urx
                 read_float(value, vpos);
                 break;
             case A_HPOS_ID:
-                hpos_port   = bind_port(ui, this, value);
+                hpos_port   = bind_port(value);
                 break;
             case A_VPOS_ID:
-                vpos_port   = bind_port(ui, this, value);
+                vpos_port   = bind_port(value);
                 break;
             case A_SCROLL_ID:
-                scroll_port = bind_port(ui, this, value);
+                scroll_port = bind_port(value);
                 break;
             case A_EDITABLE:
                 read_flag(value, flags, F_EDITABLE);

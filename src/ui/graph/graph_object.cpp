@@ -1,6 +1,8 @@
 #include <ui/graph/graph_object.h>
 
 #include <ui/graph/graph.h>
+#include <ui/plugin_ui.h>
+#include <ui/ui_port.h>
 
 namespace urx
 {
@@ -32,6 +34,14 @@ namespace urx
     IGraph *IGraphObject::getGraph()
     {
         return graph;
+    }
+
+    IUIPort *IGraphObject::bind_port(const char *name)
+    {
+        IUIPort *port = (ui != NULL) ? ui->port(name) : NULL;
+        if (port != NULL)
+            port->bind(this);
+        return port;
     }
 
     size_t IGraphObject::button_press(long, long, size_t, size_t)

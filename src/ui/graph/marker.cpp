@@ -4,7 +4,6 @@
 #include <ui/graph/axis.h>
 #include <ui/graph/graph.h>
 #include <ui/graph/graph_canvas.h>
-#include <ui/plugin_ui.h>
 #include <ui/ui_port.h>
 
 #include "attribute_values.h"
@@ -56,9 +55,7 @@ namespace urx
                 read_float(value, angle);
                 break;
             case A_ID:
-                port = (ui != NULL) ? ui->port(value) : NULL;
-                if (port != NULL)
-                    port->bind(this);
+                port = bind_port(value);
                 break;
             case A_SMOOTH:
                 smooth = parse_bool(value);

@@ -7,7 +7,6 @@
 #include <ui/graph/basis.h>
 #include <ui/graph/graph.h>
 #include <ui/graph/graph_canvas.h>
-#include <ui/plugin_ui.h>
 #include <ui/ui_port.h>
 
 #include "attribute_values.h"
@@ -51,9 +50,7 @@ namespace urx
                 read_size(value, center);
                 break;
             case A_ID:
-                port = (ui != NULL) ? ui->port(value) : NULL;
-                if (port != NULL)
-                    port->bind(this);
+                port = bind_port(value);
                 break;
             case A_FILL:
             {

@@ -5,7 +5,6 @@
 #include <ui/graph/axis.h>
 #include <ui/graph/graph.h>
 #include <ui/graph/graph_canvas.h>
-#include <ui/plugin_ui.h>
 #include <ui/ui_port.h>
 
 #include "attribute_values.h"
@@ -119,10 +118,7 @@ namespace urx
                 char id[MAX_PORT_NAME + 1];
                 memcpy(id, name, len);
                 id[len]             = '\0';
-                IUIPort *port       = (ui != NULL) ? ui->port(id) : NULL;
-                if (port != NULL)
-                    port->bind(this);
-                *c                  = { 0.0f, port };
+                *c                  = { 0.0f, bind_port(id) };
             }
             else
             {
