@@ -28,8 +28,7 @@ function(urx_add_tests dir)
     add_executable(${name} ${file})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "URX_SOURCE_DIR=${PROJECT_SOURCE_DIR};URX_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endforeach()
 endfunction()
 
