@@ -4,10 +4,9 @@
 
 #include <dsp/avx/biquad.h>
 
-// This member must also run on processors without FMA3, while the folder may
-// be compiled for FMA3: keep the compiler from fusing multiplies and adds.
-#pragma GCC target("avx")
-#pragma GCC optimize("fp-contract=off")
+// This member must also run on processors without FMA3, while the folder is
+// compiled for FMA3: the folder's -ffp-contract=off keeps the compiler from
+// fusing its multiplies and adds.
 
 #include "biquad_x8_lanes.h"
 

@@ -4,7 +4,6 @@
 
 #include <dsp/avx/biquad.h>
 
-#pragma GCC target("avx,fma")
 
 #include "biquad_x8_lanes.h"
 

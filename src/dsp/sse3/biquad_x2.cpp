@@ -4,7 +4,6 @@
 
 #include <dsp/sse3/biquad.h>
 
-#pragma GCC target("sse3")
 
 #include "../sse/biquad_x1_section.h"
 

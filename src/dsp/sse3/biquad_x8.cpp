@@ -5,7 +5,6 @@
 #include <dsp/biquad.h>
 #include <dsp/sse3/biquad.h>
 
-#pragma GCC target("sse3")
 
 #include "../sse/biquad_lanes.h"
 #include "../sse/biquad_quad.h"
