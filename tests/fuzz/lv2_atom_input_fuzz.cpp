@@ -73,9 +73,11 @@ namespace
                 features{ &map_feature, nullptr },
                 midi_meta{ "midi_in", "MIDI input", UNIT_NONE, ROLE_MIDI, 0, 0.0f, 0.0f, 0.0f, 0.0f, nullptr, nullptr }
             {
-                lv2_gen_descriptors();
+                if (!lv2_gen_descriptors())
+                    __builtin_trap();
+                const LV2_Descriptor *table = lv2_descriptors.load();
                 for (size_t i = 0; i < lv2_descriptors_count; ++i)
-                    open(&instances[i], &lv2_descriptors[i], lv2_variants[i].metadata);
+                    open(&instances[i], &table[i], lv2_variants[i].metadata);
                 midi_ext    = new LV2Extensions(features, lv2_variants[0].uri, nullptr, nullptr);
                 midi        = new LV2MidiInputPort(&midi_meta, midi_ext);
                 midi->bind(midi_in.data());

@@ -2,6 +2,7 @@
 #define URX_CONTAINER_LV2_LV2_DESCRIPTORS_H_
 
 #include <stddef.h>
+#include <atomic>
 
 #include <lv2/core/lv2.h>
 
@@ -11,14 +12,15 @@
 
 namespace urx
 {
-    extern LV2_Descriptor  *lv2_descriptors;        // null until built
-    extern size_t           lv2_descriptors_count;
+    extern std::atomic<LV2_Descriptor *>    lv2_descriptors;        // null until built
+    extern const size_t                     lv2_descriptors_count;
 
-    // Any thread: builds the table on the first call; concurrent first
-    // calls wait for it, later calls return at once.
-    void        lv2_gen_descriptors();
+    // Any thread: builds the table unless it exists. Threads that race
+    // publish only one table, without a lock; false when memory runs out.
+    bool        lv2_gen_descriptors();
 
-    // Library unload: frees the table; harmless without one.
+    // Library unload: frees the table; harmless without one, and a later
+    // lv2_gen_descriptors() builds a new one.
     void        lv2_drop_descriptors();
 }
 

@@ -7,16 +7,16 @@
 
 namespace urx
 {
-    LV2_Descriptor *lv2_descriptors         = nullptr;
-    size_t          lv2_descriptors_count   = 0;
+    std::atomic<LV2_Descriptor *>   lv2_descriptors(nullptr);
+    const size_t                    lv2_descriptors_count = lv2_variants_count;
 
     namespace
     {
-        bool build_table()
+        LV2_Descriptor *build_table()
         {
             LV2_Descriptor *table = new (std::nothrow) LV2_Descriptor[lv2_variants_count];
             if (table == nullptr)
-                return false;
+                return nullptr;
 
             for (size_t i = 0; i < lv2_variants_count; ++i)
             {
@@ -30,25 +30,28 @@ namespace urx
                 d->cleanup          = lv2_cleanup;
                 d->extension_data   = lv2_extension_data;
             }
-
-            lv2_descriptors         = table;
-            lv2_descriptors_count   = lv2_variants_count;
-            return true;
+            return table;
         }
     }
 
-    void lv2_gen_descriptors()
+    bool lv2_gen_descriptors()
     {
-        // Hosts scan libraries from several threads: the first caller builds,
-        // the others wait for it.
-        static const bool built = build_table();
-        (void) built;
+        // Hosts scan libraries from several threads. Each caller that finds
+        // no table builds one; the first to publish wins and the others
+        // drop theirs, so every caller sees the same table.
+        if (lv2_descriptors.load(std::memory_order_acquire) != nullptr)
+            return true;
+        LV2_Descriptor *table = build_table();
+        if (table == nullptr)
+            return false;
+        LV2_Descriptor *none = nullptr;
+        if (!lv2_descriptors.compare_exchange_strong(none, table, std::memory_order_acq_rel))
+            delete [] table;
+        return true;
     }
 
     void lv2_drop_descriptors()
     {
-        delete [] lv2_descriptors;
-        lv2_descriptors         = nullptr;
-        lv2_descriptors_count   = 0;
+        delete [] lv2_descriptors.exchange(nullptr, std::memory_order_acq_rel);
     }
 }

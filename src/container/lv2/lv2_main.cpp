@@ -14,7 +14,8 @@ extern "C"
     LV2_SYMBOL_EXPORT
     const LV2_Descriptor *lv2_descriptor(uint32_t index)
     {
-        urx::lv2_gen_descriptors();
-        return (index < urx::lv2_descriptors_count) ? &urx::lv2_descriptors[index] : nullptr;
+        if ((index >= urx::lv2_descriptors_count) || (!urx::lv2_gen_descriptors()))
+            return nullptr;
+        return &urx::lv2_descriptors.load(std::memory_order_acquire)[index];
     }
 }

@@ -15,7 +15,8 @@ namespace urx
         // A state-change object is closed once it passes this many bytes.
         constexpr uint32_t STATE_CHANGE_LIMIT = 4095;
 
-        // Ports whose values go out in state-change messages.
+        // Ports whose values go out in state-change messages. Paths are
+        // among them: a path port never has an LV2 index.
         bool sent_as_state(LV2Port *port)
         {
             switch (port->metadata()->role)
@@ -23,9 +24,8 @@ namespace urx
                 case ROLE_CONTROL:
                 case ROLE_METER:
                 case ROLE_PORT_SET:
-                    return true;
                 case ROLE_PATH:
-                    return port->get_lv2_index() < 0;
+                    return true;
                 default:
                     return false;
             }
