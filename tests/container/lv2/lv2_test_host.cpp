@@ -220,7 +220,8 @@ namespace urx
                 in->atom.size   = uint32_t(sizeof(LV2_Atom_Sequence_Body) + pending.size());
                 in->body.unit   = 0;
                 in->body.pad    = 0;
-                memcpy(in + 1, pending.data(), pending.size());
+                if (!pending.empty())
+                    memcpy(in + 1, pending.data(), pending.size());
             }
             pending.clear();
             raw_input   = false;
