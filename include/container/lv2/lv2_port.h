@@ -55,6 +55,9 @@ namespace urx
             // Host state thread: the stored value under the port's URID with
             // its size and type, or null.
             const void         *retrieve_value(size_t *size, uint32_t *type);
+            // Host state thread: copies a stored value of exactly that type
+            // and size; false when there is none.
+            bool                retrieve_value(void *dst, size_t size, uint32_t type);
 
         public:
             LV2_URID            get_urid() const        { return urid; }

@@ -1,7 +1,6 @@
 #include <container/lv2/lv2_control_ports.h>
 
 #include <math.h>
-#include <string.h>
 
 #include <container/lv2/shared/lv2_forge.h>
 #include <metadata/port_list.h>
@@ -66,16 +65,9 @@ namespace urx
 
     void LV2InputPort::restore()
     {
-        if (lv2_index >= 0)
-            return;
-        size_t size;
-        uint32_t type;
-        const void *stored = retrieve_value(&size, &type);
-        if ((stored == nullptr) || (type != ext->forge.Float) || (size != sizeof(float)))
-            return;
         float v;
-        memcpy(&v, stored, sizeof(v));
-        value   = lv2_restored_value(meta, v);
+        if ((lv2_index < 0) && (retrieve_value(&v, sizeof(v), ext->forge.Float)))
+            value   = lv2_restored_value(meta, v);
     }
 
     LV2OutputPort::LV2OutputPort(const port_t *meta, LV2Extensions *ext):

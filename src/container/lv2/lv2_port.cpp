@@ -1,5 +1,7 @@
 #include <container/lv2/lv2_port.h>
 
+#include <string.h>
+
 namespace urx
 {
     LV2Port::LV2Port(const port_t *meta, LV2Extensions *ext):
@@ -44,6 +46,17 @@ namespace urx
             return nullptr;
         uint32_t flags = 0;
         return ext->state_retrieve(ext->state_handle, urid, size, type, &flags);
+    }
+
+    bool LV2Port::retrieve_value(void *dst, size_t size, uint32_t type)
+    {
+        size_t stored_size;
+        uint32_t stored_type;
+        const void *stored = retrieve_value(&stored_size, &stored_type);
+        if ((stored == nullptr) || (stored_type != type) || (stored_size != size))
+            return false;
+        memcpy(dst, stored, size);
+        return true;
     }
 
     bool LV2Port::serialize()

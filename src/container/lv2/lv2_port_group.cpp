@@ -1,7 +1,5 @@
 #include <container/lv2/lv2_port_group.h>
 
-#include <string.h>
-
 #include <container/lv2/shared/lv2_forge.h>
 #include <metadata/port_set.h>
 
@@ -50,15 +48,8 @@ namespace urx
 
     void LV2PortGroup::restore()
     {
-        if (lv2_index >= 0)
-            return;
-        size_t size;
-        uint32_t type;
-        const void *stored = retrieve_value(&size, &type);
-        if ((stored == nullptr) || (type != ext->forge.Int) || (size != sizeof(int32_t)))
-            return;
         int32_t row;
-        memcpy(&row, stored, sizeof(row));
-        take_row(row);
+        if ((lv2_index < 0) && (retrieve_value(&row, sizeof(row), ext->forge.Int)))
+            take_row(row);
     }
 }

@@ -12,6 +12,7 @@
 #include <container/lv2/shared/lv2_port_sizes.h>
 #include <core/task.h>
 
+#include "lv2_counting_task.h"
 #include "lv2_test_host.h"
 
 // The built plug-in library, loaded as a host loads it, driven through its
@@ -129,17 +130,6 @@ namespace urx
                     }
                     return n;
                 }
-            };
-
-            class CountingTask: public ITask
-            {
-                public:
-                    std::atomic<int> runs{0};
-                    virtual int run() override
-                    {
-                        ++runs;
-                        return 0;
-                    }
             };
         }
 

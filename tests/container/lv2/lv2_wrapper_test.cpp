@@ -9,6 +9,7 @@
 #include <core/task.h>
 #include <metadata/port_list.h>
 
+#include "lv2_counting_task.h"
 #include "lv2_probe_fixture.h"
 
 // The instance around the probe plug-in: ports and indices, the run cycle,
@@ -20,17 +21,6 @@ namespace urx
     {
         namespace
         {
-            class CountingTask: public ITask
-            {
-                public:
-                    std::atomic<int> runs{0};
-                    virtual int run() override
-                    {
-                        ++runs;
-                        return 5;
-                    }
-            };
-
             bool wait_completed(const ITask &task)
             {
                 for (int i = 0; (i < 100) && (!task.completed()); ++i)
