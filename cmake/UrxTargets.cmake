@@ -69,3 +69,20 @@ function(urx_area_link name)
     target_link_libraries(${name} PUBLIC ${ARGN})
   endif()
 endfunction()
+
+# urx_plugin_module(<target> ENTRY <source> LINK <library> MAP <version script>
+#                   OUTPUT_DIR <folder>): a plug-in library as hosts load it
+# ("<target>.so", no "lib" prefix). The version script keeps every symbol but
+# the host entry points local, so two of our libraries in one host process
+# never bind to each other.
+function(urx_plugin_module target)
+  cmake_parse_arguments(ARG "" "ENTRY;LINK;MAP;OUTPUT_DIR" "" ${ARGN})
+  add_library(${target} MODULE ${ARG_ENTRY})
+  target_link_libraries(${target} PRIVATE ${ARG_LINK})
+  target_link_options(${target} PRIVATE -Wl,--version-script=${ARG_MAP} -Wl,--no-undefined)
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME ${target}
+    LINK_DEPENDS ${ARG_MAP}
+    LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR})
+endfunction()

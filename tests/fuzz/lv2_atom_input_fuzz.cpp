@@ -77,7 +77,7 @@ namespace
                     __builtin_trap();
                 const LV2_Descriptor *table = lv2_descriptors.load();
                 for (size_t i = 0; i < lv2_descriptors_count; ++i)
-                    open(&instances[i], &table[i], lv2_variants[i].metadata);
+                    open(&instances[i], &table[i], lv2_variants[i].factory->metadata);
                 midi_ext    = new LV2Extensions(features, lv2_variants[0].uri, nullptr, nullptr);
                 midi        = new LV2MidiInputPort(&midi_meta, midi_ext);
                 midi->bind(midi_in.data());

@@ -43,7 +43,7 @@ int main(int argc, char **argv)
     for (size_t i = 0; i < urx::lv2_variants_count; ++i)
     {
         const urx::lv2_variant_t &v = urx::lv2_variants[i];
-        const std::string file      = std::string(v.metadata->lv2_uid) + ".ttl";
+        const std::string file      = std::string(v.factory->metadata->lv2_uid) + ".ttl";
         urx::lv2ttl::write_manifest_entry(manifest, v, binary, file.c_str());
         ok  = write_description(dir, v, file) && ok;
     }

@@ -176,7 +176,7 @@ namespace urx
 
         bool write_plugin(TurtleWriter &w, const lv2_variant_t &v)
         {
-            const plugin_metadata_t *m = v.metadata;
+            const plugin_metadata_t *m = v.factory->metadata;
 
             // No schema of the inline-display extension is installed with
             // LV2; say what its two names are, so validators can check them.

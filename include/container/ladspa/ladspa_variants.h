@@ -5,19 +5,10 @@
 #include <core/plugin.h>
 #include <metadata/plugin_metadata.h>
 
-// The variants the LADSPA library offers, in the fixed search order.
+// How the LADSPA library finds its variants by unique ID and label.
 
 namespace urx
 {
-    struct ladspa_variant_t
-    {
-        const plugin_metadata_t    *metadata;
-        plugin_t                 *(*create)();  // null when allocation fails
-    };
-
-    extern const ladspa_variant_t   ladspa_variants[];
-    extern const size_t             ladspa_variants_count;
-
     // Any thread: true when label is URX_LADSPA_LABEL_PREFIX followed by the
     // variant's lv2_uid.
     bool        ladspa_label_matches(const plugin_metadata_t &meta, const char *label);

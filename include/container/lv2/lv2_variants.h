@@ -3,8 +3,7 @@
 
 #include <stddef.h>
 
-#include <core/plugin.h>
-#include <metadata/plugin_metadata.h>
+#include <plugins/plugin_factory.h>
 
 // The variants the LV2 library offers, in the fixed search order, with their
 // plug-in URIs. The descriptor table, instantiate and the Turtle generator all
@@ -15,8 +14,7 @@ namespace urx
     struct lv2_variant_t
     {
         const char                 *uri;        // URX_LV2_PLUGIN_URI_PREFIX + lv2_uid
-        const plugin_metadata_t    *metadata;
-        plugin_t                 *(*create)();  // null when allocation fails
+        const plugin_factory_t     *factory;
     };
 
     extern const lv2_variant_t  lv2_variants[];

@@ -9,6 +9,7 @@
 #include <container/ladspa/ladspa_port_rules.h>
 #include <container/ladspa/ladspa_range_hint.h>
 #include <container/ladspa/ladspa_variants.h>
+#include <plugins/plugin_factory.h>
 #include <core/alloc.h>
 #include <metadata/units.h>
 #include <metadata/uri.h>
@@ -97,8 +98,8 @@ namespace urx
         bool build_table()
         {
             size_t count = 0;
-            for (size_t i = 0; i < ladspa_variants_count; ++i)
-                if (ladspa_variants[i].metadata->ladspa_id != 0)
+            for (size_t i = 0; i < plugin_factories_count; ++i)
+                if (plugin_factories[i].metadata->ladspa_id != 0)
                     ++count;
 
             LADSPA_Descriptor *table = new (std::nothrow) LADSPA_Descriptor[count];
@@ -106,9 +107,9 @@ namespace urx
                 return false;
 
             size_t built = 0;
-            for (size_t i = 0; i < ladspa_variants_count; ++i)
+            for (size_t i = 0; i < plugin_factories_count; ++i)
             {
-                const plugin_metadata_t *m = ladspa_variants[i].metadata;
+                const plugin_metadata_t *m = plugin_factories[i].metadata;
                 if (m->ladspa_id == 0)
                     continue;
 

@@ -55,7 +55,7 @@ namespace urx
         if (variant == nullptr)
             return nullptr;
 
-        plugin_t *plugin = variant->create();
+        plugin_t *plugin = variant->factory->create();
         if (plugin == nullptr)
             return nullptr;
 

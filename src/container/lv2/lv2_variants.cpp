@@ -1,36 +1,26 @@
 #include <container/lv2/lv2_variants.h>
 
-#include <new>
 #include <string.h>
 
 #include <metadata/uri.h>
-#include <plugins/dyna_processor_variants.h>
+#include <plugins/plugin_factory.h>
 
 namespace urx
 {
-    namespace
-    {
-        template <class T>
-        plugin_t *create_variant()
-        {
-            return new (std::nothrow) T();
-        }
-    }
-
 // The class name is the variant's lv2_uid, so the URI is a constant text.
-#define LV2_VARIANT(name) \
-    { URX_LV2_PLUGIN_URI_PREFIX #name, &name##_metadata::metadata, create_variant<name> }
+#define LV2_VARIANT(name, index) \
+    { URX_LV2_PLUGIN_URI_PREFIX #name, &plugin_factories[index] }
 
     const lv2_variant_t lv2_variants[] =
     {
-        LV2_VARIANT(dyna_processor_mono),
-        LV2_VARIANT(dyna_processor_stereo),
-        LV2_VARIANT(dyna_processor_lr),
-        LV2_VARIANT(dyna_processor_ms),
-        LV2_VARIANT(sc_dyna_processor_mono),
-        LV2_VARIANT(sc_dyna_processor_stereo),
-        LV2_VARIANT(sc_dyna_processor_lr),
-        LV2_VARIANT(sc_dyna_processor_ms)
+        LV2_VARIANT(dyna_processor_mono, 0),
+        LV2_VARIANT(dyna_processor_stereo, 1),
+        LV2_VARIANT(dyna_processor_lr, 2),
+        LV2_VARIANT(dyna_processor_ms, 3),
+        LV2_VARIANT(sc_dyna_processor_mono, 4),
+        LV2_VARIANT(sc_dyna_processor_stereo, 5),
+        LV2_VARIANT(sc_dyna_processor_lr, 6),
+        LV2_VARIANT(sc_dyna_processor_ms, 7)
     };
 
 #undef LV2_VARIANT

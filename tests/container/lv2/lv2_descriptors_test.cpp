@@ -34,7 +34,7 @@ namespace urx
 
             ASSERT_EQ(lv2_descriptors_count, 8u);
             for (size_t i = 0; i < lv2_descriptors_count; ++i)
-                EXPECT_EQ(std::string(seen[0][i].URI), std::string(URX_LV2_PLUGIN_URI_PREFIX) + lv2_variants[i].metadata->lv2_uid);
+                EXPECT_EQ(std::string(seen[0][i].URI), std::string(URX_LV2_PLUGIN_URI_PREFIX) + lv2_variants[i].factory->metadata->lv2_uid);
         }
 
         TEST(LV2Descriptors, DropIsHarmlessTwiceAndALaterCallBuildsAgain)

@@ -249,7 +249,7 @@ namespace urx
 
                 std::vector<const port_t *> expected;
                 std::vector<std::string> kinds;
-                for (const port_t *p = variant.metadata->ports; p->id != nullptr; ++p)
+                for (const port_t *p = variant.factory->metadata->ports; p->id != nullptr; ++p)
                 {
                     if (!lv2_has_port_index(p))
                         continue;
@@ -266,7 +266,7 @@ namespace urx
 
                 ASSERT_EQ(ports.size(), expected.size()) << variant.uri;
                 for (size_t i = 0; i < expected.size(); ++i)
-                    expect_port(ports[i], expected[i], kinds[i].c_str(), variant.metadata->lv2_uid);
+                    expect_port(ports[i], expected[i], kinds[i].c_str(), variant.factory->metadata->lv2_uid);
 
                 const port_info_t &latency = ports.back();
                 EXPECT_EQ(field(latency, "Designation"), LV2 + "latency");
@@ -284,8 +284,8 @@ namespace urx
             {
                 const lv2_variant_t &variant = lv2_variants[v];
                 SCOPED_TRACE(variant.uri);
-                const size_t inputs     = audio_ports(variant.metadata->ports, false);
-                const size_t outputs    = audio_ports(variant.metadata->ports, true);
+                const size_t inputs     = audio_ports(variant.factory->metadata->ports, false);
+                const size_t outputs    = audio_ports(variant.factory->metadata->ports, true);
 
                 // A 1 kHz sine of amplitude 0.5 on every input channel.
                 const std::string in    = dir + "/in.wav";
@@ -303,7 +303,7 @@ namespace urx
                 // A hard-knee 4:1 compressor at -20 dB: the steady gain of
                 // the curve is (x / t)^(1/4 - 1) for the RMS level x.
                 std::string controls;
-                for (const std::string &s : suffixes(variant.metadata))
+                for (const std::string &s : suffixes(variant.factory->metadata))
                     controls += " -c pe0" + s + " 1 -c tl0" + s + " 0.1 -c gl0" + s + " 0.1 -c kn0" + s + " 1 -c hlr" + s + " 4";
                 const std::string squeezed = dir + "/compressed.wav";
                 ASSERT_EQ(shell(library_env() + "lv2apply -i '" + in + "' -o '" + squeezed + "'" + controls + " '" + variant.uri + "'", &out), 0) << out;

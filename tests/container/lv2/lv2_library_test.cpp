@@ -49,7 +49,7 @@ namespace urx
             const plugin_metadata_t *metadata_of(const char *uri)
             {
                 const lv2_variant_t *v = lv2_find_variant(uri);
-                return (v != nullptr) ? v->metadata : nullptr;
+                return (v != nullptr) ? v->factory->metadata : nullptr;
             }
 
             size_t count_roles(const port_t *ports, int role)
