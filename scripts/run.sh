@@ -16,3 +16,6 @@ cmake --install "$dir"
 
 echo "== LADSPA host (applyplugin): $variant"
 bash scripts/demo-ladspa.sh "$variant"
+
+echo "== LV2 host (lv2apply): $variant"
+bash scripts/demo-lv2.sh "$variant"
