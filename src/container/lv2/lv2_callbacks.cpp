@@ -42,7 +42,9 @@ namespace urx
     LV2_Handle lv2_instantiate(const LV2_Descriptor *descriptor, double sample_rate,
                                const char *, const LV2_Feature * const *features)
     {
-        if (sample_rate > double(MAX_SAMPLE_RATE))
+        // Written so that a rate that is not a number is refused too: it
+        // would make the pacing period undefined.
+        if (!(sample_rate <= double(MAX_SAMPLE_RATE)))
         {
             fprintf(stderr, "[ERR] Unsupported sample rate: %f, maximum supported sample rate is %ld\n",
                     float(sample_rate), MAX_SAMPLE_RATE);

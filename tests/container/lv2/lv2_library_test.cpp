@@ -171,6 +171,14 @@ namespace urx
             EXPECT_EQ(testing::internal::GetCapturedStderr(),
                       "[ERR] Unsupported sample rate: 192001.000000, maximum supported sample rate is 192000\n");
 
+            // A rate that is not a number would turn into an undefined
+            // pacing period.
+            testing::internal::CaptureStderr();
+            LV2TestHost not_a_number;
+            EXPECT_FALSE(not_a_number.instantiate(d, double(NAN)));
+            EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                      "[ERR] Unsupported sample rate: nan, maximum supported sample rate is 192000\n");
+
             LV2_Descriptor other = *d;
             other.URI = "http://urx-plugins.org/plugins/lv2/dyna_processor_mono_x";
             testing::internal::CaptureStderr();
