@@ -85,11 +85,11 @@ namespace urx
             IUIPort                    *port(const char *name);
             size_t                      rebuild_sorted_ports();
 
-            // UI thread: settings files of the host ports.
+            // UI thread: settings files of the host ports; an exported file
+            // is replaced whole, as the global configuration file is.
             bool                        export_settings(const char *path);
             bool                        import_settings(const char *path);
-            // UI thread: the global configuration file; it is replaced whole,
-            // through a temporary file renamed over it.
+            // UI thread: the global configuration file.
             bool                        save_global_config();
             void                        load_global_config();
 
@@ -103,6 +103,9 @@ namespace urx
             // false without HOME or when a folder or the path cannot be made.
             bool                        config_file_path(char *path, size_t size);
             void                        serialize_ports(FILE *fd, cvector<IUIPort> &list, bool global);
+            // Writes the records of list to a temporary file beside path and
+            // renames it over path; false, with path untouched, on any failure.
+            bool                        replace_file(const char *path, cvector<IUIPort> &list, bool global);
             void                        deserialize_ports(FILE *fd, cvector<IUIPort> &list);
             bool                        apply_changes(const char *key, const char *value, cvector<IUIPort> &list);
             void                        unbind_owned_listeners();

@@ -207,13 +207,7 @@ namespace urx
 
     bool plugin_ui::export_settings(const char *path)
     {
-        FILE *fd = fopen(path, "w+");
-        if (fd == NULL)
-            return false;
-        serialize_ports(fd, ports, false);
-        // A full disk must not pass for a saved file.
-        bool ok = !ferror(fd);
-        return (fclose(fd) == 0) && (ok);
+        return replace_file(path, ports, false);
     }
 
     bool plugin_ui::import_settings(const char *path)
@@ -266,19 +260,24 @@ namespace urx
         return format_path(path, size, "%s/.config/%s/%s.cfg", home, CONFIG_FOLDER, CONFIG_NAME);
     }
 
-    bool plugin_ui::save_global_config()
+    bool plugin_ui::replace_file(const char *path, cvector<IUIPort> &list, bool global)
     {
-        char path[PATH_SIZE], temp[PATH_SIZE + 8];
-        if (!config_file_path(path, sizeof(path)))
-            return false;
-
-        // Written beside the file and renamed over it: a crash leaves the
-        // old file or the new one, never a cut one.
+        // Written beside the file and renamed over it: a crash or a full
+        // disk leaves the old file or the new one, never a cut one.
+        char temp[PATH_SIZE + 8];
         if (!format_path(temp, sizeof(temp), "%s.XXXXXX", path))
             return false;
         int fd = mkstemp(temp);
         if (fd < 0)
             return false;
+        // A file that is replaced keeps its permissions.
+        struct stat st;
+        if ((stat(path, &st) == 0) && (fchmod(fd, st.st_mode & 07777) != 0))
+        {
+            close(fd);
+            unlink(temp);
+            return false;
+        }
         FILE *f = fdopen(fd, "w");
         if (f == NULL)
         {
@@ -287,7 +286,7 @@ namespace urx
             return false;
         }
 
-        serialize_ports(f, config_ports, true);
+        serialize_ports(f, list, global);
         bool ok = (fflush(f) == 0) && (!ferror(f)) && (fsync(fileno(f)) == 0);
         ok      = (fclose(f) == 0) && (ok);
         if ((!ok) || (rename(temp, path) != 0))
@@ -296,6 +295,14 @@ namespace urx
             return false;
         }
         return true;
+    }
+
+    bool plugin_ui::save_global_config()
+    {
+        char path[PATH_SIZE];
+        if (!config_file_path(path, sizeof(path)))
+            return false;
+        return replace_file(path, config_ports, true);
     }
 
     void plugin_ui::load_global_config()

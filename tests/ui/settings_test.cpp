@@ -3,7 +3,9 @@
 #include <locale.h>
 #include <math.h>
 #include <stdio.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -118,6 +120,32 @@ namespace urx
         ASSERT_TRUE(e.ui->export_settings(file("out.cfg").c_str()));
         EXPECT_NE(read_text(file("out.cfg")).find("enabled = false\n"), std::string::npos);
         EXPECT_FALSE(e.ui->export_settings((home.dir + "/missing/dir/x.cfg").c_str()));
+    }
+
+    TEST_F(Settings, FailedExportKeepsTheOldFile)
+    {
+        const std::string old_text = "gain = 0.5\n";
+        write_text(file("out.cfg"), old_text);
+
+        // The file size limit makes every write past 256 bytes fail, as a
+        // full disk would.
+        struct rlimit saved;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        struct rlimit small = saved;
+        small.rlim_cur = 256;
+        void (*handler)(int) = signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool exported = e.ui->export_settings(file("out.cfg").c_str());
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, handler);
+
+        EXPECT_FALSE(exported);
+        EXPECT_EQ(read_text(file("out.cfg")), old_text);
+        size_t entries = 0;
+        for (auto &it: std::filesystem::directory_iterator(home.dir))
+            if (it.path().filename() != ".config")
+                ++entries;
+        EXPECT_EQ(entries, 1u) << "no temporary file is left";
     }
 
     TEST_F(Settings, AppliesValuesByPortKind)
