@@ -3,39 +3,21 @@
 #include <core/dynamics/follower.h>
 #include <core/dynamics/store_setting.h>
 #include <core/interpolation.h>
-#include <dsp/dsp.h>
 
 #include <math.h>
 #include <string.h>
 
+#include "dynamic_processor_steps.h"
+
 namespace urx
 {
+    using namespace dynamics_steps;
+
     namespace
     {
-        // Read-outs work on levels clamped to this range before the logarithm.
-        constexpr float LEVEL_MIN           = 1e-10f;
-        constexpr float LEVEL_MAX           = 1e10f;
-
-        // +48 dB, the top of the gain-reduction meter: the gain stays finite
-        // whatever the ratios ask for.
-        constexpr float GAIN_MAX            = 251.18861f;
-
         inline bool enabled(float v)
         {
             return v >= 0.0f;   // false for negative values and NaN
-        }
-
-        inline float clamp_level(float x)
-        {
-            x = fabsf(x);
-            if (x < LEVEL_MIN)
-                return LEVEL_MIN;
-            return (x > LEVEL_MAX) ? LEVEL_MAX : x;
-        }
-
-        inline float limit_gain(float g)
-        {
-            return (g > GAIN_MAX) ? GAIN_MAX : g;
         }
 
         typedef float (*segment_t)(const DynamicProcessor::spline_t *s, float lx);
@@ -66,37 +48,6 @@ namespace urx
             memcpy(s, splines, sizeof(DynamicProcessor::spline_t) * n);
             for (size_t i = 0; i < count; ++i)
                 dst[i] = output_level<segment>(s, n, src[i]);
-        }
-
-        // Samples per pass of the block reduction.
-        constexpr size_t REDUCTION_RUN      = 256;
-
-        // g[i] += spline_amp(s, lx[i]), with every branch computed and one
-        // chosen, so that a level that hovers at a knee edge costs no
-        // mispredicted jumps.
-        inline void add_soft_log_gain(float *g, const float *lx, const DynamicProcessor::spline_t *s, size_t count)
-        {
-            const DynamicProcessor::spline_t c = *s;
-            for (size_t i = 0; i < count; ++i)
-            {
-                const float x   = lx[i];
-                const float lo  = (x - c.threshold) * c.pre_slope + c.makeup;
-                const float hi  = (x - c.threshold) * c.post_slope + c.makeup;
-                const float kn  = (c.knee_poly[0] * x + c.knee_poly[1]) * x + c.knee_poly[2];
-                g[i]           += (x <= c.knee_start) ? lo : ((x >= c.knee_stop) ? hi : kn);
-            }
-        }
-
-        inline float follow(const DynamicProcessor::reaction_t *att, size_t na,
-                            const DynamicProcessor::reaction_t *rel, size_t nr,
-                            float e, float x)
-        {
-            // The zone is chosen by the envelope, not by the input. Both lists
-            // are read: a noisy level makes the choice between them random.
-            const float ta  = DynamicProcessor::solve_reaction(att, e, na);
-            const float tr  = DynamicProcessor::solve_reaction(rel, e, nr);
-            // One bad sample must not stick in the envelope forever.
-            return finite_or_zero(follow_level(e, x, ta, tr));
         }
     }
 
@@ -346,11 +297,7 @@ namespace urx
 
     float DynamicProcessor::solve_reaction(const reaction_t *r, float e, size_t n)
     {
-        float tau = r[0].tau;
-        for (size_t i = 1; i < n; ++i)
-            if (e >= r[i].level)
-                tau = r[i].tau;
-        return tau;
+        return zone_tau(r, n, e);
     }
 
     float DynamicProcessor::spline_amp(const spline_t *s, float lx)
@@ -391,62 +338,12 @@ namespace urx
 
     float DynamicProcessor::reduction(float x) const
     {
-        return limit_gain(expf(log_gain<spline_amp>(splines, spline_count, logf(clamp_level(x)))));
-    }
-
-    void DynamicProcessor::reduction(float *dst, const float *src, size_t count) const
-    {
-        spline_t s[DOTS];
-        const size_t n = spline_count;
-        memcpy(s, splines, sizeof(spline_t) * n);
-
-        // In passes over short runs: the logarithms, then the segments one
-        // after the other without branches, then the exponentials. The sums
-        // are formed in the same order as in reduction(x), so both forms give
-        // the same factors.
-        float g[REDUCTION_RUN];
-        while (count > 0)
-        {
-            const size_t m = (count < REDUCTION_RUN) ? count : REDUCTION_RUN;
-            for (size_t i = 0; i < m; ++i)
-            {
-                dst[i]  = logf(clamp_level(src[i]));
-                g[i]    = 0.0f;
-            }
-            for (size_t j = 0; j < n; ++j)
-                add_soft_log_gain(g, dst, &s[j], m);
-            for (size_t i = 0; i < m; ++i)
-                dst[i]  = limit_gain(expf(g[i]));
-
-            dst    += m;
-            src    += m;
-            count  -= m;
-        }
-    }
-
-    void DynamicProcessor::process(float *gain, float *env, const float *in, size_t count)
-    {
-        reaction_t att[REACTIONS], rel[REACTIONS];
-        const size_t na = attack_count, nr = release_count;
-        memcpy(att, attack, sizeof(reaction_t) * na);
-        memcpy(rel, release, sizeof(reaction_t) * nr);
-
-        float e = env_level;
-        for (size_t i = 0; i < count; ++i)
-        {
-            e       = follow(att, na, rel, nr, e, in[i]);
-            gain[i] = e;
-        }
-        env_level = e;
-
-        if (env != nullptr)
-            dsp::copy(env, gain, count);
-        reduction(gain, gain, count);
+        return reduction_of(splines, spline_count, x);
     }
 
     float DynamicProcessor::process(float *env, float x)
     {
-        const float e = follow(attack, attack_count, release, release_count, env_level, x);
+        const float e = follow_zones(attack, attack_count, release, release_count, env_level, x);
         env_level = e;
         if (env != nullptr)
             *env = e;

@@ -262,3 +262,52 @@ TEST_F(DynamicEnvelopeTest, NonFiniteLevelsDoNotStick)
         EXPECT_GT(e, 0.0f);
     }
 }
+
+TEST_F(DynamicEnvelopeTest, BlockFormWithZonesAndBadLevelsMatchesTheSampleForm)
+{
+    // Zones on both lists, a bad level inside a block and one among the
+    // last samples of a block that is no whole number of groups of four;
+    // also without zones, where the block form only checks the levels
+    // afterwards.
+    std::vector<float> in = moving_level(12000);
+    in[2500]    = NAN;
+    in[7001]    = INFINITY;
+
+    for (bool zones : { true, false })
+    {
+        auto configure = [zones](DynamicProcessor &p) {
+            setup(p, 48000, 5.0f, 60.0f);
+            if (!zones)
+                return;
+            p.set_attack_level(2, 0.3f);
+            p.set_attack_time(3, 1.0f);
+            p.set_attack_level(0, 0.05f);
+            p.set_attack_time(1, 12.0f);
+            p.set_release_level(1, 0.1f);
+            p.set_release_time(2, 300.0f);
+            p.update_settings();
+        };
+
+        DynamicProcessor one;
+        configure(one);
+        std::vector<float> env_ref(in.size()), gain_ref(in.size());
+        for (size_t i = 0; i < in.size(); ++i)
+            gain_ref[i] = one.process(&env_ref[i], in[i]);
+        EXPECT_EQ(0.0f, env_ref[2500]);
+        EXPECT_EQ(0.0f, env_ref[7001]);
+
+        for (size_t block : { size_t(3), size_t(7003), size_t(12000) })
+        {
+            DynamicProcessor p;
+            configure(p);
+            std::vector<float> env(in.size()), gain(in.size());
+            for (size_t done = 0; done < in.size(); done += block)
+            {
+                const size_t n = std::min(block, in.size() - done);
+                p.process(&gain[done], &env[done], &in[done], n);
+            }
+            EXPECT_EQ(env_ref, env) << "zones " << zones << " block " << block;
+            EXPECT_EQ(gain_ref, gain) << "zones " << zones << " block " << block;
+        }
+    }
+}

@@ -1,0 +1,128 @@
+#include <dsp/vmath.h>
+
+#include <float.h>
+#include <string.h>
+
+namespace dsp
+{
+    namespace vmath
+    {
+        namespace
+        {
+            inline uint32_t to_bits(float x)
+            {
+                uint32_t w;
+                memcpy(&w, &x, sizeof(w));
+                return w;
+            }
+
+            inline float from_bits(uint32_t w)
+            {
+                float x;
+                memcpy(&x, &w, sizeof(x));
+                return x;
+            }
+
+            // x87 code keeps intermediates in extended precision; the
+            // rounding to a whole number needs the sum rounded to float.
+            inline float stored(float x)
+            {
+#if defined(FLT_EVAL_METHOD) && (FLT_EVAL_METHOD != 0)
+                volatile float v = x;
+                return v;
+#else
+                return x;
+#endif
+            }
+        }
+
+#if defined(__SSE2__)
+        namespace
+        {
+            constexpr void splat(float (&lanes)[4], float value)
+            {
+                for (float &l : lanes)
+                    l = value;
+            }
+
+            constexpr lane_constants_t lane_constants()
+            {
+                using namespace constants;
+                lane_constants_t c = {};
+                splat(c.one, 1.0f);
+                splat(c.two, 2.0f);
+                splat(c.half, 0.5f);
+                splat(c.lg1, LG1);
+                splat(c.lg2, LG2);
+                splat(c.lg3, LG3);
+                splat(c.lg4, LG4);
+                splat(c.lg5, LG5);
+                splat(c.lg6, LG6);
+                splat(c.lg7, LG7);
+                splat(c.log_ln2_hi, LOG_LN2_HI);
+                splat(c.log_ln2_lo, LOG_LN2_LO);
+                splat(c.exp_min, EXP_MIN);
+                splat(c.exp_max, EXP_MAX);
+                splat(c.log2e, LOG2E);
+                splat(c.rounder, ROUNDER);
+                splat(c.exp_ln2_hi, EXP_LN2_HI);
+                splat(c.exp_ln2_lo, EXP_LN2_LO);
+                splat(c.p0, P0);
+                splat(c.p1, P1);
+                splat(c.p2, P2);
+                splat(c.p3, P3);
+                splat(c.p4, P4);
+                splat(c.p5, P5);
+                return c;
+            }
+        }
+
+        const lane_constants_t LANES = lane_constants();
+#endif
+
+        float log(float x)
+        {
+            using namespace constants;
+            const uint32_t ix       = to_bits(x);
+            const uint32_t m        = ix & MANTISSA;
+            const uint32_t carry    = (m + SQRT2_CARRY) & OCTAVE_BIT;
+            const int32_t k         = int32_t(ix >> 23) - EXPONENT_BIAS + int32_t(carry >> 23);
+            const float mant        = from_bits(m | (carry ^ ONE_BITS));
+
+            const float f           = mant - 1.0f;
+            const float s           = f / (2.0f + f);
+            const float dk          = float(k);
+            const float z           = s * s;
+            const float w           = z * z;
+            const float t1          = w * (LG2 + w * (LG4 + w * LG6));
+            const float t2          = z * (LG1 + w * (LG3 + w * (LG5 + w * LG7)));
+            const float r           = t2 + t1;
+            const float hfsq        = 0.5f * f * f;
+
+            const float tail        = s * (hfsq + r) + dk * LOG_LN2_LO;
+            return stored(dk * LOG_LN2_HI - ((hfsq - tail) - f));
+        }
+
+        float exp(float x)
+        {
+            using namespace constants;
+            float c                 = (x > EXP_MIN) ? x : EXP_MIN;
+            c                       = (c < EXP_MAX) ? c : EXP_MAX;
+            const float t           = stored(c * LOG2E + ROUNDER);
+            const float n           = t - ROUNDER;
+            const int32_t ni        = int32_t(to_bits(t) - to_bits(ROUNDER));
+            const float r           = (c - n * EXP_LN2_HI) - n * EXP_LN2_LO;
+
+            float p                 = P0;
+            p                       = p * r + P1;
+            p                       = p * r + P2;
+            p                       = p * r + P3;
+            p                       = p * r + P4;
+            p                       = p * r + P5;
+            const float y           = (p * (r * r) + r) + 1.0f;
+
+            const float scale       = from_bits(uint32_t(ni + EXPONENT_BIAS) << 23);
+            return (x >= EXP_MIN) ? stored(y * scale) : 0.0f;
+        }
+    }
+}

@@ -1,0 +1,330 @@
+// Block forms of the gain reduction and of the envelope. With SSE2 the
+// curve runs on four levels at a time; its three steps (logarithm, segments,
+// exponential) are interleaved over consecutive groups of four, and in the
+// envelope form also with the envelope itself. One group through all of
+// them, or the envelope alone, is a chain of dependent steps too long for
+// the processor to overlap; steps of different groups are independent, and
+// the curve's arithmetic fills the time the envelope spends waiting on its
+// previous sample.
+
+#include <plugins/dynamic_processor.h>
+
+#include <dsp/dsp.h>
+#include <dsp/vmath.h>
+
+#include <float.h>
+#include <string.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "dynamic_processor_steps.h"
+
+namespace urx
+{
+    using namespace dynamics_steps;
+
+    namespace
+    {
+        typedef DynamicProcessor::spline_t      spline_t;
+        typedef DynamicProcessor::reaction_t    reaction_t;
+
+        // Envelope with one attack and one release zone, the default: the
+        // coefficient is a choice between two. e - e, summed into drift, is
+        // 0 for a finite level and NaN otherwise: the caller then runs the
+        // checked steps instead.
+        struct two_zones_t
+        {
+            float   ta, tr;
+            float   drift;
+
+            inline float step(float e, float x)
+            {
+                e       = e + (x - e) * ((x > e) ? ta : tr);
+                drift  += e - e;
+                return e;
+            }
+        };
+
+        // Any zones, every level checked.
+        struct zones_t
+        {
+            reaction_t  att[DynamicProcessor::REACTIONS];
+            reaction_t  rel[DynamicProcessor::REACTIONS];
+            size_t      na, nr;
+
+            inline float step(float e, float x) const
+            {
+                return follow_zones(att, na, rel, nr, e, x);
+            }
+        };
+
+#if defined(__SSE2__)
+        inline __m128 select(__m128 mask, __m128 yes, __m128 no)
+        {
+            return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+        }
+
+        // The envelope steps in lane 0, where the choice of the coefficient
+        // is a mask rather than a jump that a hovering level mispredicts.
+        struct two_zone_lanes_t
+        {
+            __m128  ta, tr;
+            __m128  drift;
+
+            explicit two_zone_lanes_t(const two_zones_t &z):
+                ta(_mm_set_ss(z.ta)), tr(_mm_set_ss(z.tr)), drift(_mm_setzero_ps())
+            {
+            }
+
+            inline __m128 step(__m128 e, __m128 x)
+            {
+                const __m128 t  = select(_mm_cmplt_ss(e, x), ta, tr);
+                e               = _mm_add_ss(e, _mm_mul_ss(_mm_sub_ss(x, e), t));
+                drift           = _mm_add_ss(drift, _mm_sub_ss(e, e));
+                return e;
+            }
+        };
+
+        struct zone_lanes_t
+        {
+            const zones_t  &z;
+
+            explicit zone_lanes_t(const zones_t &zones): z(zones)
+            {
+            }
+
+            static inline __m128 tau(const reaction_t *r, size_t n, __m128 e)
+            {
+                __m128 t = _mm_load_ss(&r[0].tau);
+                for (size_t i = 1; i < n; ++i)
+                    t = select(_mm_cmple_ss(_mm_load_ss(&r[i].level), e), _mm_load_ss(&r[i].tau), t);
+                return t;
+            }
+
+            inline __m128 step(__m128 e, __m128 x) const
+            {
+                const __m128 t  = select(_mm_cmplt_ss(e, x), tau(z.att, z.na, e), tau(z.rel, z.nr, e));
+                e               = _mm_add_ss(e, _mm_mul_ss(_mm_sub_ss(x, e), t));
+                const __m128 m  = _mm_and_ps(e, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
+                return _mm_and_ps(e, _mm_cmple_ss(m, _mm_set_ss(FLT_MAX)));
+            }
+        };
+
+        // Four envelope steps: the levels go to dst and come back as lanes.
+        template <class Lanes>
+        inline __m128 follow_group(Lanes &l, __m128 &e, float *dst, const float *in)
+        {
+            const __m128 e0 = e  = l.step(e, _mm_load_ss(&in[0]));
+            const __m128 e1 = e  = l.step(e, _mm_load_ss(&in[1]));
+            const __m128 e2 = e  = l.step(e, _mm_load_ss(&in[2]));
+            const __m128 e3 = e  = l.step(e, _mm_load_ss(&in[3]));
+            _mm_store_ss(&dst[0], e0);
+            _mm_store_ss(&dst[1], e1);
+            _mm_store_ss(&dst[2], e2);
+            _mm_store_ss(&dst[3], e3);
+            return _mm_movelh_ps(_mm_unpacklo_ps(e0, e1), _mm_unpacklo_ps(e2, e3));
+        }
+
+        // One segment of the curve as lane constants.
+        struct segment_lanes_t
+        {
+            __m128  threshold, pre_slope, post_slope, makeup;
+            __m128  knee_start, knee_stop, a, b, c;
+
+            void load(const spline_t *s)
+            {
+                threshold   = _mm_set1_ps(s->threshold);
+                pre_slope   = _mm_set1_ps(s->pre_slope);
+                post_slope  = _mm_set1_ps(s->post_slope);
+                makeup      = _mm_set1_ps(s->makeup);
+                knee_start  = _mm_set1_ps(s->knee_start);
+                knee_stop   = _mm_set1_ps(s->knee_stop);
+                a           = _mm_set1_ps(s->knee_poly[0]);
+                b           = _mm_set1_ps(s->knee_poly[1]);
+                c           = _mm_set1_ps(s->knee_poly[2]);
+            }
+
+            inline __m128 knee(__m128 lx) const
+            {
+                return _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(a, lx), b), lx), c);
+            }
+
+            // DynamicProcessor::spline_amp.
+            inline __m128 first(__m128 lx) const
+            {
+                const __m128 d  = _mm_sub_ps(lx, threshold);
+                const __m128 lo = _mm_add_ps(_mm_mul_ps(d, pre_slope), makeup);
+                const __m128 hi = _mm_add_ps(_mm_mul_ps(d, post_slope), makeup);
+                const __m128 t  = select(_mm_cmpge_ps(lx, knee_stop), hi, knee(lx));
+                return select(_mm_cmple_ps(lx, knee_start), lo, t);
+            }
+
+            // A later segment: 0 left of its knee.
+            inline __m128 next(__m128 lx) const
+            {
+                const __m128 hi = _mm_mul_ps(_mm_sub_ps(lx, threshold), post_slope);
+                const __m128 t  = select(_mm_cmpge_ps(lx, knee_stop), hi, knee(lx));
+                return _mm_andnot_ps(_mm_cmple_ps(lx, knee_start), t);
+            }
+        };
+
+        // The three steps of the curve on groups of four values held in
+        // gain, each step in place: levels to logarithms, to log gains, to
+        // gain factors.
+        class curve_lanes_t
+        {
+            private:
+                segment_lanes_t s[DynamicProcessor::DOTS];
+                size_t          n;
+                float          *gain;
+
+            public:
+                curve_lanes_t(const spline_t *splines, size_t count, float *dst): n(count), gain(dst)
+                {
+                    for (size_t j = 0; j < n; ++j)
+                        s[j].load(&splines[j]);
+                }
+
+                inline void log_step(size_t k, __m128 level)
+                {
+                    const __m128 a = _mm_and_ps(level, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
+                    const __m128 x = _mm_min_ps(_mm_max_ps(a, _mm_set1_ps(LEVEL_MIN)), _mm_set1_ps(LEVEL_MAX));
+                    _mm_storeu_ps(&gain[k * 4], dsp::vmath::log(x));
+                }
+
+                inline void segment_step(size_t k)
+                {
+                    const __m128 lx = _mm_loadu_ps(&gain[k * 4]);
+                    __m128 g        = _mm_add_ps(_mm_setzero_ps(), s[0].first(lx));
+                    for (size_t j = 1; j < n; ++j)
+                        g           = _mm_add_ps(g, s[j].next(lx));
+                    _mm_storeu_ps(&gain[k * 4], g);
+                }
+
+                inline void exp_step(size_t k)
+                {
+                    const __m128 g  = dsp::vmath::exp(_mm_loadu_ps(&gain[k * 4]));
+                    _mm_storeu_ps(&gain[k * 4], _mm_min_ps(g, _mm_set1_ps(GAIN_MAX)));
+                }
+        };
+
+        // Envelope and gain of count / 4 groups; returns the last level.
+        template <class Lanes>
+        inline float follow_and_reduce(Lanes &l, float *gain, float *env, const float *in,
+                                       size_t groups, float start, const spline_t *splines, size_t n)
+        {
+            curve_lanes_t curve(splines, n, gain);
+            __m128 e        = _mm_set_ss(start);
+            __m128 levels   = _mm_setzero_ps();
+            for (size_t k = 0; k < groups + 3; ++k)
+            {
+                // The older groups first, so that each step reads what the
+                // step before it stored one round earlier.
+                if (k >= 3)
+                    curve.exp_step(k - 3);
+                if ((k >= 2) && (k < groups + 2))
+                    curve.segment_step(k - 2);
+                if ((k >= 1) && (k < groups + 1))
+                    curve.log_step(k - 1, levels);
+                if (k < groups)
+                    levels = follow_group(l, e, &env[k * 4], &in[k * 4]);
+            }
+            return _mm_cvtss_f32(e);
+        }
+#endif
+
+        template <class Zones>
+        inline float follow(Zones &z, float *dst, const float *in, size_t count, float e)
+        {
+            for (size_t i = 0; i < count; ++i)
+                dst[i] = e = z.step(e, in[i]);
+            return e;
+        }
+    }
+
+    void DynamicProcessor::reduction(float *dst, const float *src, size_t count) const
+    {
+        const size_t n = spline_count;
+        if (n == 0)
+        {
+            dsp::fill_one(dst, count);      // exp(0) of an empty sum
+            return;
+        }
+
+        size_t i = 0;
+#if defined(__SSE2__)
+        curve_lanes_t curve(splines, n, dst);
+        const size_t groups = count / 4;
+        for (size_t k = 0; k < groups + 2; ++k)
+        {
+            if (k >= 2)
+                curve.exp_step(k - 2);
+            if ((k >= 1) && (k < groups + 1))
+                curve.segment_step(k - 1);
+            if (k < groups)
+                curve.log_step(k, _mm_loadu_ps(&src[k * 4]));
+        }
+        i = groups * 4;
+#endif
+        for (; i < count; ++i)
+            dst[i] = reduction_of(splines, n, src[i]);
+    }
+
+    void DynamicProcessor::process(float *gain, float *env, const float *in, size_t count)
+    {
+        // The envelope goes where it is asked for, or into gain, which the
+        // curve then turns into factors in place.
+        float *e_out        = (env != nullptr) ? env : gain;
+        const size_t n      = spline_count;
+#if defined(__SSE2__)
+        const size_t whole  = (n > 0) ? count & ~size_t(3) : 0;
+#else
+        const size_t whole  = 0;
+#endif
+        float e             = env_level;
+        size_t done         = 0;
+
+        if ((attack_count == 1) && (release_count == 1))
+        {
+            two_zones_t z   = { attack[0].tau, release[0].tau, 0.0f };
+#if defined(__SSE2__)
+            two_zone_lanes_t l(z);
+            e               = follow_and_reduce(l, gain, e_out, in, whole / 4, e, splines, n);
+            _mm_store_ss(&z.drift, l.drift);
+            done            = whole;
+#endif
+            e               = follow(z, &e_out[done], &in[done], count - done, e);
+            done            = count;
+            if (z.drift != 0.0f)
+            {
+                e           = env_level;
+                done        = 0;
+            }
+        }
+
+        if (done < count)
+        {
+            zones_t z;
+            z.na            = attack_count;
+            z.nr            = release_count;
+            memcpy(z.att, attack, sizeof(reaction_t) * z.na);
+            memcpy(z.rel, release, sizeof(reaction_t) * z.nr);
+#if defined(__SSE2__)
+            zone_lanes_t l(z);
+            e               = follow_and_reduce(l, gain, e_out, in, whole / 4, e, splines, n);
+            done            = whole;
+#endif
+            e               = follow(z, &e_out[done], &in[done], count - done, e);
+        }
+        env_level = e;
+
+        // What the groups did not cover.
+        if (n == 0)
+            dsp::fill_one(gain, count);
+        else
+            for (size_t i = whole; i < count; ++i)
+                gain[i] = reduction_of(splines, n, e_out[i]);
+    }
+}
