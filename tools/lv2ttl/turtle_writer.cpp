@@ -4,29 +4,50 @@
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace urx
 {
     namespace lv2ttl
     {
-        TurtleWriter::TurtleWriter(): out(nullptr), path(""), failed(false)
+        TurtleWriter::TurtleWriter(): out(nullptr), failed(false)
         {
         }
 
         TurtleWriter::~TurtleWriter()
         {
+            // Not closed: the description is incomplete and must not appear.
             if (out != nullptr)
+            {
                 fclose(out);
+                unlink(temp.c_str());
+            }
         }
 
         bool TurtleWriter::open(const char *path)
         {
             this->path  = path;
+            temp        = this->path + ".XXXXXX";
             failed      = false;
-            out         = fopen(path, "w");
+            int fd      = mkstemp(&temp[0]);
+            if (fd >= 0)
+            {
+                // Readable as any other build output, so that an install
+                // copies it with the usual permissions.
+                const mode_t mask = umask(0);
+                umask(mask);
+                out     = (fchmod(fd, 0666 & ~mask) == 0) ? fdopen(fd, "w") : nullptr;
+            }
             if (out == nullptr)
             {
-                fprintf(stderr, "[ERR] Could not create %s: %s\n", path, strerror(errno));
+                const int error = errno;
+                if (fd >= 0)
+                {
+                    ::close(fd);
+                    unlink(temp.c_str());
+                }
+                fprintf(stderr, "[ERR] Could not create %s: %s\n", path, strerror(error));
                 failed  = true;
             }
             return out != nullptr;
@@ -41,8 +62,15 @@ namespace urx
             if (fclose(out) != 0)
                 failed  = true;
             out         = nullptr;
+            // Only a complete file takes the name, so a failed run never
+            // leaves a cut description that a later build takes as done.
+            if ((!failed) && (rename(temp.c_str(), path.c_str()) != 0))
+                failed  = true;
             if (failed)
-                fprintf(stderr, "[ERR] Could not write %s\n", path);
+            {
+                unlink(temp.c_str());
+                fprintf(stderr, "[ERR] Could not write %s\n", path.c_str());
+            }
             return !failed;
         }
 

@@ -2,19 +2,22 @@
 #define URX_TOOLS_LV2TTL_TURTLE_WRITER_H_
 
 #include <stdio.h>
+#include <string>
 
 namespace urx
 {
     namespace lv2ttl
     {
-        // Writes one Turtle file. Any failure (opening, writing, closing) is
-        // remembered and reported by close(), so a build never installs a
-        // half-written description.
+        // Writes one Turtle file, first under a temporary name beside it.
+        // Any failure (opening, writing, closing) is remembered and reported
+        // by close(), which gives the file its name only when it is
+        // complete, so a build never installs a half-written description.
         class TurtleWriter
         {
             private:
                 FILE           *out;
-                const char     *path;
+                std::string     path;
+                std::string     temp;       // the file while it is written
                 bool            failed;
 
             public:
