@@ -102,12 +102,14 @@ namespace urx
                 std::filesystem::remove_all(dir, ec);
             }
 
-            // Exit status of the compiler on a manifest with one line.
-            int compile(const std::string &line, const std::string &file, const std::string &content)
+            // Exit status of the compiler on a manifest with one line, run
+            // after the shell commands of setup.
+            int compile(const std::string &line, const std::string &file, const std::string &content,
+                        const std::string &setup = "")
             {
                 std::ofstream(dir / "resources.list") << line << "\n";
                 std::ofstream(dir / file, std::ios::binary) << content;
-                std::string cmd = std::string(URX_RESCOMP) + " --manifest " +
+                std::string cmd = setup + std::string(URX_RESCOMP) + " --manifest " +
                     (dir / "resources.list").string() + " --output " + (dir / "out.cpp").string() +
                     " --table t --dictionary d --set s 2>/dev/null";
                 int rc = system(cmd.c_str());
@@ -121,6 +123,27 @@ namespace urx
         std::ifstream in(dir / "out.cpp");
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_NE(text.find("ui:for"), std::string::npos);
+    }
+
+    TEST_F(ResourceCompiler, FailedWriteKeepsTheOldOutput)
+    {
+        std::ofstream(dir / "out.cpp") << "old\n";
+        // A file size limit of 1 KiB, as a full disk would, against an
+        // output of some 20 KiB; the signal is ignored so that the write
+        // fails instead of killing the compiler.
+        const std::string doc = "<a x=\"" + std::string(5000, 'v') + "\"/>";
+        EXPECT_NE(compile("xml a.xml a.xml", "a.xml", doc, "trap '' XFSZ; ulimit -f 1; "), 0);
+
+        std::ifstream in(dir / "out.cpp");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "old\n");
+        size_t entries = 0;
+        for (auto &it: std::filesystem::directory_iterator(dir))
+        {
+            (void) it;
+            ++entries;
+        }
+        EXPECT_EQ(entries, 3u) << "the manifest, the document and the old output only";
     }
 
     TEST_F(ResourceCompiler, RejectsWhatTheCompactFormCannotHold)

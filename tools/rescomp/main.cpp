@@ -7,9 +7,12 @@
 //               --set builtin_resource_set
 
 #include <ctype.h>
+#include <errno.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -126,6 +129,36 @@ namespace
             if (!isalnum(static_cast<unsigned char>(c)) && (c != '.') && (c != '_') && (c != '-'))
                 return false;
         return !id.empty();
+    }
+
+    // Writes data under a temporary name beside path and renames it over
+    // path, so that a failed run never leaves a cut output that a later
+    // build would take as finished.
+    bool replace_file(const std::string &path, const std::string &data)
+    {
+        std::string temp = path + ".XXXXXX";
+        int fd = mkstemp(&temp[0]);
+        if (fd < 0)
+            return false;
+        // Readable as any other build output.
+        const mode_t mask = umask(0);
+        umask(mask);
+        bool ok = fchmod(fd, 0666 & ~mask) == 0;
+        for (size_t done = 0; (ok) && (done < data.size()); )
+        {
+            const ssize_t n = write(fd, data.data() + done, data.size() - done);
+            if ((n < 0) && (errno == EINTR))
+                continue;
+            ok      = n > 0;
+            done   += (ok) ? size_t(n) : 0;
+        }
+        ok  = (close(fd) == 0) && (ok);
+        if ((!ok) || (rename(temp.c_str(), path.c_str()) != 0))
+        {
+            unlink(temp.c_str());
+            return false;
+        }
+        return true;
     }
 
     int usage()
@@ -249,10 +282,7 @@ int main(int argc, char **argv)
         << "const resource_set_t " << args["--set"] << " =\n{\n    "
         << args["--table"] << ", dictionary, sizeof(dictionary)\n};\n}\n";
 
-    std::ofstream file(args["--output"], std::ios::binary | std::ios::trunc);
-    file << out.str();
-    file.close();
-    if (!file)
+    if (!replace_file(args["--output"], out.str()))
     {
         fprintf(stderr, "[ERR] %s: cannot be written\n", args["--output"].c_str());
         return 1;
