@@ -4,6 +4,7 @@
 #include <new>
 #include <stdlib.h>
 
+#include <core/checked_size.h>
 #include <core/conversions.h>
 #include <dsp/dsp.h>
 
@@ -58,9 +59,15 @@ namespace urx
         if ((rank < RANK_MIN) || (rank > RANK_MAX))
             return false;
 
+        // A 32-bit size_t cannot count the bytes of the largest ranks.
         size_t n        = size_t(1) << rank;
-        size_t floats   = (2 * channels + SHARED_ARRAYS) * n;
-        data            = static_cast<float *>(malloc(floats * sizeof(float)));
+        size_t arrays, floats, bytes;
+        if ((!size_mul(channels, 2, &arrays)) ||
+            (!size_add(arrays, SHARED_ARRAYS, &arrays)) ||
+            (!size_mul(arrays, n, &floats)) ||
+            (!size_mul(floats, sizeof(float), &bytes)))
+            return false;
+        data            = static_cast<float *>(malloc(bytes));
         if (data == nullptr)
             return false;
 

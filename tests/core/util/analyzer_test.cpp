@@ -292,3 +292,17 @@ TEST_F(AnalyzerTest, RejectsBadChannelsAndRanks)
     std::vector<float> x(100, 1.0f);
     a.process(2, x.data(), x.size());               // ignored
 }
+
+TEST_F(AnalyzerTest, RefusesStorageBeyondTheAddressSpace)
+{
+    // Eight arrays of 2^28 floats take 8 GiB: more than a 32-bit process
+    // addresses, and a byte count that wraps around in its size_t.
+    if (sizeof(size_t) > 4)
+        GTEST_SKIP() << "the storage fits a 64-bit address space";
+
+    Analyzer a;
+    EXPECT_FALSE(a.init(1, 28));
+    float out;
+    uint32_t idx = 0;
+    EXPECT_FALSE(a.get_spectrum(0, &out, &idx, 1));
+}
