@@ -3,6 +3,7 @@
 #include <new>
 #include <stdlib.h>
 
+#include <core/checked_size.h>
 #include <core/util/windows.h>
 #include <dsp/dsp.h>
 
@@ -60,14 +61,21 @@ namespace urx
 
         fir_rank        = rank;
         fir_size        = size_t(1) << rank;
+        // A 32-bit size_t cannot count the bytes of the largest ranks.
         size_t n2       = fir_size * 2;
-        data            = static_cast<float *>(malloc(WORK_ARRAYS * n2 * sizeof(float)));
+        size_t floats, bytes;
+        if ((!size_mul(n2, WORK_ARRAYS, &floats)) || (!size_mul(floats, sizeof(float), &bytes)))
+        {
+            destroy();
+            return false;
+        }
+        data            = static_cast<float *>(malloc(bytes));
         if (data == nullptr)
         {
             destroy();
             return false;
         }
-        dsp::fill_zero(data, WORK_ARRAYS * n2);
+        dsp::fill_zero(data, floats);
 
         fft_re          = data;
         fft_im          = fft_re + n2;

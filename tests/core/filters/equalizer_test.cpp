@@ -259,3 +259,19 @@ TEST_F(EqualizerTest, RejectsBadIndicesAndRanks)
     eq.process(out.data(), in.data(), in.size());
     EXPECT_EQ(out, in);
 }
+
+TEST_F(EqualizerTest, RefusesWorkSpaceBeyondTheAddressSpace)
+{
+    // Six work arrays of 2^29 floats take 12 GiB: more than a 32-bit process
+    // addresses, and a byte count that wraps around in its size_t.
+    if (sizeof(size_t) > 4)
+        GTEST_SKIP() << "the work space fits a 64-bit address space";
+
+    Equalizer eq;
+    EXPECT_FALSE(eq.init(1, 28));
+
+    // Left empty: the equalizer copies.
+    std::vector<float> in = noise(64, 5), out(64);
+    eq.process(out.data(), in.data(), in.size());
+    EXPECT_EQ(out, in);
+}
