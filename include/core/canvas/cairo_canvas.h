@@ -36,7 +36,7 @@ namespace urx
             virtual void    radial_gradient(long x, long y, const Color &c1, const Color &c2, long r) override;
 
         public:
-            // Drawing thread: finishes the drawing; null without one. The
+            // Drawing thread: finishes the drawing; null without a context. The
             // pixels stay valid until a resizing init() or destroy().
             canvas_data_t  *get_data();
             void            destroy_data();

@@ -91,7 +91,10 @@ namespace urx
     {
         if (cr == NULL)
             return NULL;
-        cairo_restore(cr);
+        // Only a drawing that init() opened saved a state; a restore without
+        // one would leave the context in cairo's error state for good.
+        if (locked)
+            cairo_restore(cr);
         cairo_surface_flush(surface);
         data.stride     = size_t(cairo_image_surface_get_stride(surface));
         data.pixels     = cairo_image_surface_get_data(surface);

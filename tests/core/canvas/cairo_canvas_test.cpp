@@ -81,6 +81,23 @@ TEST(CairoCanvas, SizeHeldWhileDrawingOpen)
     EXPECT_EQ(count(d, BLACK), 32u * 16u);
 }
 
+TEST(CairoCanvas, FinishWithoutDrawingKeepsLaterDrawings)
+{
+    // The LV2 adapter finishes every request, also one whose drawing broke
+    // off before init.
+    CairoCanvas c;
+    ASSERT_TRUE(c.init(8, 8));
+    ASSERT_NE(c.get_data(), nullptr);
+    c.get_data();
+
+    ASSERT_TRUE(c.init(8, 8));
+    c.set_color_rgb(0xff0000);
+    c.paint();
+    canvas_data_t *d = c.get_data();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(count(d, RED), 64u);
+}
+
 TEST(CairoCanvas, AntiAliasingReportsPrevious)
 {
     CairoCanvas c;
