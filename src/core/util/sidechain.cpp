@@ -6,6 +6,10 @@
 #include <float.h>
 #include <math.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace urx
 {
     namespace
@@ -31,6 +35,43 @@ namespace urx
 #else
             return x;
 #endif
+        }
+
+        // RMS over a window, sample by sample: the running sum takes the
+        // entering square and gives back the leaving one (p[i] leaves as
+        // out[i] enters). Returns the sum after the last sample.
+        inline float rms_run(float *out, const float *p, size_t n, float acc, float fw)
+        {
+            size_t i = 0;
+#if defined(__SSE2__)
+            // The sum stays a chain of single additions, in order; the
+            // squares, the divisions and the roots around it take four
+            // samples at a time and overlap with the chain.
+            __m128 a        = _mm_set_ss(acc);
+            const __m128 w  = _mm_set1_ps(fw);
+            for (; i + 4 <= n; i += 4)
+            {
+                const __m128 x  = _mm_loadu_ps(&out[i]);
+                const __m128 q  = _mm_loadu_ps(&p[i]);
+                const __m128 d  = _mm_sub_ps(_mm_mul_ps(x, x), _mm_mul_ps(q, q));
+                const __m128 a0 = _mm_add_ss(a, d);
+                const __m128 a1 = _mm_add_ss(a0, _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 1, 1, 1)));
+                const __m128 a2 = _mm_add_ss(a1, _mm_movehl_ps(d, d));
+                const __m128 a3 = _mm_add_ss(a2, _mm_shuffle_ps(d, d, _MM_SHUFFLE(3, 3, 3, 3)));
+                a               = a3;
+                const __m128 s  = _mm_movelh_ps(_mm_unpacklo_ps(a0, a1), _mm_unpacklo_ps(a2, a3));
+                const __m128 r  = _mm_sqrt_ps(_mm_div_ps(s, w));
+                _mm_storeu_ps(&out[i], _mm_andnot_ps(_mm_cmplt_ps(s, _mm_setzero_ps()), r));
+            }
+            acc = _mm_cvtss_f32(a);
+#endif
+            for (; i < n; ++i)
+            {
+                const float x = out[i];
+                acc         = as_float(acc + (x * x - p[i] * p[i]));
+                out[i]      = (acc < 0.0f) ? 0.0f : sqrtf(acc / fw);
+            }
+            return acc;
         }
     }
 
@@ -249,15 +290,7 @@ namespace urx
                 }
             }
             else if (m == SC_LEVEL_RMS)
-            {
-                const float *p = history.tail(w + n);
-                for (size_t i = 0; i < n; ++i)
-                {
-                    const float x = out[i];
-                    acc         = as_float(acc + (x * x - p[i] * p[i]));
-                    out[i]      = (acc < 0.0f) ? 0.0f : sqrtf(acc / fw);
-                }
-            }
+                acc = rms_run(out, history.tail(w + n), n, acc, fw);
 
             history.shift(n);
             out        += n;
