@@ -18,6 +18,7 @@ namespace urx
             void           *pData;
 
         public:
+            // Host control thread (instantiate and cleanup).
             explicit LADSPAPort(const port_t *meta);
             virtual ~LADSPAPort() override;
 
@@ -30,6 +31,7 @@ namespace urx
     class LADSPAAudioPort: public LADSPAPort
     {
         public:
+            // Host control thread.
             explicit LADSPAAudioPort(const port_t *meta);
 
         public:
@@ -46,6 +48,7 @@ namespace urx
             float           fValue;
 
         public:
+            // Host control thread.
             explicit LADSPAInputPort(const port_t *meta);
             virtual ~LADSPAInputPort() override;
 
@@ -67,6 +70,7 @@ namespace urx
             float           fValue;
 
         public:
+            // Host control thread.
             explicit LADSPAOutputPort(const port_t *meta);
             virtual ~LADSPAOutputPort() override;
 

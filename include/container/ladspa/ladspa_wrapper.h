@@ -27,7 +27,8 @@ namespace urx
             bool                    bUpdate;        // settings must be applied
 
         public:
-            // Takes ownership of the plug-in.
+            // Host control thread (instantiate and cleanup): takes
+            // ownership of the plug-in.
             explicit LADSPAWrapper(plugin_t *plugin);
             virtual ~LADSPAWrapper() override;
 

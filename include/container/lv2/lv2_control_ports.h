@@ -22,6 +22,7 @@ namespace urx
             float           prev_value;     // at the last post_process
 
         public:
+            // Host thread.
             LV2InputPort(const port_t *meta, LV2Extensions *ext);
 
         public:
@@ -50,6 +51,7 @@ namespace urx
             float           value;
 
         public:
+            // Host thread.
             LV2OutputPort(const port_t *meta, LV2Extensions *ext);
 
         public:

@@ -29,6 +29,7 @@ namespace urx
             LV2_Worker_Schedule    *schedule;
 
         public:
+            // The thread of the plug-in's first get_executor() call.
             explicit LV2Executor(LV2_Worker_Schedule *schedule);
 
         public:

@@ -46,7 +46,8 @@ namespace urx
             LV2_Inline_Display_Image_Surface display_image;
 
         public:
-            // Takes ownership of the plug-in and the record.
+            // Host thread (instantiate and cleanup): takes ownership of the
+            // plug-in and the record.
             LV2Wrapper(plugin_t *plugin, LV2Extensions *ext);
             virtual ~LV2Wrapper() override;
 
