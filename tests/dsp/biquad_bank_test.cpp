@@ -18,6 +18,7 @@
 #include <dsp/sse3/biquad.h>
 #include <dsp/avx/biquad.h>
 #include <support/dsp_table.h>
+#include <support/uniform_noise.h>
 
 namespace
 {
@@ -108,15 +109,6 @@ namespace
             }
         }
         return y;
-    }
-
-    std::vector<float> noise(std::mt19937 &rng, size_t n)
-    {
-        std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-        std::vector<float> v(n);
-        for (float &x : v)
-            x = d(rng);
-        return v;
     }
 
     // The largest error relative to the largest reference magnitude (at least 1).
@@ -224,7 +216,7 @@ namespace
         for (int trial = 0; trial < 200; ++trial)
         {
             const std::vector<section_t> s = random_sections(rng, m.sections);
-            const std::vector<float> x = noise(rng, (trial % 2) ? short_len(rng) : long_len(rng));
+            const std::vector<float> x = uniform_noise(rng, (trial % 2) ? short_len(rng) : long_len(rng));
             const std::vector<size_t> chunks = { chunk(rng), chunk(rng), chunk(rng) };
             const bool in_place = (trial % 4) >= 2;
             SCOPED_TRACE(testing::Message() << "trial " << trial << ", " << x.size() << " samples");
@@ -269,7 +261,7 @@ namespace
 
         for (size_t n : { size_t(1), size_t(3), size_t(7), size_t(8), size_t(9), size_t(64) })
         {
-            const std::vector<float> x = noise(rng, n);
+            const std::vector<float> x = uniform_noise(rng, n);
             std::vector<float> y(n, 0.0f);
             m.fn(y.data(), x.data(), n, &f);
             ASSERT_TRUE(same_bits(x.data(), y.data(), n)) << n << " samples";
@@ -278,7 +270,7 @@ namespace
         // A live state must survive a call without samples, zero words included.
         const std::vector<section_t> s = random_sections(rng, m.sections);
         pack(f, m.sections, s.data());
-        const std::vector<float> x = noise(rng, 37);
+        const std::vector<float> x = uniform_noise(rng, 37);
         std::vector<float> y(x.size());
         m.fn(y.data(), x.data(), x.size(), &f);
         float before[16];
@@ -310,7 +302,7 @@ namespace
         {
             alignas(64) biquad_t f;
             pack(f, p.first, s.data());
-            const std::vector<float> x = noise(rng, 16);
+            const std::vector<float> x = uniform_noise(rng, 16);
             std::vector<float> y(x.size());
             p.second(y.data(), x.data(), x.size(), &f);
             for (size_t j = 0; j < p.first; ++j)
@@ -381,7 +373,7 @@ namespace
         for (size_t n = 1; n <= 33; ++n)
         {
             const std::vector<section_t> s = random_sections(rng, n);
-            const std::vector<float> x = noise(rng, 700);
+            const std::vector<float> x = uniform_noise(rng, 700);
             const std::vector<double> ref = reference(s, x);
 
             cascade_t c(s);
@@ -412,7 +404,7 @@ namespace
         for (const auto &l : layouts)
         {
             const std::vector<section_t> s = random_sections(rng, l.first);
-            const std::vector<float> x = noise(rng, 500);
+            const std::vector<float> x = uniform_noise(rng, 500);
             alignas(64) biquad_t f;
             pack(f, l.first, s.data());
             const std::vector<float> y = run_chunked(l.second, f, x, { 500 }, false);

@@ -12,19 +12,11 @@
 
 #include <dsp/native/fft.h>
 #include <dsp/sse/fft.h>
+#include <support/uniform_noise.h>
 
 namespace
 {
     bool has_sse2() { return __builtin_cpu_supports("sse2"); }
-
-    std::vector<float> noise(std::mt19937 &rng, size_t n)
-    {
-        std::uniform_real_distribution<float> d(-10.0f, 10.0f);
-        std::vector<float> v(n);
-        for (float &x : v)
-            x = d(rng);
-        return v;
-    }
 
     // Float products and square roots against double precision.
     const double ULP_TOLERANCE = 4.0 * 1.2e-7;
@@ -42,8 +34,8 @@ namespace
             for (size_t count : { size_t(0), size_t(1), size_t(3), size_t(4), size_t(5), size_t(17), size_t(64) })
                 for (size_t off = 0; off < 4; ++off)
                 {
-                    const std::vector<float> ar = noise(rng, count + 4), ai = noise(rng, count + 4);
-                    const std::vector<float> br = noise(rng, count + 4), bi = noise(rng, count + 4);
+                    const std::vector<float> ar = uniform_noise(rng, count + 4, 10.0f), ai = uniform_noise(rng, count + 4, 10.0f);
+                    const std::vector<float> br = uniform_noise(rng, count + 4, 10.0f), bi = uniform_noise(rng, count + 4, 10.0f);
                     std::vector<float> dr(count + 4, 99.0f), di(count + 4, 99.0f), m(count + 4, 99.0f);
                     fam.first(&dr[off], &di[off], &ar[off], &ai[off], &br[0], &bi[0], count);
                     fam.second(&m[off], &ar[off], &ai[off], count);
@@ -120,7 +112,7 @@ namespace
     TEST(FftComplex, PolarRoundTripInPlace)
     {
         std::mt19937 rng(13);
-        std::vector<float> re = noise(rng, 100), im = noise(rng, 100);
+        std::vector<float> re = uniform_noise(rng, 100, 10.0f), im = uniform_noise(rng, 100, 10.0f);
         re[10] = im[10] = 0.0f;
         re[20] = 0.0f;
         im[30] = 0.0f;

@@ -14,6 +14,7 @@
 #include <dsp/dsp.h>
 #include <dsp/native/fft.h>
 #include <dsp/sse/fft.h>
+#include <support/uniform_noise.h>
 
 namespace
 {
@@ -75,13 +76,6 @@ namespace
         return err / std::max(1e-30, sqrt(power / double(ref.size())));
     }
 
-    void noise(std::mt19937 &rng, std::vector<float> &v)
-    {
-        std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-        for (float &x : v)
-            x = d(rng);
-    }
-
     class Fft: public ::testing::TestWithParam<family_t>
     {
         protected:
@@ -100,9 +94,7 @@ namespace
         for (size_t rank = 0; rank <= 11; ++rank)
         {
             const size_t n = size_t(1) << rank;
-            std::vector<float> re(n), im(n), out_re(n), out_im(n);
-            noise(rng, re);
-            noise(rng, im);
+            std::vector<float> re = uniform_noise(rng, n), im = uniform_noise(rng, n), out_re(n), out_im(n);
 
             f.direct(out_re.data(), out_im.data(), re.data(), im.data(), rank);
             EXPECT_LE(relative_error(out_re, out_im, dft(re, im, -1)), f.tolerance * (rank + 1)) << "direct, rank " << rank;
@@ -137,9 +129,7 @@ namespace
         for (size_t rank : { size_t(2), size_t(3), size_t(9), size_t(13), size_t(16) })
         {
             const size_t n = size_t(1) << rank;
-            std::vector<float> re(n), im(n), sr(n), si(n);
-            noise(rng, re);
-            noise(rng, im);
+            std::vector<float> re = uniform_noise(rng, n), im = uniform_noise(rng, n), sr(n), si(n);
             f.direct(sr.data(), si.data(), re.data(), im.data(), rank);
             f.reverse(sr.data(), si.data(), sr.data(), si.data(), rank);
             double err = 0.0;
@@ -158,9 +148,7 @@ namespace
         for (size_t rank : { size_t(1), size_t(2), size_t(3), size_t(4), size_t(8), size_t(10) })
         {
             const size_t n = size_t(1) << rank;
-            std::vector<float> re(n), im(n);
-            noise(rng, re);
-            noise(rng, im);
+            std::vector<float> re = uniform_noise(rng, n), im = uniform_noise(rng, n);
             for (fft_fn_t fn : { f.direct, f.reverse })
             {
                 std::vector<float> er(n), ei(n);
@@ -224,9 +212,7 @@ namespace
         for (size_t rank : { size_t(12), size_t(14), size_t(16) })
         {
             const size_t n = size_t(1) << rank;
-            std::vector<float> re(n), im(n), pr(n), pi(n), fr(n), fi(n);
-            noise(rng, re);
-            noise(rng, im);
+            std::vector<float> re = uniform_noise(rng, n), im = uniform_noise(rng, n), pr(n), pi(n), fr(n), fi(n);
             native::direct_fft(pr.data(), pi.data(), re.data(), im.data(), rank);
             f.direct(fr.data(), fi.data(), re.data(), im.data(), rank);
             spectrum_t ref(n);

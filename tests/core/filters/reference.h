@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <core/filters/filter.h>
+#include <support/uniform_noise.h>
 
 // Independent double-precision references and common inputs of the filter
 // tests.
@@ -29,11 +30,7 @@ namespace reference
     inline std::vector<float> noise(size_t n, unsigned seed)
     {
         std::mt19937 rng(seed);
-        std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-        std::vector<float> v(n);
-        for (float &x : v)
-            x = u(rng);
-        return v;
+        return uniform_noise(rng, n);
     }
 
     // y = a0*x + a1*x[-1] + a2*x[-2] - d1*y[-1] - d2*y[-2] (textbook signs).

@@ -1,6 +1,7 @@
 #include <core/util/convolver.h>
 
 #include <dsp/dsp.h>
+#include <support/uniform_noise.h>
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,6 @@ namespace
             y[n] = float(acc);
         }
         return y;
-    }
-
-    std::vector<float> random_vector(std::mt19937 &rng, size_t n)
-    {
-        std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-        std::vector<float> v(n);
-        for (float &x: v)
-            x = u(rng);
-        return v;
     }
 
     // Runs the convolver over x in random block lengths up to max_block.
@@ -67,8 +59,8 @@ TEST_F(ConvolverTest, RandomSplitsMatchDirectConvolution)
     std::mt19937 rng(42);
     for (size_t length: { 1, 2, 3, 4, 5, 10, 17, 64, 129 })
     {
-        const std::vector<float> k = random_vector(rng, length);
-        const std::vector<float> x = random_vector(rng, 3000);
+        const std::vector<float> k = uniform_noise(rng, length);
+        const std::vector<float> x = uniform_noise(rng, 3000);
         Convolver c;
         ASSERT_TRUE(c.init(k.data(), k.size()));
         // Blocks both shorter and far longer than the history.
@@ -106,8 +98,8 @@ TEST_F(ConvolverTest, UnitAndShiftKernels)
 TEST_F(ConvolverTest, ShortenedKernelStaysAlignedWithItsInput)
 {
     std::mt19937 rng(7);
-    const std::vector<float> k = random_vector(rng, 10);
-    const std::vector<float> x = random_vector(rng, 2000);
+    const std::vector<float> k = uniform_noise(rng, 10);
+    const std::vector<float> x = uniform_noise(rng, 2000);
 
     // Half of 10 taps: the first 5, with no extra delay.
     Convolver c;
@@ -130,8 +122,8 @@ TEST_F(ConvolverTest, ShortenedKernelStaysAlignedWithItsInput)
 TEST_F(ConvolverTest, LengthChangeMidStreamKeepsTheHistory)
 {
     std::mt19937 rng(9);
-    const std::vector<float> k = random_vector(rng, 12);
-    const std::vector<float> x = random_vector(rng, 1000);
+    const std::vector<float> k = uniform_noise(rng, 12);
+    const std::vector<float> x = uniform_noise(rng, 1000);
     Convolver c;
     ASSERT_TRUE(c.init(k.data(), k.size()));
 
@@ -148,8 +140,8 @@ TEST_F(ConvolverTest, LengthChangeMidStreamKeepsTheHistory)
 TEST_F(ConvolverTest, NewKernelContinuesOnTheSameHistory)
 {
     std::mt19937 rng(11);
-    const std::vector<float> a = random_vector(rng, 8), b = random_vector(rng, 8);
-    const std::vector<float> x = random_vector(rng, 600);
+    const std::vector<float> a = uniform_noise(rng, 8), b = uniform_noise(rng, 8);
+    const std::vector<float> x = uniform_noise(rng, 600);
     Convolver c;
     ASSERT_TRUE(c.init(a.data(), a.size()));
 
