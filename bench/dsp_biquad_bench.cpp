@@ -5,7 +5,6 @@
 
 #include <string.h>
 
-#include <string>
 #include <vector>
 
 #include <dsp/biquad.h>
@@ -13,6 +12,8 @@
 #include <dsp/sse/biquad.h>
 #include <dsp/sse3/biquad.h>
 #include <dsp/avx/biquad.h>
+
+#include "family_run.h"
 
 namespace
 {
@@ -25,8 +26,9 @@ namespace
         bool        (*available)();
     };
 
-    bool always() { return true; }
-    bool has_sse2() { return __builtin_cpu_supports("sse2"); }
+    using family_run::always;
+    using family_run::has_sse2;
+    using family_run::usable;
 #if defined(__x86_64__)
     bool has_sse3() { return __builtin_cpu_supports("sse3"); }
     bool has_avx() { return __builtin_cpu_supports("avx"); }
@@ -74,15 +76,6 @@ namespace
                 d2[j] = b2;
             }
         }
-    }
-
-    bool usable(benchmark::State &state, const family_t &fam)
-    {
-        state.SetLabel(fam.name);
-        if (fam.available())
-            return true;
-        state.SkipWithError((std::string("processor lacks ") + fam.name).c_str());
-        return false;
     }
 
     void per_sample(benchmark::State &state)

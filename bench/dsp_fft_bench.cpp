@@ -3,12 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <string>
 #include <vector>
 
 #include <dsp/dsp.h>
 #include <dsp/native/fft.h>
 #include <dsp/sse/fft.h>
+
+#include "family_run.h"
 
 namespace
 {
@@ -21,23 +22,15 @@ namespace
         bool        (*available)();
     };
 
-    bool always() { return true; }
-    bool has_sse2() { return __builtin_cpu_supports("sse2"); }
+    using family_run::always;
+    using family_run::has_sse2;
+    using family_run::usable;
 
     const family_t FAMILIES[] =
     {
         { "native", native::direct_fft, native::reverse_fft, always },
         { "sse", sse::direct_fft, sse::reverse_fft, has_sse2 },
     };
-
-    bool usable(benchmark::State &state, const family_t &fam)
-    {
-        state.SetLabel(fam.name);
-        if (fam.available())
-            return true;
-        state.SkipWithError((std::string("processor lacks ") + fam.name).c_str());
-        return false;
-    }
 
     void fill(std::vector<float> &re, std::vector<float> &im)
     {
