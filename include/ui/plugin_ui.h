@@ -103,8 +103,10 @@ namespace urx
             // false without HOME or when a folder or the path cannot be made.
             bool                        config_file_path(char *path, size_t size);
             void                        serialize_ports(FILE *fd, cvector<IUIPort> &list, bool global);
-            // Writes the records of list to a temporary file beside path and
-            // renames it over path; false, with path untouched, on any failure.
+            // Writes the records of list to a temporary file beside the file
+            // that path names (through links) and renames it over that file;
+            // false, with the file untouched, on any failure and when path
+            // names something other than a plain file.
             bool                        replace_file(const char *path, cvector<IUIPort> &list, bool global);
             void                        deserialize_ports(FILE *fd, cvector<IUIPort> &list);
             bool                        apply_changes(const char *key, const char *value, cvector<IUIPort> &list);

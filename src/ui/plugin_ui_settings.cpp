@@ -1,6 +1,7 @@
 #include <ui/plugin_ui.h>
 
 #include <errno.h>
+#include <limits.h>
 #include <stdarg.h>
 #include <math.h>
 #include <stdlib.h>
@@ -262,6 +263,19 @@ namespace urx
 
     bool plugin_ui::replace_file(const char *path, cvector<IUIPort> &list, bool global)
     {
+        // An existing file is replaced where it really is, so that a link to
+        // it stays a link; it keeps its permissions. A device or a pipe is
+        // never replaced by a plain file.
+        char target[PATH_MAX];
+        struct stat st;
+        const bool exists = stat(path, &st) == 0;
+        if (exists)
+        {
+            if ((!S_ISREG(st.st_mode)) || (realpath(path, target) == NULL))
+                return false;
+            path    = target;
+        }
+
         // Written beside the file and renamed over it: a crash or a full
         // disk leaves the old file or the new one, never a cut one.
         char temp[PATH_SIZE + 8];
@@ -270,9 +284,7 @@ namespace urx
         int fd = mkstemp(temp);
         if (fd < 0)
             return false;
-        // A file that is replaced keeps its permissions.
-        struct stat st;
-        if ((stat(path, &st) == 0) && (fchmod(fd, st.st_mode & 07777) != 0))
+        if ((exists) && (fchmod(fd, st.st_mode & 07777) != 0))
         {
             close(fd);
             unlink(temp);

@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -146,6 +148,26 @@ namespace urx
             if (it.path().filename() != ".config")
                 ++entries;
         EXPECT_EQ(entries, 1u) << "no temporary file is left";
+    }
+
+    TEST_F(Settings, ExportReplacesTheFileALinkNamesAndRefusesSpecialFiles)
+    {
+        // The link stays a link: the file it names takes the settings.
+        write_text(file("real.cfg"), "old\n");
+        ASSERT_EQ(symlink(file("real.cfg").c_str(), file("link.cfg").c_str()), 0);
+        ASSERT_TRUE(e.ui->export_settings(file("link.cfg").c_str()));
+        EXPECT_TRUE(std::filesystem::is_symlink(file("link.cfg")));
+        EXPECT_NE(read_text(file("real.cfg")).find("gain = "), std::string::npos);
+
+        // A device or a pipe is never replaced by a plain file.
+        ASSERT_EQ(mkfifo(file("pipe").c_str(), 0600), 0);
+        EXPECT_FALSE(e.ui->export_settings(file("pipe").c_str()));
+        EXPECT_TRUE(std::filesystem::is_fifo(file("pipe")));
+        size_t entries = 0;
+        for (auto &it: std::filesystem::directory_iterator(home.dir))
+            if (it.path().filename() != ".config")
+                ++entries;
+        EXPECT_EQ(entries, 3u) << "no temporary file is left";
     }
 
     TEST_F(Settings, AppliesValuesByPortKind)
