@@ -26,6 +26,8 @@ namespace urx
             bool            minimize;   // keep the smallest magnitude
 
         private:
+            // The extreme of two magnitudes that the method keeps.
+            float           merged(float a, float b) const;
             // Merges one magnitude into the period in progress.
             void            take(float v);
             // Ends the period: its extreme becomes the newest point.
@@ -43,7 +45,10 @@ namespace urx
 
             void            set_method(meter_method_t m);
 
-            void            process(const float *s, size_t count);
+            // Returns the largest magnitude of the block (the smallest for a
+            // minimum graph), 0 for none: a level meter of the same samples
+            // reads it instead of scanning them again.
+            float           process(const float *s, size_t count);
             void            process(float s);
 
             // The oldest point of the window; null without storage.

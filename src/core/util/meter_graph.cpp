@@ -41,14 +41,16 @@ namespace urx
         minimize        = (m == METER_KEEP_MINIMUM);
     }
 
+    float MeterGraph::merged(float a, float b) const
+    {
+        if (minimize)
+            return (b < a) ? b : a;
+        return (b > a) ? b : a;
+    }
+
     void MeterGraph::take(float v)
     {
-        if (count == 0)
-            current = v;
-        else if (minimize)
-            current = (v < current) ? v : current;
-        else
-            current = (v > current) ? v : current;
+        current = (count == 0) ? v : merged(current, v);
     }
 
     void MeterGraph::push()
@@ -58,15 +60,18 @@ namespace urx
         count           = 0;
     }
 
-    void MeterGraph::process(const float *s, size_t n)
+    float MeterGraph::process(const float *s, size_t n)
     {
-        while (n > 0)
+        float extreme = 0.0f;
+        for (bool first = true; n > 0; first = false)
         {
             size_t k = period - count;
             if (k > n)
                 k = n;
 
-            take((minimize) ? dsp::abs_min(s, k) : dsp::abs_max(s, k));
+            const float v = (minimize) ? dsp::abs_min(s, k) : dsp::abs_max(s, k);
+            take(v);
+            extreme = (first) ? v : merged(extreme, v);
             count  += k;
             s      += k;
             n      -= k;
@@ -74,6 +79,7 @@ namespace urx
             if (count >= period)
                 push();
         }
+        return extreme;
     }
 
     void MeterGraph::process(float s)

@@ -126,3 +126,27 @@ TEST_F(MeterGraphTest, InitAndFill)
     g.process(s, 2);
     EXPECT_EQ(std::vector<float>({ 0.0f, 0.25f }), window(g, 2));
 }
+
+TEST_F(MeterGraphTest, BlockGivesTheExtremeOfItsSamples)
+{
+    // Blocks shorter and longer than a period, starting anywhere in one.
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> value(-2.0f, 2.0f);
+    for (meter_method_t method : { METER_KEEP_MAXIMUM, METER_KEEP_MINIMUM })
+    {
+        MeterGraph g;
+        g.set_method(method);
+        ASSERT_TRUE(g.init(10, 7));
+        EXPECT_EQ(0.0f, g.process(nullptr, 0));
+        for (size_t n : { 1, 5, 7, 20, 3, 64 })
+        {
+            std::vector<float> s(n);
+            for (float &v : s)
+                v = value(rng);
+            float expect = fabsf(s[0]);
+            for (float v : s)
+                expect = (method == METER_KEEP_MINIMUM) ? fminf(expect, fabsf(v)) : fmaxf(expect, fabsf(v));
+            EXPECT_EQ(expect, g.process(&s[0], n)) << "method " << method << " block " << n;
+        }
+    }
+}
