@@ -157,6 +157,7 @@ namespace urx
             void                input_stage(float * const *in, size_t count);
             void                sidechain_stage(const float * const *sc, size_t count);
             void                output_stage(size_t count);
+            void                mix_dry(channel_t *c, size_t count);
             void                feed_levels(size_t count);
             void                send_histories();
             void                send_curves(channel_t *c);

@@ -3,6 +3,8 @@
 #include <core/mesh.h>
 #include <dsp/dsp.h>
 
+#include <math.h>
+
 namespace urx
 {
     namespace
@@ -18,6 +20,15 @@ namespace urx
         {
             if (p != nullptr)
                 p->setValue(dsp::abs_max(buf, count));
+        }
+
+        // A history and the level meter of the same samples: the history
+        // finds the block's largest magnitude on its way.
+        void feed_level(MeterGraph *g, IPort *p, const float *buf, size_t count)
+        {
+            const float level = g->process(buf, count);
+            if (p != nullptr)
+                p->setValue(level);
         }
     }
 
@@ -111,9 +122,11 @@ namespace urx
             channel_t *c = &channels[i];
             // NaN and infinities from the host would stick in the envelope
             // and the running sums for good: they never enter the units.
-            dsp::saturate(c->in_buf, count);
-            c->graphs[GRAPH_IN].process(c->in_buf, count);
-            set_meter(c->p_meter[LEVEL_IN], c->in_buf, count);
+            // The sum of a block is finite unless one of them is there (or
+            // it overflows), and replacing leaves finite samples as they are.
+            if (!isfinite(dsp::h_sum(c->in_buf, count)))
+                dsp::saturate(c->in_buf, count);
+            feed_level(&c->graphs[GRAPH_IN], c->p_meter[LEVEL_IN], c->in_buf, count);
         }
     }
 
@@ -235,13 +248,22 @@ namespace urx
         for (size_t i = 0; i < n; ++i)
         {
             channel_t *c = &channels[i];
-            c->graphs[GRAPH_SC].process(c->sc_buf, count);
-            set_meter(c->p_meter[LEVEL_SC], c->sc_buf, count);
+            feed_level(&c->graphs[GRAPH_SC], c->p_meter[LEVEL_SC], c->sc_buf, count);
+            // The gain history keeps the smallest factors, its meter shows
+            // the largest.
             c->graphs[GRAPH_GAIN].process(c->gain_buf, count);
             set_meter(c->p_meter[LEVEL_GAIN], c->gain_buf, count);
-            c->graphs[GRAPH_ENV].process(c->env_buf, count);
-            set_meter(c->p_meter[LEVEL_ENV], c->env_buf, count);
+            feed_level(&c->graphs[GRAPH_ENV], c->p_meter[LEVEL_ENV], c->env_buf, count);
         }
+    }
+
+    void dyna_processor_base::mix_dry(channel_t *c, size_t count)
+    {
+        // The default of a wet gain of 1 and no dry signal would only turn
+        // negative zeros into positive ones.
+        const float wet = c->wet_gain * c->makeup;
+        if ((wet != 1.0f) || (c->dry_gain != 0.0f))
+            dsp::mix(c->out_buf, c->out_buf, c->in_buf, wet, c->dry_gain, count);
     }
 
     void dyna_processor_base::output_stage(size_t count)
@@ -250,16 +272,12 @@ namespace urx
         if (mode == PROC_MID_SIDE)
         {
             for (size_t i = 0; i < n; ++i)
-            {
-                channel_t *c = &channels[i];
-                dsp::mix(c->out_buf, c->out_buf, c->in_buf, c->wet_gain * c->makeup, c->dry_gain, count);
-            }
+                mix_dry(&channels[i], count);
             // The output graphs and meters show mid and side.
             for (size_t i = 0; i < n; ++i)
             {
                 channel_t *c = &channels[i];
-                c->graphs[GRAPH_OUT].process(c->out_buf, count);
-                set_meter(c->p_meter[LEVEL_OUT], c->out_buf, count);
+                feed_level(&c->graphs[GRAPH_OUT], c->p_meter[LEVEL_OUT], c->out_buf, count);
             }
             if (!ms_listen)
                 dsp::ms_to_lr(channels[0].out_buf, channels[1].out_buf,
@@ -276,9 +294,8 @@ namespace urx
             if (c->sc_listen)
                 dsp::copy(c->out_buf, c->sc_buf, count);
             else
-                dsp::mix(c->out_buf, c->out_buf, c->in_buf, c->wet_gain * c->makeup, c->dry_gain, count);
-            c->graphs[GRAPH_OUT].process(c->out_buf, count);
-            set_meter(c->p_meter[LEVEL_OUT], c->out_buf, count);
+                mix_dry(c, count);
+            feed_level(&c->graphs[GRAPH_OUT], c->p_meter[LEVEL_OUT], c->out_buf, count);
         }
     }
 }
