@@ -1,18 +1,18 @@
 // Block forms of the gain reduction and of the envelope. With SSE2 the
-// curve runs on four levels at a time; its three steps (logarithm, segments,
-// exponential) are interleaved over consecutive groups of four, and in the
-// envelope form also with the envelope itself. One group through all of
-// them, or the envelope alone, is a chain of dependent steps too long for
-// the processor to overlap; steps of different groups are independent, and
-// the curve's arithmetic fills the time the envelope spends waiting on its
-// previous sample.
+// curve runs on four levels at a time in three steps (logarithm, segments,
+// exponential), each a chain of dependent operations. One group of four
+// through all of them, or the envelope alone, is a chain too long for the
+// processor to overlap with the next; so each loop round runs the steps of
+// different groups, every step a few rounds after the one before it, when
+// its input is ready, and the envelope form runs the envelope alongside:
+// the curve's arithmetic fills the time the envelope waits on its previous
+// sample.
 
 #include <plugins/dynamic_processor.h>
 
 #include <dsp/dsp.h>
 #include <dsp/vmath.h>
 
-#include <float.h>
 #include <string.h>
 
 #if defined(__SSE2__)
@@ -30,24 +30,22 @@ namespace urx
         typedef DynamicProcessor::spline_t      spline_t;
         typedef DynamicProcessor::reaction_t    reaction_t;
 
-        // Envelope with one attack and one release zone, the default: the
-        // coefficient is a choice between two. e - e, summed into drift, is
-        // 0 for a finite level and NaN otherwise: the caller then runs the
-        // checked steps instead.
+        // Envelope steps without the finiteness test: a level that is not
+        // finite stays so, since a NaN absorbs every later step, and the
+        // last level of a block tells whether the checked steps must run.
+
+        // One attack and one release zone, the default: the coefficient is
+        // a choice between two.
         struct two_zones_t
         {
             float   ta, tr;
-            float   drift;
 
-            inline float step(float e, float x)
+            inline float step(float e, float x) const
             {
-                e       = e + (x - e) * ((x > e) ? ta : tr);
-                drift  += e - e;
-                return e;
+                return e + (x - e) * ((x > e) ? ta : tr);
             }
         };
 
-        // Any zones, every level checked.
         struct zones_t
         {
             reaction_t  att[DynamicProcessor::REACTIONS];
@@ -56,7 +54,7 @@ namespace urx
 
             inline float step(float e, float x) const
             {
-                return follow_zones(att, na, rel, nr, e, x);
+                return follow_level(e, x, zone_tau(att, na, e), zone_tau(rel, nr, e));
             }
         };
 
@@ -71,19 +69,16 @@ namespace urx
         struct two_zone_lanes_t
         {
             __m128  ta, tr;
-            __m128  drift;
 
             explicit two_zone_lanes_t(const two_zones_t &z):
-                ta(_mm_set_ss(z.ta)), tr(_mm_set_ss(z.tr)), drift(_mm_setzero_ps())
+                ta(_mm_set_ss(z.ta)), tr(_mm_set_ss(z.tr))
             {
             }
 
-            inline __m128 step(__m128 e, __m128 x)
+            inline __m128 step(__m128 e, __m128 x) const
             {
-                const __m128 t  = select(_mm_cmplt_ss(e, x), ta, tr);
-                e               = _mm_add_ss(e, _mm_mul_ss(_mm_sub_ss(x, e), t));
-                drift           = _mm_add_ss(drift, _mm_sub_ss(e, e));
-                return e;
+                const __m128 t = select(_mm_cmplt_ss(e, x), ta, tr);
+                return _mm_add_ss(e, _mm_mul_ss(_mm_sub_ss(x, e), t));
             }
         };
 
@@ -105,27 +100,29 @@ namespace urx
 
             inline __m128 step(__m128 e, __m128 x) const
             {
-                const __m128 t  = select(_mm_cmplt_ss(e, x), tau(z.att, z.na, e), tau(z.rel, z.nr, e));
-                e               = _mm_add_ss(e, _mm_mul_ss(_mm_sub_ss(x, e), t));
-                const __m128 m  = _mm_and_ps(e, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
-                return _mm_and_ps(e, _mm_cmple_ss(m, _mm_set_ss(FLT_MAX)));
+                const __m128 t = select(_mm_cmplt_ss(e, x), tau(z.att, z.na, e), tau(z.rel, z.nr, e));
+                return _mm_add_ss(e, _mm_mul_ss(_mm_sub_ss(x, e), t));
             }
         };
 
-        // Four envelope steps: the levels go to dst and come back as lanes.
+        template <class Zones> struct lanes_of;
+        template <> struct lanes_of<two_zones_t>    { typedef two_zone_lanes_t type; };
+        template <> struct lanes_of<zones_t>        { typedef zone_lanes_t type; };
+
+        // Four envelope steps.
         template <class Lanes>
-        inline __m128 follow_group(Lanes &l, __m128 &e, float *dst, const float *in)
+        inline void follow_group(const Lanes &l, __m128 &e, float *dst, const float *in)
         {
-            const __m128 e0 = e  = l.step(e, _mm_load_ss(&in[0]));
-            const __m128 e1 = e  = l.step(e, _mm_load_ss(&in[1]));
-            const __m128 e2 = e  = l.step(e, _mm_load_ss(&in[2]));
-            const __m128 e3 = e  = l.step(e, _mm_load_ss(&in[3]));
-            _mm_store_ss(&dst[0], e0);
-            _mm_store_ss(&dst[1], e1);
-            _mm_store_ss(&dst[2], e2);
-            _mm_store_ss(&dst[3], e3);
-            return _mm_movelh_ps(_mm_unpacklo_ps(e0, e1), _mm_unpacklo_ps(e2, e3));
+            for (size_t i = 0; i < 4; ++i)
+            {
+                e = l.step(e, _mm_load_ss(&in[i]));
+                _mm_store_ss(&dst[i], e);
+            }
         }
+
+        // Loop rounds between two steps of one group: the step before has
+        // finished by then, so that no round waits for it.
+        constexpr size_t STEP_DISTANCE = 2;
 
         // One segment of the curve as lane constants.
         struct segment_lanes_t
@@ -210,37 +207,52 @@ namespace urx
                 }
         };
 
-        // Envelope and gain of count / 4 groups; returns the last level.
+        // Envelope and gain of groups of four; returns the last level.
         template <class Lanes>
-        inline float follow_and_reduce(Lanes &l, float *gain, float *env, const float *in,
+        inline float follow_and_reduce(const Lanes &l, float *gain, float *env, const float *in,
                                        size_t groups, float start, const spline_t *splines, size_t n)
         {
+            constexpr size_t D = STEP_DISTANCE;
             curve_lanes_t curve(splines, n, gain);
-            __m128 e        = _mm_set_ss(start);
-            __m128 levels   = _mm_setzero_ps();
-            for (size_t k = 0; k < groups + 3; ++k)
+            __m128 e = _mm_set_ss(start);
+            for (size_t k = 0; k < groups + 3 * D; ++k)
             {
-                // The older groups first, so that each step reads what the
-                // step before it stored one round earlier.
-                if (k >= 3)
-                    curve.exp_step(k - 3);
-                if ((k >= 2) && (k < groups + 2))
-                    curve.segment_step(k - 2);
-                if ((k >= 1) && (k < groups + 1))
-                    curve.log_step(k - 1, levels);
+                if (k >= 3 * D)
+                    curve.exp_step(k - 3 * D);
+                if ((k >= 2 * D) && (k < groups + 2 * D))
+                    curve.segment_step(k - 2 * D);
+                if ((k >= D) && (k < groups + D))
+                    curve.log_step(k - D, _mm_loadu_ps(&env[(k - D) * 4]));
                 if (k < groups)
-                    levels = follow_group(l, e, &env[k * 4], &in[k * 4]);
+                    follow_group(l, e, &env[k * 4], &in[k * 4]);
             }
             return _mm_cvtss_f32(e);
         }
 #endif
 
         template <class Zones>
-        inline float follow(Zones &z, float *dst, const float *in, size_t count, float e)
+        inline float follow(const Zones &z, float *dst, const float *in, size_t count, float e)
         {
             for (size_t i = 0; i < count; ++i)
                 dst[i] = e = z.step(e, in[i]);
             return e;
+        }
+
+        // Envelope of a block into env, the gain of its groups of four into
+        // gain; returns the last level.
+        template <class Zones>
+        inline float follow_block(const Zones &z, float *gain, float *env, const float *in, size_t count,
+                                  size_t whole, float e, const spline_t *splines, size_t n)
+        {
+#if defined(__SSE2__)
+            typename lanes_of<Zones>::type l(z);
+            e = follow_and_reduce(l, gain, env, in, whole / 4, e, splines, n);
+#else
+            (void)gain;
+            (void)splines;
+            (void)n;
+#endif
+            return follow(z, &env[whole], &in[whole], count - whole, e);
         }
     }
 
@@ -255,14 +267,15 @@ namespace urx
 
         size_t i = 0;
 #if defined(__SSE2__)
+        constexpr size_t D  = STEP_DISTANCE;
         curve_lanes_t curve(splines, n, dst);
         const size_t groups = count / 4;
-        for (size_t k = 0; k < groups + 2; ++k)
+        for (size_t k = 0; k < groups + 2 * D; ++k)
         {
-            if (k >= 2)
-                curve.exp_step(k - 2);
-            if ((k >= 1) && (k < groups + 1))
-                curve.segment_step(k - 1);
+            if (k >= 2 * D)
+                curve.exp_step(k - 2 * D);
+            if ((k >= D) && (k < groups + D))
+                curve.segment_step(k - D);
             if (k < groups)
                 curve.log_step(k, _mm_loadu_ps(&src[k * 4]));
         }
@@ -283,48 +296,35 @@ namespace urx
 #else
         const size_t whole  = 0;
 #endif
-        float e             = env_level;
-        size_t done         = 0;
 
-        if ((attack_count == 1) && (release_count == 1))
+        zones_t z;
+        z.na                = attack_count;
+        z.nr                = release_count;
+        memcpy(z.att, attack, sizeof(reaction_t) * z.na);
+        memcpy(z.rel, release, sizeof(reaction_t) * z.nr);
+
+        float e;
+        if ((z.na == 1) && (z.nr == 1))
+            e = follow_block(two_zones_t{ z.att[0].tau, z.rel[0].tau }, gain, e_out, in, count, whole, env_level, splines, n);
+        else
+            e = follow_block(z, gain, e_out, in, count, whole, env_level, splines, n);
+
+        if (isfinite(e))
         {
-            two_zones_t z   = { attack[0].tau, release[0].tau, 0.0f };
-#if defined(__SSE2__)
-            two_zone_lanes_t l(z);
-            e               = follow_and_reduce(l, gain, e_out, in, whole / 4, e, splines, n);
-            _mm_store_ss(&z.drift, l.drift);
-            done            = whole;
-#endif
-            e               = follow(z, &e_out[done], &in[done], count - done, e);
-            done            = count;
-            if (z.drift != 0.0f)
-            {
-                e           = env_level;
-                done        = 0;
-            }
+            if (n == 0)
+                dsp::fill_one(gain, count);     // exp(0) of an empty sum
+            else
+                for (size_t i = whole; i < count; ++i)
+                    gain[i] = reduction_of(splines, n, e_out[i]);
         }
-
-        if (done < count)
+        else
         {
-            zones_t z;
-            z.na            = attack_count;
-            z.nr            = release_count;
-            memcpy(z.att, attack, sizeof(reaction_t) * z.na);
-            memcpy(z.rel, release, sizeof(reaction_t) * z.nr);
-#if defined(__SSE2__)
-            zone_lanes_t l(z);
-            e               = follow_and_reduce(l, gain, e_out, in, whole / 4, e, splines, n);
-            done            = whole;
-#endif
-            e               = follow(z, &e_out[done], &in[done], count - done, e);
+            // A bad level came in: the checked steps restart it from 0.
+            e = env_level;
+            for (size_t i = 0; i < count; ++i)
+                e_out[i] = e = follow_zones(z.att, z.na, z.rel, z.nr, e, in[i]);
+            reduction(gain, e_out, count);
         }
         env_level = e;
-
-        // What the groups did not cover.
-        if (n == 0)
-            dsp::fill_one(gain, count);
-        else
-            for (size_t i = whole; i < count; ++i)
-                gain[i] = reduction_of(splines, n, e_out[i]);
     }
 }
