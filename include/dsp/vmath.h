@@ -34,6 +34,9 @@ namespace dsp
             // [sqrt(2)/2, sqrt(2)), adding the half mantissa step that moves
             // a mantissa at or above sqrt(2) into the next octave, and sums
             // ln(1 + f) = f - (f^2/2 - s * (f^2/2 + R(s^2))), s = f / (2 + f).
+            // Here and in the exponential the polynomials are evaluated in
+            // pairs of terms (Estrin's scheme): a shorter chain of dependent
+            // steps than Horner's, so more values are in flight at once.
             constexpr uint32_t  MANTISSA        = 0x007FFFFF;
             constexpr uint32_t  SQRT2_CARRY     = 0x004AFB20;
             constexpr uint32_t  OCTAVE_BIT      = 0x00800000;
@@ -103,11 +106,13 @@ namespace dsp
             const __m128 dk     = _mm_cvtepi32_ps(k);
             const __m128 z      = _mm_mul_ps(s, s);
             const __m128 w      = _mm_mul_ps(z, z);
-            const __m128 t1     = _mm_mul_ps(w, _mm_add_ps(_mm_load_ps(c.lg2),
-                _mm_mul_ps(w, _mm_add_ps(_mm_load_ps(c.lg4), _mm_mul_ps(w, _mm_load_ps(c.lg6))))));
-            const __m128 t2     = _mm_mul_ps(z, _mm_add_ps(_mm_load_ps(c.lg1),
-                _mm_mul_ps(w, _mm_add_ps(_mm_load_ps(c.lg3),
-                _mm_mul_ps(w, _mm_add_ps(_mm_load_ps(c.lg5), _mm_mul_ps(w, _mm_load_ps(c.lg7))))))));
+            const __m128 w2     = _mm_mul_ps(w, w);
+            const __m128 t1     = _mm_mul_ps(w, _mm_add_ps(
+                _mm_add_ps(_mm_load_ps(c.lg2), _mm_mul_ps(w, _mm_load_ps(c.lg4))),
+                _mm_mul_ps(w2, _mm_load_ps(c.lg6))));
+            const __m128 t2     = _mm_mul_ps(z, _mm_add_ps(
+                _mm_add_ps(_mm_load_ps(c.lg1), _mm_mul_ps(w, _mm_load_ps(c.lg3))),
+                _mm_mul_ps(w2, _mm_add_ps(_mm_load_ps(c.lg5), _mm_mul_ps(w, _mm_load_ps(c.lg7))))));
             const __m128 r      = _mm_add_ps(t2, t1);
             const __m128 hfsq   = _mm_mul_ps(_mm_mul_ps(_mm_load_ps(c.half), f), f);
 
@@ -129,13 +134,12 @@ namespace dsp
             const __m128 r      = _mm_sub_ps(_mm_sub_ps(xc, _mm_mul_ps(n, _mm_load_ps(c.exp_ln2_hi))),
                 _mm_mul_ps(n, _mm_load_ps(c.exp_ln2_lo)));
 
-            __m128 p            = _mm_load_ps(c.p0);
-            p                   = _mm_add_ps(_mm_mul_ps(p, r), _mm_load_ps(c.p1));
-            p                   = _mm_add_ps(_mm_mul_ps(p, r), _mm_load_ps(c.p2));
-            p                   = _mm_add_ps(_mm_mul_ps(p, r), _mm_load_ps(c.p3));
-            p                   = _mm_add_ps(_mm_mul_ps(p, r), _mm_load_ps(c.p4));
-            p                   = _mm_add_ps(_mm_mul_ps(p, r), _mm_load_ps(c.p5));
-            const __m128 y      = _mm_add_ps(_mm_add_ps(_mm_mul_ps(p, _mm_mul_ps(r, r)), r), _mm_load_ps(c.one));
+            const __m128 r2     = _mm_mul_ps(r, r);
+            const __m128 q0     = _mm_add_ps(_mm_mul_ps(_mm_load_ps(c.p0), r), _mm_load_ps(c.p1));
+            const __m128 q1     = _mm_add_ps(_mm_mul_ps(_mm_load_ps(c.p2), r), _mm_load_ps(c.p3));
+            const __m128 q2     = _mm_add_ps(_mm_mul_ps(_mm_load_ps(c.p4), r), _mm_load_ps(c.p5));
+            const __m128 p      = _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(q0, r2), q1), r2), q2);
+            const __m128 y      = _mm_add_ps(_mm_add_ps(_mm_mul_ps(p, r2), r), _mm_load_ps(c.one));
 
             const __m128 scale  = _mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(ni, _mm_set1_epi32(EXPONENT_BIAS)), 23));
             return _mm_and_ps(_mm_mul_ps(y, scale), _mm_cmpge_ps(x, min));

@@ -94,8 +94,9 @@ namespace dsp
             const float dk          = float(k);
             const float z           = s * s;
             const float w           = z * z;
-            const float t1          = w * (LG2 + w * (LG4 + w * LG6));
-            const float t2          = z * (LG1 + w * (LG3 + w * (LG5 + w * LG7)));
+            const float w2          = w * w;
+            const float t1          = w * ((LG2 + w * LG4) + w2 * LG6);
+            const float t2          = z * ((LG1 + w * LG3) + w2 * (LG5 + w * LG7));
             const float r           = t2 + t1;
             const float hfsq        = 0.5f * f * f;
 
@@ -113,13 +114,9 @@ namespace dsp
             const int32_t ni        = int32_t(to_bits(t) - to_bits(ROUNDER));
             const float r           = (c - n * EXP_LN2_HI) - n * EXP_LN2_LO;
 
-            float p                 = P0;
-            p                       = p * r + P1;
-            p                       = p * r + P2;
-            p                       = p * r + P3;
-            p                       = p * r + P4;
-            p                       = p * r + P5;
-            const float y           = (p * (r * r) + r) + 1.0f;
+            const float r2          = r * r;
+            const float p           = ((P0 * r + P1) * r2 + (P2 * r + P3)) * r2 + (P4 * r + P5);
+            const float y           = (p * r2 + r) + 1.0f;
 
             const float scale       = from_bits(uint32_t(ni + EXPONENT_BIAS) << 23);
             return (x >= EXP_MIN) ? stored(y * scale) : 0.0f;
