@@ -13,6 +13,18 @@ namespace urx
 {
     using namespace dynamics_steps;
 
+#if defined(__SSE2__)
+    namespace dynamics_steps
+    {
+        const limit_lanes_t LIMIT_LANES = {
+            { LEVEL_MIN, LEVEL_MIN, LEVEL_MIN, LEVEL_MIN },
+            { LEVEL_MAX, LEVEL_MAX, LEVEL_MAX, LEVEL_MAX },
+            { GAIN_MAX, GAIN_MAX, GAIN_MAX, GAIN_MAX },
+            { 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF }
+        };
+    }
+#endif
+
     namespace
     {
         inline bool enabled(float v)

@@ -6,7 +6,9 @@
 // different groups, every step a few rounds after the one before it, when
 // its input is ready, and the envelope form runs the envelope alongside:
 // the curve's arithmetic fills the time the envelope waits on its previous
-// sample.
+// sample. Before the loop, the range of the block's levels tells which side
+// of each knee they can reach, and only the pieces of a segment that some
+// level can select are evaluated.
 
 #include <plugins/dynamic_processor.h>
 
@@ -68,16 +70,16 @@ namespace urx
         // is a mask rather than a jump that a hovering level mispredicts.
         struct two_zone_lanes_t
         {
-            __m128  ta, tr;
+            __m128  tr, flip;   // the release coefficient; its bits that differ from the attack one
 
             explicit two_zone_lanes_t(const two_zones_t &z):
-                ta(_mm_set_ss(z.ta)), tr(_mm_set_ss(z.tr))
+                tr(_mm_set_ss(z.tr)), flip(_mm_xor_ps(_mm_set_ss(z.ta), _mm_set_ss(z.tr)))
             {
             }
 
             inline __m128 step(__m128 e, __m128 x) const
             {
-                const __m128 t = select(_mm_cmplt_ss(e, x), ta, tr);
+                const __m128 t = _mm_xor_ps(tr, _mm_and_ps(_mm_cmplt_ss(e, x), flip));
                 return _mm_add_ss(e, _mm_mul_ss(_mm_sub_ss(x, e), t));
             }
         };
@@ -124,11 +126,61 @@ namespace urx
         // finished by then, so that no round waits for it.
         constexpr size_t STEP_DISTANCE = 2;
 
+        // Where the levels of a block lie against one segment's knee.
+        enum reach_t
+        {
+            REACH_LEFT,     // all at or left of the knee
+            REACH_KNEE,     // all inside it
+            REACH_RIGHT,    // all at or right of it
+            REACH_ACROSS    // any of them, or unknown
+        };
+
+        // Margins in ln units around a level range: more than the rounding
+        // of the logarithm can move a level, and more than the rounding of
+        // one envelope step, for each step the range was predicted across.
+        constexpr float REACH_MARGIN    = 1e-4f;
+        constexpr float REACH_DRIFT     = 2e-7f;
+
+        // Where the levels of a block can be.
+        struct level_range_t
+        {
+            float   lo, hi;     // NaN: not known
+            float   margin;     // ln units
+        };
+
+        // The ln range of the clamped magnitudes of the levels; false when
+        // that range is not known.
+        inline bool log_range(const level_range_t &r, float *llo, float *lhi)
+        {
+            if (!((r.lo <= r.hi) && isfinite(r.lo) && isfinite(r.hi)))
+                return false;
+            const float alo = fabsf(r.lo), ahi = fabsf(r.hi);
+            const float top = (alo > ahi) ? alo : ahi;
+            const float low = ((r.lo <= 0.0f) && (r.hi >= 0.0f)) ? 0.0f : ((alo < ahi) ? alo : ahi);
+            *llo = dsp::vmath::log(clamp_level(low)) - r.margin;
+            *lhi = dsp::vmath::log(clamp_level(top)) + r.margin;
+            return true;
+        }
+
+        inline reach_t reach_of(const spline_t *s, bool known, float llo, float lhi)
+        {
+            if (!known)
+                return REACH_ACROSS;
+            if (lhi < s->knee_start)
+                return REACH_LEFT;
+            if (llo > s->knee_stop)
+                return REACH_RIGHT;
+            if ((llo > s->knee_start) && (lhi < s->knee_stop))
+                return REACH_KNEE;
+            return REACH_ACROSS;
+        }
+
         // One segment of the curve as lane constants.
         struct segment_lanes_t
         {
             __m128  threshold, pre_slope, post_slope, makeup;
             __m128  knee_start, knee_stop, a, b, c;
+            reach_t reach;
 
             void load(const spline_t *s)
             {
@@ -152,18 +204,32 @@ namespace urx
             inline __m128 first(__m128 lx) const
             {
                 const __m128 d  = _mm_sub_ps(lx, threshold);
+                switch (reach)
+                {
+                    case REACH_LEFT:    return _mm_add_ps(_mm_mul_ps(d, pre_slope), makeup);
+                    case REACH_RIGHT:   return _mm_add_ps(_mm_mul_ps(d, post_slope), makeup);
+                    case REACH_KNEE:    return knee(lx);
+                    default:            break;
+                }
                 const __m128 lo = _mm_add_ps(_mm_mul_ps(d, pre_slope), makeup);
                 const __m128 hi = _mm_add_ps(_mm_mul_ps(d, post_slope), makeup);
                 const __m128 t  = select(_mm_cmpge_ps(lx, knee_stop), hi, knee(lx));
                 return select(_mm_cmple_ps(lx, knee_start), lo, t);
             }
 
-            // A later segment: 0 left of its knee.
-            inline __m128 next(__m128 lx) const
+            // A later segment, 0 left of its knee, added to g.
+            inline __m128 add_next(__m128 g, __m128 lx) const
             {
+                switch (reach)
+                {
+                    case REACH_LEFT:    return g;
+                    case REACH_RIGHT:   return _mm_add_ps(g, _mm_mul_ps(_mm_sub_ps(lx, threshold), post_slope));
+                    case REACH_KNEE:    return _mm_add_ps(g, knee(lx));
+                    default:            break;
+                }
                 const __m128 hi = _mm_mul_ps(_mm_sub_ps(lx, threshold), post_slope);
                 const __m128 t  = select(_mm_cmpge_ps(lx, knee_stop), hi, knee(lx));
-                return _mm_andnot_ps(_mm_cmple_ps(lx, knee_start), t);
+                return _mm_add_ps(g, _mm_andnot_ps(_mm_cmple_ps(lx, knee_start), t));
             }
         };
 
@@ -178,16 +244,23 @@ namespace urx
                 float          *gain;
 
             public:
-                curve_lanes_t(const spline_t *splines, size_t count, float *dst): n(count), gain(dst)
+                curve_lanes_t(const spline_t *splines, size_t count, float *dst, const level_range_t &levels):
+                    n(count), gain(dst)
                 {
+                    float llo = 0.0f, lhi = 0.0f;
+                    const bool known = log_range(levels, &llo, &lhi);
                     for (size_t j = 0; j < n; ++j)
+                    {
                         s[j].load(&splines[j]);
+                        s[j].reach = reach_of(&splines[j], known, llo, lhi);
+                    }
                 }
 
                 inline void log_step(size_t k, __m128 level)
                 {
-                    const __m128 a = _mm_and_ps(level, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
-                    const __m128 x = _mm_min_ps(_mm_max_ps(a, _mm_set1_ps(LEVEL_MIN)), _mm_set1_ps(LEVEL_MAX));
+                    const limit_lanes_t &c = LIMIT_LANES;
+                    const __m128 a = _mm_and_ps(level, _mm_load_ps(reinterpret_cast<const float *>(c.magnitude)));
+                    const __m128 x = _mm_min_ps(_mm_max_ps(a, _mm_load_ps(c.level_min)), _mm_load_ps(c.level_max));
                     _mm_storeu_ps(&gain[k * 4], dsp::vmath::log(x));
                 }
 
@@ -196,27 +269,27 @@ namespace urx
                     const __m128 lx = _mm_loadu_ps(&gain[k * 4]);
                     __m128 g        = _mm_add_ps(_mm_setzero_ps(), s[0].first(lx));
                     for (size_t j = 1; j < n; ++j)
-                        g           = _mm_add_ps(g, s[j].next(lx));
+                        g           = s[j].add_next(g, lx);
                     _mm_storeu_ps(&gain[k * 4], g);
                 }
 
                 inline void exp_step(size_t k)
                 {
                     const __m128 g  = dsp::vmath::exp(_mm_loadu_ps(&gain[k * 4]));
-                    _mm_storeu_ps(&gain[k * 4], _mm_min_ps(g, _mm_set1_ps(GAIN_MAX)));
+                    _mm_storeu_ps(&gain[k * 4], _mm_min_ps(g, _mm_load_ps(LIMIT_LANES.gain_max)));
                 }
         };
 
         // Envelope and gain of groups of four; returns the last level.
         template <class Lanes>
         inline float follow_and_reduce(const Lanes &l, float *gain, float *env, const float *in,
-                                       size_t groups, float start, const spline_t *splines, size_t n)
+                                       size_t groups, float start, const spline_t *splines, size_t n,
+                                       const level_range_t &levels)
         {
             constexpr size_t D = STEP_DISTANCE;
-            curve_lanes_t curve(splines, n, gain);
+            curve_lanes_t curve(splines, n, gain, levels);
             __m128 e = _mm_set_ss(start);
-            for (size_t k = 0; k < groups + 3 * D; ++k)
-            {
+            auto round = [&](size_t k) {
                 if (k >= 3 * D)
                     curve.exp_step(k - 3 * D);
                 if ((k >= 2 * D) && (k < groups + 2 * D))
@@ -225,7 +298,21 @@ namespace urx
                     curve.log_step(k - D, _mm_loadu_ps(&env[(k - D) * 4]));
                 if (k < groups)
                     follow_group(l, e, &env[k * 4], &in[k * 4]);
+            };
+
+            // The rounds where every step has a group run without the tests.
+            size_t k = 0;
+            for (; k < 3 * D; ++k)
+                round(k);
+            for (; k < groups; ++k)
+            {
+                curve.exp_step(k - 3 * D);
+                curve.segment_step(k - 2 * D);
+                curve.log_step(k - D, _mm_loadu_ps(&env[(k - D) * 4]));
+                follow_group(l, e, &env[k * 4], &in[k * 4]);
             }
+            for (; k < groups + 3 * D; ++k)
+                round(k);
             return _mm_cvtss_f32(e);
         }
 #endif
@@ -238,16 +325,58 @@ namespace urx
             return e;
         }
 
+        // The largest coefficient, or NaN when one is outside [0, 1]: only
+        // those keep each envelope level between the one before and the
+        // input.
+        inline float largest_tau(const reaction_t *r, size_t n, float top)
+        {
+            for (size_t i = 0; i < n; ++i)
+            {
+                if (!((r[i].tau >= 0.0f) && (r[i].tau <= 1.0f)))
+                    return NAN;
+                top = (r[i].tau > top) ? r[i].tau : top;
+            }
+            return top;
+        }
+
+        // Where count envelope steps from e over the levels in can take the
+        // envelope: each step covers at most tau of the way to its input, so
+        // all of them at most count * tau of the way to the farthest input.
+        inline level_range_t envelope_range(const zones_t &z, const float *in, size_t count, float e)
+        {
+            level_range_t r = { NAN, NAN, REACH_MARGIN + REACH_DRIFT * float(count) };
+            const float tau = largest_tau(z.rel, z.nr, largest_tau(z.att, z.na, 0.0f));
+            if ((count == 0) || (!(tau >= 0.0f)))
+                return r;
+
+            float xlo = 0.0f, xhi = 0.0f;
+            dsp::minmax(in, count, &xlo, &xhi);
+            if ((e >= 0.0f) && (xlo >= 0.0f))
+            {
+                // Sums of non-negative parts: no cancellation to round.
+                const double f = (double(tau) * double(count) < 1.0) ? double(tau) * double(count) : 1.0;
+                r.lo    = (xlo < e) ? float(double(e) * (1.0 - f) + double(xlo) * f) : e;
+                r.hi    = (xhi > e) ? float(double(e) * (1.0 - f) + double(xhi) * f) : e;
+            }
+            else
+            {
+                r.lo    = (xlo < e) ? xlo : e;
+                r.hi    = (xhi > e) ? xhi : e;
+            }
+            return r;
+        }
+
         // Envelope of a block into env, the gain of its groups of four into
         // gain; returns the last level.
         template <class Zones>
-        inline float follow_block(const Zones &z, float *gain, float *env, const float *in, size_t count,
-                                  size_t whole, float e, const spline_t *splines, size_t n)
+        inline float follow_block(const Zones &z, const zones_t &zones, float *gain, float *env, const float *in,
+                                  size_t count, size_t whole, float e, const spline_t *splines, size_t n)
         {
 #if defined(__SSE2__)
             typename lanes_of<Zones>::type l(z);
-            e = follow_and_reduce(l, gain, env, in, whole / 4, e, splines, n);
+            e = follow_and_reduce(l, gain, env, in, whole / 4, e, splines, n, envelope_range(zones, in, whole, e));
 #else
+            (void)zones;
             (void)gain;
             (void)splines;
             (void)n;
@@ -267,18 +396,30 @@ namespace urx
 
         size_t i = 0;
 #if defined(__SSE2__)
+        // The levels are not known ahead (a NaN among them would count as
+        // the lowest), so every segment is evaluated whole.
         constexpr size_t D  = STEP_DISTANCE;
-        curve_lanes_t curve(splines, n, dst);
+        curve_lanes_t curve(splines, n, dst, level_range_t{ NAN, NAN, 0.0f });
         const size_t groups = count / 4;
-        for (size_t k = 0; k < groups + 2 * D; ++k)
-        {
+        auto round = [&](size_t k) {
             if (k >= 2 * D)
                 curve.exp_step(k - 2 * D);
             if ((k >= D) && (k < groups + D))
                 curve.segment_step(k - D);
             if (k < groups)
                 curve.log_step(k, _mm_loadu_ps(&src[k * 4]));
+        };
+        size_t k = 0;
+        for (; k < 2 * D; ++k)
+            round(k);
+        for (; k < groups; ++k)
+        {
+            curve.exp_step(k - 2 * D);
+            curve.segment_step(k - D);
+            curve.log_step(k, _mm_loadu_ps(&src[k * 4]));
         }
+        for (; k < groups + 2 * D; ++k)
+            round(k);
         i = groups * 4;
 #endif
         for (; i < count; ++i)
@@ -305,9 +446,9 @@ namespace urx
 
         float e;
         if ((z.na == 1) && (z.nr == 1))
-            e = follow_block(two_zones_t{ z.att[0].tau, z.rel[0].tau }, gain, e_out, in, count, whole, env_level, splines, n);
+            e = follow_block(two_zones_t{ z.att[0].tau, z.rel[0].tau }, z, gain, e_out, in, count, whole, env_level, splines, n);
         else
-            e = follow_block(z, gain, e_out, in, count, whole, env_level, splines, n);
+            e = follow_block(z, z, gain, e_out, in, count, whole, env_level, splines, n);
 
         if (isfinite(e))
         {

@@ -7,6 +7,7 @@
 #include <dsp/vmath.h>
 
 #include <math.h>
+#include <stdint.h>
 
 // One step of the gain reduction and of the envelope for one value, shared
 // by the one-sample forms and the block forms, whose lanes round the same.
@@ -35,6 +36,18 @@ namespace urx
         {
             return (g < GAIN_MAX) ? g : GAIN_MAX;
         }
+
+#if defined(__SSE2__)
+        // The same limits four times over, kept in memory for the reason
+        // the lane constants of the vector math are.
+        struct alignas(16) limit_lanes_t
+        {
+            float       level_min[4], level_max[4], gain_max[4];
+            uint32_t    magnitude[4];   // all bits but the sign
+        };
+
+        extern const limit_lanes_t LIMIT_LANES;
+#endif
 
         // Log gain of the reduction. Every segment after the first has
         // neither slope nor gain left of its knee (sort_splines leaves both

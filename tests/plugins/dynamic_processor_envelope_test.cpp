@@ -311,3 +311,21 @@ TEST_F(DynamicEnvelopeTest, BlockFormWithZonesAndBadLevelsMatchesTheSampleForm)
         }
     }
 }
+
+TEST_F(DynamicEnvelopeTest, NegativeTimesGiveTheSameEnvelopeInBothForms)
+{
+    // A negative time makes a coefficient below 0: the envelope runs away
+    // from its input instead of towards it, beyond any level the input has.
+    const std::vector<float> in = moving_level(3000);
+    DynamicProcessor one, block;
+    setup(one, 48000, -0.5f, 60.0f);
+    setup(block, 48000, -0.5f, 60.0f);
+
+    std::vector<float> env_ref(in.size()), gain_ref(in.size()), env(in.size()), gain(in.size());
+    for (size_t i = 0; i < in.size(); ++i)
+        gain_ref[i] = one.process(&env_ref[i], in[i]);
+    for (size_t done = 0; done < in.size(); done += 256)
+        block.process(&gain[done], &env[done], &in[done], std::min(size_t(256), in.size() - done));
+    EXPECT_EQ(env_ref, env);
+    EXPECT_EQ(gain_ref, gain);
+}
