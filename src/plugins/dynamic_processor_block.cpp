@@ -168,7 +168,8 @@ namespace urx
                 return REACH_ACROSS;
             if (lhi < s->knee_start)
                 return REACH_LEFT;
-            if (llo > s->knee_stop)
+            // A knee above 1 puts its start right of its stop.
+            if ((llo > s->knee_stop) && (llo > s->knee_start))
                 return REACH_RIGHT;
             if ((llo > s->knee_start) && (lhi < s->knee_stop))
                 return REACH_KNEE;

@@ -312,20 +312,30 @@ TEST_F(DynamicEnvelopeTest, BlockFormWithZonesAndBadLevelsMatchesTheSampleForm)
     }
 }
 
-TEST_F(DynamicEnvelopeTest, NegativeTimesGiveTheSameEnvelopeInBothForms)
+TEST_F(DynamicEnvelopeTest, OddSettingsGiveTheSameEnvelopeAndGainInBothForms)
 {
     // A negative time makes a coefficient below 0: the envelope runs away
     // from its input instead of towards it, beyond any level the input has.
+    // A knee above 1 starts right of where it stops.
     const std::vector<float> in = moving_level(3000);
-    DynamicProcessor one, block;
-    setup(one, 48000, -0.5f, 60.0f);
-    setup(block, 48000, -0.5f, 60.0f);
+    auto negative_time  = [](DynamicProcessor &p) { setup(p, 48000, -0.5f, 60.0f); };
+    auto wide_knee      = [](DynamicProcessor &p) {
+        setup(p, 48000, 5.0f, 60.0f);
+        p.set_dot(0, 0.1f, 0.1f, 4.0f);
+        p.update_settings();
+    };
+    for (void (*configure)(DynamicProcessor &) : { +negative_time, +wide_knee })
+    {
+        DynamicProcessor one, block;
+        configure(one);
+        configure(block);
 
-    std::vector<float> env_ref(in.size()), gain_ref(in.size()), env(in.size()), gain(in.size());
-    for (size_t i = 0; i < in.size(); ++i)
-        gain_ref[i] = one.process(&env_ref[i], in[i]);
-    for (size_t done = 0; done < in.size(); done += 256)
-        block.process(&gain[done], &env[done], &in[done], std::min(size_t(256), in.size() - done));
-    EXPECT_EQ(env_ref, env);
-    EXPECT_EQ(gain_ref, gain);
+        std::vector<float> env_ref(in.size()), gain_ref(in.size()), env(in.size()), gain(in.size());
+        for (size_t i = 0; i < in.size(); ++i)
+            gain_ref[i] = one.process(&env_ref[i], in[i]);
+        for (size_t done = 0; done < in.size(); done += 256)
+            block.process(&gain[done], &env[done], &in[done], std::min(size_t(256), in.size() - done));
+        EXPECT_EQ(env_ref, env);
+        EXPECT_EQ(gain_ref, gain);
+    }
 }
