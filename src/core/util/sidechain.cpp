@@ -2,6 +2,7 @@
 
 #include <core/conversions.h>
 #include <dsp/dsp.h>
+#include <dsp/float_rounding.h>
 
 #include <float.h>
 #include <math.h>
@@ -24,18 +25,10 @@ namespace urx
         // The history holds four windows so that its live items move rarely.
         constexpr size_t MIN_HISTORY_WINDOW = 512;
 
-        // x87 code keeps locals in extended precision: round the running
-        // values to float so that the one-sample form and every block split
-        // give the same levels there too.
-        inline float as_float(float x)
-        {
-#if defined(FLT_EVAL_METHOD) && (FLT_EVAL_METHOD != 0)
-            volatile float v = x;
-            return v;
-#else
-            return x;
-#endif
-        }
+        // The running values are rounded to float (dsp::as_float) so that
+        // the one-sample form and every block split give the same levels
+        // in x87 code too.
+        using dsp::as_float;
 
         // RMS over a window, sample by sample: the running sum takes the
         // entering square and gives back the leaving one (p[i] leaves as

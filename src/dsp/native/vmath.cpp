@@ -1,41 +1,12 @@
 #include <dsp/vmath.h>
+#include <dsp/float_rounding.h>
 
-#include <float.h>
-#include <string.h>
+#include "../bits.h"
 
 namespace dsp
 {
     namespace vmath
     {
-        namespace
-        {
-            inline uint32_t to_bits(float x)
-            {
-                uint32_t w;
-                memcpy(&w, &x, sizeof(w));
-                return w;
-            }
-
-            inline float from_bits(uint32_t w)
-            {
-                float x;
-                memcpy(&x, &w, sizeof(x));
-                return x;
-            }
-
-            // x87 code keeps intermediates in extended precision; the
-            // rounding to a whole number needs the sum rounded to float.
-            inline float stored(float x)
-            {
-#if defined(FLT_EVAL_METHOD) && (FLT_EVAL_METHOD != 0)
-                volatile float v = x;
-                return v;
-#else
-                return x;
-#endif
-            }
-        }
-
 #if defined(__SSE2__)
         namespace
         {
@@ -83,11 +54,11 @@ namespace dsp
         float log(float x)
         {
             using namespace constants;
-            const uint32_t ix       = to_bits(x);
+            const uint32_t ix       = load_bits(&x);
             const uint32_t m        = ix & MANTISSA;
             const uint32_t carry    = (m + SQRT2_CARRY) & OCTAVE_BIT;
             const int32_t k         = int32_t(ix >> 23) - EXPONENT_BIAS + int32_t(carry >> 23);
-            const float mant        = from_bits(m | (carry ^ ONE_BITS));
+            const float mant        = bits_to_float(m | (carry ^ ONE_BITS));
 
             const float f           = mant - 1.0f;
             const float s           = f / (2.0f + f);
@@ -101,7 +72,7 @@ namespace dsp
             const float hfsq        = 0.5f * f * f;
 
             const float tail        = s * (hfsq + r) + dk * LOG_LN2_LO;
-            return stored(dk * LOG_LN2_HI - ((hfsq - tail) - f));
+            return as_float(dk * LOG_LN2_HI - ((hfsq - tail) - f));
         }
 
         float exp(float x)
@@ -109,17 +80,17 @@ namespace dsp
             using namespace constants;
             float c                 = (x > EXP_MIN) ? x : EXP_MIN;
             c                       = (c < EXP_MAX) ? c : EXP_MAX;
-            const float t           = stored(c * LOG2E + ROUNDER);
+            const float t           = as_float(c * LOG2E + ROUNDER);
             const float n           = t - ROUNDER;
-            const int32_t ni        = int32_t(to_bits(t) - to_bits(ROUNDER));
+            const int32_t ni        = int32_t(load_bits(&t) - load_bits(&ROUNDER));
             const float r           = (c - n * EXP_LN2_HI) - n * EXP_LN2_LO;
 
             const float r2          = r * r;
             const float p           = ((P0 * r + P1) * r2 + (P2 * r + P3)) * r2 + (P4 * r + P5);
             const float y           = (p * r2 + r) + 1.0f;
 
-            const float scale       = from_bits(uint32_t(ni + EXPONENT_BIAS) << 23);
-            return (x >= EXP_MIN) ? stored(y * scale) : 0.0f;
+            const float scale       = bits_to_float(uint32_t(ni + EXPONENT_BIAS) << 23);
+            return (x >= EXP_MIN) ? as_float(y * scale) : 0.0f;
         }
     }
 }
