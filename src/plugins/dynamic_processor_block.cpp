@@ -13,6 +13,7 @@
 #include <plugins/dynamic_processor.h>
 
 #include <dsp/dsp.h>
+#include <dsp/float_rounding.h>
 #include <dsp/vmath.h>
 
 #include <string.h>
@@ -35,6 +36,8 @@ namespace urx
         // Envelope steps without the finiteness test: a level that is not
         // finite stays so, since a NaN absorbs every later step, and the
         // last level of a block tells whether the checked steps must run.
+        // Each level is rounded to float (dsp::as_float), as the one-sample
+        // form stores it, so that x87 code gives the same levels too.
 
         // One attack and one release zone, the default: the coefficient is
         // a choice between two.
@@ -44,7 +47,7 @@ namespace urx
 
             inline float step(float e, float x) const
             {
-                return e + (x - e) * ((x > e) ? ta : tr);
+                return dsp::as_float(e + (x - e) * ((x > e) ? ta : tr));
             }
         };
 
@@ -56,7 +59,7 @@ namespace urx
 
             inline float step(float e, float x) const
             {
-                return follow_level(e, x, zone_tau(att, na, e), zone_tau(rel, nr, e));
+                return dsp::as_float(follow_level(e, x, zone_tau(att, na, e), zone_tau(rel, nr, e)));
             }
         };
 
@@ -316,16 +319,6 @@ namespace urx
                 round(k);
             return _mm_cvtss_f32(e);
         }
-#endif
-
-        template <class Zones>
-        inline float follow(const Zones &z, float *dst, const float *in, size_t count, float e)
-        {
-            for (size_t i = 0; i < count; ++i)
-                dst[i] = e = z.step(e, in[i]);
-            return e;
-        }
-
         // The largest coefficient, or NaN when one is outside [0, 1]: only
         // those keep each envelope level between the one before and the
         // input.
@@ -365,6 +358,16 @@ namespace urx
                 r.hi    = (xhi > e) ? xhi : e;
             }
             return r;
+        }
+
+#endif
+
+        template <class Zones>
+        inline float follow(const Zones &z, float *dst, const float *in, size_t count, float e)
+        {
+            for (size_t i = 0; i < count; ++i)
+                dst[i] = e = z.step(e, in[i]);
+            return e;
         }
 
         // Envelope of a block into env, the gain of its groups of four into

@@ -4,6 +4,7 @@
 #include <plugins/dynamic_processor.h>
 
 #include <core/dynamics/follower.h>
+#include <dsp/float_rounding.h>
 #include <dsp/vmath.h>
 
 #include <math.h>
@@ -89,7 +90,7 @@ namespace urx
                                   const DynamicProcessor::reaction_t *rel, size_t nr,
                                   float e, float x)
         {
-            return finite_or_zero(follow_level(e, x, zone_tau(att, na, e), zone_tau(rel, nr, e)));
+            return finite_or_zero(dsp::as_float(follow_level(e, x, zone_tau(att, na, e), zone_tau(rel, nr, e))));
         }
     }
 }
