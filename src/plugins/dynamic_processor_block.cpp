@@ -221,12 +221,12 @@ namespace urx
                 return select(_mm_cmple_ps(lx, knee_start), lo, t);
             }
 
-            // A later segment, 0 left of its knee, added to g.
+            // A later segment, 0 left of its knee, added to g; the curve
+            // leaves out those that no level passes.
             inline __m128 add_next(__m128 g, __m128 lx) const
             {
                 switch (reach)
                 {
-                    case REACH_LEFT:    return g;
                     case REACH_RIGHT:   return _mm_add_ps(g, _mm_mul_ps(_mm_sub_ps(lx, threshold), post_slope));
                     case REACH_KNEE:    return _mm_add_ps(g, knee(lx));
                     default:            break;
@@ -243,29 +243,39 @@ namespace urx
         class curve_lanes_t
         {
             private:
-                segment_lanes_t s[DynamicProcessor::DOTS];
+                segment_lanes_t s[DynamicProcessor::DOTS];  // the first, then the later ones some level reaches
                 size_t          n;
                 float          *gain;
+                bool            in_limits;  // every level is a magnitude within the clamp
 
             public:
                 curve_lanes_t(const spline_t *splines, size_t count, float *dst, const level_range_t &levels):
-                    n(count), gain(dst)
+                    n(0), gain(dst)
                 {
                     float llo = 0.0f, lhi = 0.0f;
                     const bool known = log_range(levels, &llo, &lhi);
-                    for (size_t j = 0; j < n; ++j)
+                    // Far enough inside the limits that no rounding reaches them.
+                    in_limits = known && (levels.lo > LEVEL_MIN * 2.0f) && (levels.hi < LEVEL_MAX * 0.5f);
+                    for (size_t j = 0; j < count; ++j)
                     {
-                        s[j].load(&splines[j]);
-                        s[j].reach = reach_of(&splines[j], known, llo, lhi);
+                        const reach_t r = reach_of(&splines[j], known, llo, lhi);
+                        // A later segment adds 0 left of its knee.
+                        if ((j > 0) && (r == REACH_LEFT))
+                            continue;
+                        s[n].load(&splines[j]);
+                        s[n++].reach = r;
                     }
                 }
 
                 inline void log_step(size_t k, __m128 level)
                 {
-                    const limit_lanes_t &c = LIMIT_LANES;
-                    const __m128 a = _mm_and_ps(level, _mm_load_ps(reinterpret_cast<const float *>(c.magnitude)));
-                    const __m128 x = _mm_min_ps(_mm_max_ps(a, _mm_load_ps(c.level_min)), _mm_load_ps(c.level_max));
-                    _mm_storeu_ps(&gain[k * 4], dsp::vmath::log(x));
+                    if (!in_limits)
+                    {
+                        const limit_lanes_t &c = LIMIT_LANES;
+                        const __m128 a = _mm_and_ps(level, _mm_load_ps(reinterpret_cast<const float *>(c.magnitude)));
+                        level = _mm_min_ps(_mm_max_ps(a, _mm_load_ps(c.level_min)), _mm_load_ps(c.level_max));
+                    }
+                    _mm_storeu_ps(&gain[k * 4], dsp::vmath::log(level));
                 }
 
                 inline void segment_step(size_t k)

@@ -339,3 +339,26 @@ TEST_F(DynamicEnvelopeTest, OddSettingsGiveTheSameEnvelopeAndGainInBothForms)
         EXPECT_EQ(gain_ref, gain);
     }
 }
+
+TEST_F(DynamicEnvelopeTest, LevelsOutsideTheClampGiveTheSameGainInBothForms)
+{
+    // With no time constant the envelope takes the input's levels: silence,
+    // levels below and above the range the curve clamps to, negative ones.
+    std::vector<float> in = moving_level(2048);
+    std::fill(in.begin() + 256, in.begin() + 512, 0.0f);
+    std::fill(in.begin() + 768, in.begin() + 1024, 1e-12f);
+    std::fill(in.begin() + 1280, in.begin() + 1536, 1e12f);
+    for (size_t i = 1536; i < 1792; ++i)
+        in[i] = -in[i - 1024];
+
+    DynamicProcessor one, block;
+    setup(one, 48000, 0.0f, 0.0f);
+    setup(block, 48000, 0.0f, 0.0f);
+    std::vector<float> env_ref(in.size()), gain_ref(in.size()), env(in.size()), gain(in.size());
+    for (size_t i = 0; i < in.size(); ++i)
+        gain_ref[i] = one.process(&env_ref[i], in[i]);
+    for (size_t done = 0; done < in.size(); done += 256)
+        block.process(&gain[done], &env[done], &in[done], 256);
+    EXPECT_EQ(env_ref, env);
+    EXPECT_EQ(gain_ref, gain);
+}
