@@ -160,8 +160,8 @@ namespace urx
             const float alo = fabsf(r.lo), ahi = fabsf(r.hi);
             const float top = (alo > ahi) ? alo : ahi;
             const float low = ((r.lo <= 0.0f) && (r.hi >= 0.0f)) ? 0.0f : ((alo < ahi) ? alo : ahi);
-            *llo = dsp::vmath::log(clamp_level(low)) - r.margin;
-            *lhi = dsp::vmath::log(clamp_level(top)) + r.margin;
+            *llo = log_of(clamp_level(low)) - r.margin;
+            *lhi = log_of(clamp_level(top)) + r.margin;
             return true;
         }
 

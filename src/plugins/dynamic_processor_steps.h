@@ -10,6 +10,10 @@
 #include <math.h>
 #include <stdint.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // One step of the gain reduction and of the envelope for one value, shared
 // by the one-sample forms and the block forms, whose lanes round the same.
 namespace urx
@@ -68,9 +72,30 @@ namespace urx
             return g;
         }
 
+        // One value through lane 0 where there are lanes: the same bits as
+        // the portable forms, without their trips between the integer and
+        // the float registers, which the feed-back path waits for.
+        inline float log_of(float x)
+        {
+#if defined(__SSE2__)
+            return _mm_cvtss_f32(dsp::vmath::log(_mm_set_ss(x)));
+#else
+            return dsp::vmath::log(x);
+#endif
+        }
+
+        inline float exp_of(float x)
+        {
+#if defined(__SSE2__)
+            return _mm_cvtss_f32(dsp::vmath::exp(_mm_set_ss(x)));
+#else
+            return dsp::vmath::exp(x);
+#endif
+        }
+
         inline float reduction_of(const DynamicProcessor::spline_t *s, size_t n, float x)
         {
-            return limit_gain(dsp::vmath::exp(reduction_log_gain(s, n, dsp::vmath::log(clamp_level(x)))));
+            return limit_gain(exp_of(reduction_log_gain(s, n, log_of(clamp_level(x)))));
         }
 
         // Coefficient of the highest zone level not above e, or the default.
