@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the DSP and core libraries for 32-bit x86 in build/m32 and runs
-# their tests there.
+# Builds the DSP and core libraries and the plug-in for 32-bit x86 in
+# build/m32 and runs their tests there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,7 +9,7 @@ dir=build/m32
 jobs=$(nproc)
 cmake -S . -B "$dir" -DURX_M32=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-# The test executables of both areas that this build configured (some need
+# The test executables of these areas that this build configured (some need
 # libraries that have no i386 package here).
 available=$(cmake --build "$dir" --target help | sed -n 's/^\.\.\. \([a-z0-9_]*_test\)$/\1/p')
 targets=()
@@ -19,7 +19,7 @@ while IFS= read -r src; do
   if grep -qx "$name" <<<"$available"; then
     targets+=("$name")
   fi
-done < <(cd tests && find dsp core -name '*_test.cpp' | sort)
+done < <(cd tests && find dsp core plugins -name '*_test.cpp' | sort)
 
 if [ ${#targets[@]} -eq 0 ]; then
   echo "[ERR] No 32-bit test executables configured in $dir" >&2
@@ -37,4 +37,4 @@ if [ ${#failed[@]} -ne 0 ]; then
   echo "[ERR] 32-bit tests failed: ${failed[*]}" >&2
   exit 1
 fi
-echo "32-bit DSP and core tests passed (${#targets[@]} executables)"
+echo "32-bit DSP, core and plug-in tests passed (${#targets[@]} executables)"
