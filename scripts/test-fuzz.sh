@@ -24,8 +24,8 @@ cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-passed=0
-failed=0
+# The targets run side by side: each is one process on its own core.
+pids=()
 for t in "${targets[@]}"; do
   name=${t#fuzz_}
   corpus=$dir/corpus/$name
@@ -35,10 +35,20 @@ for t in "${targets[@]}"; do
   echo "== $t (${seconds} s)"
   # Stderr of the target is closed (readers warn on bad input); libFuzzer
   # and the sanitizers keep reporting on their own descriptor.
-  if "$dir/tests/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-       -close_fd_mask=2 -print_final_stats=1 -artifact_prefix="$dir/$name-" "$corpus" "${seeds[@]}" \
-       >"$dir/$name.log" 2>&1; then
+  "$dir/tests/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -close_fd_mask=2 -print_final_stats=1 -artifact_prefix="$dir/$name-" "$corpus" "${seeds[@]}" \
+    >"$dir/$name.log" 2>&1 &
+  pids+=($!)
+done
+
+passed=0
+failed=0
+for i in "${!targets[@]}"; do
+  t=${targets[$i]}
+  name=${t#fuzz_}
+  if wait "${pids[$i]}"; then
     passed=$((passed + 1))
+    echo "== $t"
     grep -E '^(stat::number_of_executed_units|Done )' "$dir/$name.log" || true
   else
     failed=$((failed + 1))
