@@ -115,6 +115,10 @@ namespace urx
         if (tx_countdown <= 0)
         {
             tx_countdown   += tx_period;
+            // A block longer than the period ticks at every run; without this
+            // the countdown would fall without bound and overflow a 32-bit long.
+            if (tx_countdown < 0)
+                tx_countdown    = 0;
             if ((redraw_pending) && (ext->queue_draw != nullptr))
             {
                 ext->queue_draw->queue_draw(ext->queue_draw->handle);

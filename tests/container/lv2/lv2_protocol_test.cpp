@@ -211,6 +211,24 @@ namespace urx
             EXPECT_EQ(plugin->mesh_fills, 4u) << "the plug-in fills only a mesh handed back to it";
         }
 
+        TEST_F(LV2ProbeTest, BlocksLongerThanThePeriodDoNotRunThePacingAhead)
+        {
+            make(44100.0f, 65536, lv2_host_features_t());
+            connect_ui();
+            for (int run = 0; run < 100; ++run)
+                host->run(4096);
+
+            // Back to short blocks, the ticks come once per 2205 samples again.
+            int sent = 0;
+            for (int run = 1; run <= 14; ++run)
+            {
+                host->run(512);
+                if (!messages(port_urid("curve"), type_urid("Mesh")).empty())
+                    ++sent;
+            }
+            EXPECT_LE(sent, 4);
+        }
+
         TEST_F(LV2ProbeTest, MessagesThatDoNotFitAreLostWhole)
         {
             for (size_t capacity : { size_t(16), size_t(40), size_t(296), size_t(2000) })
