@@ -31,9 +31,11 @@ namespace urx
             if (ev->body.type != ext->urid_midi_event)
                 continue;
 
+            // A malformed event is skipped, not the rest of the cycle: a
+            // note-off after it must still arrive.
             midi_event_t me;
             if (!decode_midi_message(&me, reinterpret_cast<const uint8_t *>(&ev->body + 1), ev->body.size))
-                break;
+                continue;
             me.timestamp    = uint32_t(ev->time.frames);
             if ((!queue.push(me)) && (!reported))
             {

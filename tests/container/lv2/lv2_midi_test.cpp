@@ -83,7 +83,7 @@ namespace urx
             EXPECT_TRUE(output().empty());
         }
 
-        TEST_F(LV2MidiTest, AnUndecodableEventEndsTheInput)
+        TEST_F(LV2MidiTest, AnUndecodableEventIsSkipped)
         {
             begin_input();
             add(0, { 0x90, 0x3C, 0x64 });
@@ -91,7 +91,8 @@ namespace urx
             add(2, { 0x80, 0x3C, 0x00 });
             end_input();
             host->run(64);
-            ASSERT_EQ(plugin->midi_seen.size(), 1u);
+            ASSERT_EQ(plugin->midi_seen.size(), 2u);
+            EXPECT_EQ(plugin->midi_seen[1].timestamp, 2u) << "the note-off after it still arrives";
         }
 
         TEST_F(LV2MidiTest, The1025thEventOfACycleIsDroppedWithOneMessage)
