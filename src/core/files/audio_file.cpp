@@ -5,6 +5,7 @@
 #include <dsp/dsp.h>
 
 #include "file_log.h"
+#include "sndfile_header.h"
 
 #include <sndfile.h>
 #include <stdint.h>
@@ -232,6 +233,12 @@ namespace urx
         {
             res                 = STATUS_CORRUPTED_FILE;
             detail              = "the end of the audio stream cannot be found";
+        }
+        else if ((frames == info.frames) && (sndfile_data_cut_short(sf)))
+        {
+            // Every frame is wanted but the file ends before its header says.
+            res                 = STATUS_CORRUPTED_FILE;
+            detail              = "the file ends before the audio its header announces";
         }
         else if ((frames < 0) || (info.channels < 1))
         {

@@ -83,9 +83,14 @@ TEST_F(BadAudioFileTest, TruncatedFilesAreCorrupted)
     expect_refused(truncated(flac, "cut.flac", 0.5), STATUS_CORRUPTED_FILE);
     expect_refused(truncated(ogg, "cut.ogg", 0.5), STATUS_CORRUPTED_FILE);
 
-    // Cut inside the header: refused at open.
-    const std::string wav = path("full.wav");
+    // The data chunks announce more bytes than the files hold.
+    const std::string wav = path("full.wav"), aiff = path("full.aiff");
     ASSERT_TRUE(sox("-r 48000 -c 2 -n -b 16 '" + wav + "' synth 0.1 sine 440 vol 0.5"));
+    ASSERT_TRUE(sox("-r 22050 -c 1 -n '" + aiff + "' synth 1 sine 440 vol 0.5"));
+    expect_refused(truncated(wav, "half.wav", 0.5), STATUS_CORRUPTED_FILE);
+    expect_refused(truncated(aiff, "half.aiff", 0.5), STATUS_CORRUPTED_FILE);
+
+    // Cut inside the header: refused at open.
     const std::string cut = path("cut.wav");
     write_file(cut, head(wav, 30));
     testing::internal::CaptureStderr();
@@ -104,4 +109,17 @@ TEST_F(BadAudioFileTest, LimitedLoadOfADamagedStreamReadsWhatIsThere)
     ASSERT_EQ(af.load(cut.c_str(), 0.25f), STATUS_OK);
     EXPECT_EQ(af.samples(), 12000u);
     EXPECT_EQ(af.channels(), 2u);
+}
+
+TEST_F(BadAudioFileTest, StreamedFilesOfUnknownLengthLoadWhole)
+{
+    // Written to a pipe, sox cannot go back to fill in the lengths: the
+    // headers keep placeholders far beyond the data, which is all there.
+    for (const char *type : { "wav", "aiff" })
+    {
+        const std::string file = path(std::string("streamed.") + type);
+        ASSERT_TRUE(sox(std::string("-r 48000 -c 1 -n -t ") + type + " - synth 0.5 sine 440 vol 0.5 2>/dev/null | cat > '" + file + "'"));
+        ASSERT_EQ(af.load(file.c_str(), -1.0f), STATUS_OK) << type;
+        EXPECT_EQ(af.samples(), 24000u) << type;
+    }
 }
