@@ -178,6 +178,12 @@ namespace urx
                 accumulator = (mode == SC_LEVEL_RMS) ? dsp::h_sqr_sum(p, window) : dsp::h_abs_sum(p, window);
                 break;
             }
+            case SC_LEVEL_LOWPASS:
+                // A sample that overflowed after the preamp would keep the
+                // filter at NaN for good; this is its only way back.
+                if (!isfinite(accumulator))
+                    accumulator = 0.0f;
+                break;
             default:
                 break;
         }

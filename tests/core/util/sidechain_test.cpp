@@ -319,6 +319,19 @@ TEST_F(SidechainTest, RefreshCadenceAndModeRestart)
     EXPECT_NEAR(0.5f, sc.process(in), 1e-6);
 }
 
+TEST_F(SidechainTest, EveryModeRecoversFromASampleThatOverflowsThePreamp)
+{
+    for (size_t mode : MODES)
+    {
+        Sidechain sc;
+        setup(sc, { 1, false, SC_FROM_MIDDLE }, mode, 10.0f, 10.0f);
+        std::vector<float> x(20000, 0.05f), dummy(x.size());
+        x[100] = 3e38f;     // finite, but infinite once amplified
+        const std::vector<float> out = run_blocks(sc, x, dummy, { 64 });
+        EXPECT_NEAR(0.5f, out.back(), 1e-4) << "mode " << mode;
+    }
+}
+
 TEST_F(SidechainTest, UnusableSidechainsProcessNothing)
 {
     const float l[4] = { 1.0f, -1.0f, 0.5f, 0.25f }, r[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
