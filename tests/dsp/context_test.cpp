@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <string.h>
 
 using namespace dsp_test;
@@ -186,7 +187,10 @@ TEST(ContextChain, DepthFollowsTheStages)
     {
         std::string why;
         if (!host_runs(c.level, &why))
+        {
+            printf("[ SKIPPED  ] %s: %s\n", level_name(c.level), why.c_str());
             continue;
+        }
         ScopedTable t(c.level);
         const uint32_t mxcsr = sse::read_mxcsr();
         dsp_context_t ctx;

@@ -243,6 +243,39 @@ TEST_P(VectorEdges, MoveWithinOneArray)
             }
 }
 
+TEST_P(VectorEdges, ElementwiseArithmeticOnExactValues)
+{
+    const float a[5] = { -2.0f, -0.0f, 0.5f, 3.0f, -1.5f };
+    const float b[5] = { 1.0f, 4.0f, -0.25f, 2.0f, 8.0f };
+    const auto with = [](const float *v) { return std::vector<float>(v, v + 5); };
+    float d[5];
+
+    dsp::abs(d, a, 5);
+    EXPECT_EQ(bits(d, 5), bits(std::vector<float>{ 2.0f, 0.0f, 0.5f, 3.0f, 1.5f }.data(), 5)) << "-0 loses its sign too";
+
+    dsp::abs_normalized(d, a, 5);
+    const float expect[5] = { 2.0f / 3.0f, 0.0f, 0.5f / 3.0f, 1.0f, 0.5f };
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ(d[i], expect[i]) << i;
+    const float silence[3] = { 0.0f, -0.0f, 0.0f };
+    dsp::abs_normalized(d, silence, 3);
+    EXPECT_EQ(bits(d, 3), std::vector<uint32_t>(3, 0u)) << "silence stays silent";
+
+    memcpy(d, a, sizeof(d));
+    dsp::add(d, b, 5);
+    EXPECT_EQ(with(d), (std::vector<float>{ -1.0f, 4.0f, 0.25f, 5.0f, 6.5f }));
+
+    memcpy(d, a, sizeof(d));
+    dsp::sub(d, b, 5);
+    EXPECT_EQ(with(d), (std::vector<float>{ -3.0f, -4.0f, 0.75f, 1.0f, -9.5f }));
+
+    memcpy(d, a, sizeof(d));
+    dsp::accumulate(d, b, 0.5f, 2.0f, 5);
+    EXPECT_EQ(with(d), (std::vector<float>{ 1.0f, 8.0f, -0.25f, 5.5f, 15.25f }));
+
+    EXPECT_EQ(dsp::scalar_mul(a, b, 5), -8.125f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, VectorEdges,
     ::testing::Values(LEVEL_NATIVE, LEVEL_X86, LEVEL_X86_CMOV, LEVEL_SSE),
     [](const ::testing::TestParamInfo<level_t> &info) { return std::string(level_name(info.param)); });
