@@ -58,11 +58,13 @@ namespace
         {
             if (k <= 2)
             {
-                f.x2.a[4 * j] = f.x2.a[4 * j + 1] = a0;
-                f.x2.a[4 * j + 2] = a1;
-                f.x2.a[4 * j + 3] = a2;
-                f.x2.b[4 * j] = b1;
-                f.x2.b[4 * j + 1] = b2;
+                float *a = (k == 1) ? f.x1.a : f.x2.a;
+                float *b = (k == 1) ? f.x1.b : f.x2.b;
+                a[4 * j] = a[4 * j + 1] = a0;
+                a[4 * j + 2] = a1;
+                a[4 * j + 3] = a2;
+                b[4 * j] = b1;
+                b[4 * j + 1] = b2;
             }
             else
             {
