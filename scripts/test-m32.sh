@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the DSP and core libraries and the plug-in for 32-bit x86 in
+# Builds the DSP, core and metadata libraries and the plug-in for 32-bit x86 in
 # build/m32 and runs their tests there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +19,7 @@ while IFS= read -r src; do
   if grep -qx "$name" <<<"$available"; then
     targets+=("$name")
   fi
-done < <(cd tests && find dsp core plugins -name '*_test.cpp' | sort)
+done < <(cd tests && find dsp core metadata plugins -name '*_test.cpp' | sort)
 
 if [ ${#targets[@]} -eq 0 ]; then
   echo "[ERR] No 32-bit test executables configured in $dir" >&2
@@ -37,4 +37,4 @@ if [ ${#failed[@]} -ne 0 ]; then
   echo "[ERR] 32-bit tests failed: ${failed[*]}" >&2
   exit 1
 fi
-echo "32-bit DSP, core and plug-in tests passed (${#targets[@]} executables)"
+echo "32-bit DSP, core, metadata and plug-in tests passed (${#targets[@]} executables)"
