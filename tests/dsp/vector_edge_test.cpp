@@ -250,8 +250,9 @@ TEST_P(VectorEdges, ElementwiseArithmeticOnExactValues)
     const auto with = [](const float *v) { return std::vector<float>(v, v + 5); };
     float d[5];
 
+    const float magnitudes[5] = { 2.0f, 0.0f, 0.5f, 3.0f, 1.5f };
     dsp::abs(d, a, 5);
-    EXPECT_EQ(bits(d, 5), bits(std::vector<float>{ 2.0f, 0.0f, 0.5f, 3.0f, 1.5f }.data(), 5)) << "-0 loses its sign too";
+    EXPECT_EQ(bits(d, 5), bits(magnitudes, 5)) << "-0 loses its sign too";
 
     dsp::abs_normalized(d, a, 5);
     const float expect[5] = { 2.0f / 3.0f, 0.0f, 0.5f / 3.0f, 1.0f, 0.5f };
