@@ -139,19 +139,33 @@ namespace
         EXPECT_FLOAT_EQ(sc->PortRangeHints[sct].UpperBound, 2.0f);
     }
 
-    TEST_F(LADSPALibrary, SampleRateLimit)
+    TEST_F(LADSPALibrary, SampleRateLimits)
     {
         const LADSPA_Descriptor *d = entry(0);
         ASSERT_NE(d, nullptr);
 
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(d->instantiate(d, 192001), nullptr);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "[ERR] Unsupported sample rate: 192001, maximum supportes sample rate is 192000\n");
-
-        LADSPA_Handle h = d->instantiate(d, 192000);
-        ASSERT_NE(h, nullptr);
-        d->cleanup(h);
+        struct row_t
+        {
+            unsigned long   rate;
+            const char     *error;      // null: accepted
+        };
+        static const row_t rows[] =
+        {
+            { 0,        "[ERR] Unsupported sample rate: 0, minimum supported sample rate is 1\n" },
+            { 1,        nullptr },
+            { 192000,   nullptr },
+            { 192001,   "[ERR] Unsupported sample rate: 192001, maximum supportes sample rate is 192000\n" },
+        };
+        for (const row_t &r : rows)
+        {
+            SCOPED_TRACE(r.rate);
+            testing::internal::CaptureStderr();
+            LADSPA_Handle h = d->instantiate(d, r.rate);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), (r.error != nullptr) ? r.error : "");
+            EXPECT_EQ(h == nullptr, r.error != nullptr);
+            if (h != nullptr)
+                d->cleanup(h);
+        }
     }
 
     TEST_F(LADSPALibrary, DescriptorsThatMatchNoVariant)

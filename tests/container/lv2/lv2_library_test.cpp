@@ -158,26 +158,37 @@ namespace urx
             EXPECT_EQ(d->extension_data("http://example.org/none"), nullptr);
         }
 
-        TEST(LV2Library, RefusesRatesAbove192kHzAndUnknownUris)
+        TEST(LV2Library, RefusesRatesOutsideOneTo192kHzAndUnknownUris)
         {
             const LV2_Descriptor *d = descriptor(0);
             ASSERT_NE(d, nullptr);
-            LV2TestHost host;
-            EXPECT_TRUE(host.instantiate(d, 192000.0));
 
-            testing::internal::CaptureStderr();
-            LV2TestHost refused;
-            EXPECT_FALSE(refused.instantiate(d, 192001.0));
-            EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                      "[ERR] Unsupported sample rate: 192001.000000, maximum supported sample rate is 192000\n");
-
-            // A rate that is not a number would turn into an undefined
-            // pacing period.
-            testing::internal::CaptureStderr();
-            LV2TestHost not_a_number;
-            EXPECT_FALSE(not_a_number.instantiate(d, double(NAN)));
-            EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                      "[ERR] Unsupported sample rate: nan, maximum supported sample rate is 192000\n");
+            // A rate that is not a number or below 1 would turn into an
+            // undefined or zero rate and pacing period.
+            struct row_t
+            {
+                double          rate;
+                const char     *error;      // null: accepted
+            };
+            static const row_t rows[] =
+            {
+                { 1.0,          nullptr },
+                { 192000.0,     nullptr },
+                { 192001.0,     "[ERR] Unsupported sample rate: 192001.000000, maximum supported sample rate is 192000\n" },
+                { double(NAN),  "[ERR] Unsupported sample rate: nan, maximum supported sample rate is 192000\n" },
+                { 0.5,          "[ERR] Unsupported sample rate: 0.500000, minimum supported sample rate is 1\n" },
+                { 0.0,          "[ERR] Unsupported sample rate: 0.000000, minimum supported sample rate is 1\n" },
+                { -48000.0,     "[ERR] Unsupported sample rate: -48000.000000, minimum supported sample rate is 1\n" },
+                { -INFINITY,    "[ERR] Unsupported sample rate: -inf, minimum supported sample rate is 1\n" },
+            };
+            for (const row_t &r : rows)
+            {
+                SCOPED_TRACE(r.rate);
+                testing::internal::CaptureStderr();
+                LV2TestHost host;
+                EXPECT_EQ(host.instantiate(d, r.rate), r.error == nullptr);
+                EXPECT_EQ(testing::internal::GetCapturedStderr(), (r.error != nullptr) ? r.error : "");
+            }
 
             LV2_Descriptor other = *d;
             other.URI = "http://urx-plugins.org/plugins/lv2/dyna_processor_mono_x";
