@@ -3,6 +3,7 @@
 #include <string.h>
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -196,6 +197,44 @@ namespace urx
             LV2TestHost unknown;
             EXPECT_FALSE(unknown.instantiate(&other, 48000.0));
             EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        }
+
+        TEST(LV2Library, RendersBesideRunWhileTheSettingsChange)
+        {
+            // A host draws the inline display from its GUI thread while run
+            // goes on; the settings move the dots, sort them anew and flip
+            // the bypass at every block.
+            Instance in(0, 65536);
+            ASSERT_TRUE(in.ok());
+            in.run(256, 0);
+
+            constexpr size_t RUNS = 600;
+            std::atomic<bool> done(false);
+            std::atomic<size_t> drawn(0), wrong(0);
+            std::thread gui([&]()
+            {
+                for (size_t k = 0; (k < RUNS) && (!done.load()); ++k)
+                {
+                    LV2_Inline_Display_Image_Surface *image = in.host.render(64, 48);
+                    if ((image == nullptr) || (image->width != 64) || (image->height != 48))
+                        wrong.fetch_add(1);
+                    drawn.fetch_add(1);
+                }
+            });
+            for (size_t k = 0; k < RUNS; ++k)
+            {
+                const bool b = (k & 1) != 0;
+                in.host.buffer("pe0")[0]    = 1.0f;
+                in.host.buffer("tl0")[0]    = b ? 0.5f : 0.1f;
+                in.host.buffer("pe1")[0]    = b ? 1.0f : 0.0f;
+                in.host.buffer("tl1")[0]    = 0.01f;
+                in.host.buffer("bypass")[0] = ((k / 7) & 1) ? 1.0f : 0.0f;
+                in.run(256, k * 256);
+            }
+            done.store(true);
+            gui.join();
+            EXPECT_GT(drawn.load(), 0u);
+            EXPECT_EQ(0u, wrong.load());
         }
 
         TEST(LV2Library, WorkRunsOnlyTheTasksOfItsOwnMessages)
