@@ -133,7 +133,7 @@ namespace urx
             st.curves[i].apply(curve, levels, w);
             if (st.makeup[i] != 1.0f)
                 dsp::scale(curve, curve, st.makeup[i], w);
-            // A NaN read during a settings change must not reach the canvas.
+            // A NaN of an extreme curve must not reach the canvas.
             dsp::saturate(curve, w);
 
             dsp::fill_zero(x, w);
