@@ -21,6 +21,23 @@ namespace urx
 
     static const char CONFIG_PREFIX[]   = "ui:";
 
+    // The id a port's description gives it, NULL without one.
+    static const char *described_id(IUIPort *p)
+    {
+        const port_t *m = (p != NULL) ? p->metadata() : NULL;
+        return (m != NULL) ? m->id : NULL;
+    }
+
+    // Order of the sorted port list: by id, ports without an id last.
+    static bool sorts_after(IUIPort *a, IUIPort *b)
+    {
+        const char *ia  = described_id(a);
+        const char *ib  = described_id(b);
+        if (ia == NULL)
+            return ib != NULL;
+        return (ib != NULL) && (strcmp(ia, ib) > 0);
+    }
+
     plugin_ui::plugin_ui(const plugin_metadata_t *meta, IWidgetFactory *factory,
                          const resource_set_t *resources):
         queue(0), meta(meta), factory(factory), wrapper(NULL), resource_set(resources)
@@ -212,15 +229,15 @@ namespace urx
         for (size_t i = 0; i < ports.size(); ++i)
             sorted_ports.add(ports.at(i));
 
-        // Insertion sort: ascending by id, equal ids keep their order.
+        // Insertion sort: ascending by id, equal ids keep their order; ports
+        // without a description go to the end, so that the search below
+        // still finds every port after them.
         size_t n = sorted_ports.size();
         for (size_t j = 1; j < n; ++j)
         {
             for (size_t k = j; k > 0; --k)
             {
-                const port_t *a = sorted_ports.at(k - 1)->metadata();
-                const port_t *b = sorted_ports.at(k)->metadata();
-                if ((a == NULL) || (b == NULL) || (strcmp(a->id, b->id) <= 0))
+                if (!sorts_after(sorted_ports.at(k - 1), sorted_ports.at(k)))
                     break;
                 sorted_ports.swap_unsafe(k - 1, k);
             }
@@ -282,9 +299,9 @@ namespace urx
         {
             long middle  = (low + high) / 2;
             IUIPort *p      = sorted_ports.at(middle);
-            if ((p == NULL) || (p->metadata() == NULL))
-                return NULL;
-            int cmp = strcmp(name, p->metadata()->id);
+            // Entries without an id lie after every one with an id.
+            const char *id  = described_id(p);
+            int cmp         = (id != NULL) ? strcmp(name, id) : -1;
             if (cmp == 0)
                 return p;
             if (cmp < 0)

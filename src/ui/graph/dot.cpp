@@ -4,6 +4,7 @@
 #include <metadata/port_list.h>
 #include <metadata/units.h>
 #include <ui/graph/axis.h>
+#include <ui/graph/canvas_coordinate.h>
 #include <ui/graph/graph.h>
 #include <ui/graph/graph_canvas.h>
 #include <ui/graph/mouse_codes.h>
@@ -117,8 +118,8 @@ namespace urx
         canvas->center(center, &x, &y);
         if ((!base->apply(canvas, &x, &y, &hpos, 1)) || (!along->apply(canvas, &x, &y, &vpos, 1)))
             return;
-        real_x      = long(x);
-        real_y      = long(y);
+        real_x      = canvas_coordinate(x);
+        real_y      = canvas_coordinate(y);
 
         const Color &c1 = colour;
         Color c2(colour);

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <ui/graph/axis.h>
+#include <ui/graph/canvas_coordinate.h>
 #include <ui/graph/graph.h>
 #include <ui/graph/graph_canvas.h>
 #include <ui/ui_port.h>
@@ -155,6 +156,6 @@ namespace urx
         }
 
         canvas->set_color(colour);
-        canvas->out_text(long(x), long(y), halign, valign, size, text);
+        canvas->out_text(canvas_coordinate(x), canvas_coordinate(y), halign, valign, size, text);
     }
 }
