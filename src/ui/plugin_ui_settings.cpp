@@ -217,8 +217,10 @@ namespace urx
         if (fd == NULL)
             return false;
         deserialize_ports(fd, ports);
+        // A folder opens, but cannot be read: that import did nothing.
+        const bool read_ok = !ferror(fd);
         fclose(fd);
-        return true;
+        return read_ok;
     }
 
     bool plugin_ui::create_directory(const char *path)
