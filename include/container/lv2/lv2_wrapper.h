@@ -82,6 +82,8 @@ namespace urx
             virtual void        query_display_draw() override;
 
         private:
+            struct cycle_steps_t;
+
             bool                create_ports(const port_t *list, const char *postfix);
             // The port object of one entry into *port, null for entries
             // without one; false when memory runs out.

@@ -4,7 +4,7 @@
 
 #include <container/ladspa/ladspa_port_rules.h>
 #include <core/native_executor.h>
-#include <dsp/dsp.h>
+#include <core/process_cycle.h>
 
 namespace urx
 {
@@ -100,30 +100,25 @@ namespace urx
         pPlugin->deactivate();
     }
 
+    namespace
+    {
+        // The host's latency output after the ports.
+        struct ladspa_cycle_steps_t: public process_cycle_steps_t
+        {
+            float          *latency;
+            const plugin_t *plugin;
+
+            void after_ports(size_t)
+            {
+                if (latency != nullptr)
+                    *latency    = float(plugin->get_latency());
+            }
+        };
+    }
+
     void LADSPAWrapper::run(size_t samples)
     {
-        dsp_context_t ctx;
-        dsp::start(&ctx);
-
-        for (size_t i = 0, n = vPorts.size(); i < n; ++i)
-            if (vPorts.at(i)->pre_process(samples))
-                bUpdate     = true;
-
-        if (bUpdate)
-        {
-            pPlugin->update_settings();
-            bUpdate     = false;
-        }
-
-        pPlugin->process(samples);
-
-        for (size_t i = 0, n = vPorts.size(); i < n; ++i)
-            vPorts.at(i)->post_process(samples);
-
-        if (pLatency != nullptr)
-            *pLatency   = float(pPlugin->get_latency());
-
-        dsp::finish(&ctx);
+        process_cycle(pPlugin, vPorts, samples, bUpdate, ladspa_cycle_steps_t{{}, pLatency, pPlugin});
     }
 
     IExecutor *LADSPAWrapper::get_executor()
