@@ -5,6 +5,7 @@
 #include <container/ladspa/ladspa_port_rules.h>
 #include <core/native_executor.h>
 #include <core/process_cycle.h>
+#include <metadata/port_walk.h>
 
 namespace urx
 {
@@ -65,15 +66,26 @@ namespace urx
         return pPlugin->add_port(port);
     }
 
+    // A port object for every entry the host or the plug-in sees.
+    class LADSPAWrapper::port_creator_t: public IPortVisitor
+    {
+        private:
+            LADSPAWrapper  *w;
+
+        public:
+            explicit port_creator_t(LADSPAWrapper *w): w(w) {}
+
+            virtual bool visit(const port_t *p, const char *) override
+            {
+                return w->add_port(p);
+            }
+    };
+
     bool LADSPAWrapper::init(long sample_rate)
     {
-        for (const port_t *p = pPlugin->get_metadata()->ports; !ladspa_port_list_end(p); ++p)
-        {
-            if (p->role == ROLE_PORT_SET)
-                continue;
-            if (!add_port(p))
-                return false;
-        }
+        port_creator_t creator(this);
+        if (!walk_ports(pPlugin->get_metadata()->ports, &creator, PORT_WALK_SKIP_SETS))
+            return false;
         nLatencyID  = vPorts.size();
 
         pPlugin->init(this);

@@ -40,7 +40,7 @@ namespace urx
 
     bool LV2Wrapper::init(float sample_rate)
     {
-        if (!create_ports(plugin->get_metadata()->ports, nullptr))
+        if (!create_ports(plugin->get_metadata()->ports))
             return false;
         sort_by_urid(plugin_ports);
         sort_by_urid(mesh_ports);
