@@ -15,7 +15,7 @@ namespace urx
     class LADSPAPort: public IPort
     {
         protected:
-            void           *pData;
+            void           *data;
 
         public:
             // Host control thread (instantiate and cleanup).
@@ -44,8 +44,8 @@ namespace urx
     class LADSPAInputPort: public LADSPAPort
     {
         private:
-            float           fLast;
-            float           fValue;
+            float           prev_value;
+            float           value;
 
         public:
             // Host control thread.
@@ -67,7 +67,7 @@ namespace urx
     class LADSPAOutputPort: public LADSPAPort
     {
         private:
-            float           fValue;
+            float           value;
 
         public:
             // Host control thread.
@@ -78,7 +78,7 @@ namespace urx
             // Audio thread.
             virtual float   getValue() override;
             // Audio thread.
-            virtual void    setValue(float value) override;
+            virtual void    setValue(float v) override;
             // Audio thread: a peak meter starts the cycle at 0.
             virtual bool    pre_process(size_t samples) override;
             // Audio thread: hands the value to the host.

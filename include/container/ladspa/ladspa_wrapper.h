@@ -18,13 +18,13 @@ namespace urx
     class LADSPAWrapper: public IWrapper
     {
         private:
-            cvector<LADSPAPort>     vPorts;         // host ports, by LADSPA index
-            cvector<LADSPAPort>     vPlaceholders;  // seen only by the plug-in
-            plugin_t               *pPlugin;
-            NativeExecutor         *pExecutor;      // created on first use
-            size_t                  nLatencyID;     // LADSPA index of "latency"
-            float                  *pLatency;       // host's latency output, or null
-            bool                    bUpdate;        // settings must be applied
+            cvector<LADSPAPort>     ports;          // host ports, by LADSPA index
+            cvector<LADSPAPort>     placeholders;   // seen only by the plug-in
+            plugin_t               *plugin;
+            NativeExecutor         *executor;       // created on first use
+            size_t                  latency_index;  // LADSPA index of "latency"
+            float                  *latency_out;    // host's latency output, or null
+            bool                    update_pending; // settings must be applied
 
         public:
             // Host control thread (instantiate and cleanup): takes
