@@ -18,12 +18,12 @@ namespace urx
             void           *data;
 
         public:
-            // Host control thread (instantiate and cleanup).
+            // Host thread (instantiate and cleanup).
             explicit LADSPAPort(const port_t *meta);
             virtual ~LADSPAPort() override;
 
         public:
-            // Host control thread: the host's data location for this port.
+            // Host thread: the host's data location for this port.
             virtual void    bind(void *data);
     };
 
@@ -31,7 +31,7 @@ namespace urx
     class LADSPAAudioPort: public LADSPAPort
     {
         public:
-            // Host control thread.
+            // Host thread.
             explicit LADSPAAudioPort(const port_t *meta);
 
         public:
@@ -48,7 +48,7 @@ namespace urx
             float           value;
 
         public:
-            // Host control thread.
+            // Host thread.
             explicit LADSPAInputPort(const port_t *meta);
             virtual ~LADSPAInputPort() override;
 
@@ -70,7 +70,7 @@ namespace urx
             float           value;
 
         public:
-            // Host control thread.
+            // Host thread.
             explicit LADSPAOutputPort(const port_t *meta);
             virtual ~LADSPAOutputPort() override;
 

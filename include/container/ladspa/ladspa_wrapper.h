@@ -27,29 +27,29 @@ namespace urx
             bool                    update_pending; // settings must be applied
 
         public:
-            // Host control thread (instantiate and cleanup): takes
+            // Host thread (instantiate and cleanup): takes
             // ownership of the plug-in.
             explicit LADSPAWrapper(plugin_t *plugin);
             virtual ~LADSPAWrapper() override;
 
         public:
-            // Host control thread: creates the ports, initialises the
+            // Host thread: creates the ports, initialises the
             // plug-in and hands it the sample rate. False when a port
             // cannot be allocated; the caller then deletes the wrapper.
             bool                init(long sample_rate);
 
-            // Host control thread: binds a host port or the latency output;
+            // Host thread: binds a host port or the latency output;
             // other indexes are ignored.
             void                connect(size_t index, void *data);
 
-            // Host control thread.
+            // Host thread.
             void                activate();
             void                deactivate();
 
             // Audio thread: one block of samples frames.
             void                run(size_t samples);
 
-            // Host control thread: the plug-in's init, normally; the first
+            // Host thread: the plug-in's init, normally; the first
             // call starts the worker.
             virtual IExecutor  *get_executor() override;
 
