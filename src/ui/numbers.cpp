@@ -11,7 +11,7 @@ namespace urx
     // the library.
     static locale_t c_locale()
     {
-        static locale_t loc = newlocale(LC_ALL_MASK, "C", (locale_t)0);
+        static locale_t loc = newlocale(LC_ALL_MASK, "C", nullptr);
         return loc;
     }
 
@@ -26,7 +26,7 @@ namespace urx
         char *e         = nullptr;
         errno           = 0;
         locale_t loc    = c_locale();
-        T v             = (loc != (locale_t)0) ? in_c(text, &e, loc) : in_thread(text, &e);
+        T v             = (loc != nullptr) ? in_c(text, &e, loc) : in_thread(text, &e);
         if (end != nullptr)
             *end = e;
         if (errno != 0)
@@ -84,7 +84,7 @@ namespace urx
 
     c_numeric_scope::~c_numeric_scope()
     {
-        if (previous != (locale_t)0)
+        if (previous != nullptr)
             uselocale(previous);
     }
 }
