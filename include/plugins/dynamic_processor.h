@@ -126,7 +126,7 @@ namespace urx
             // Sorts the segments by threshold, drops a segment whose threshold
             // equals the one before it, derives the log-domain fields and
             // returns the number of segments kept.
-            size_t      sort_splines(spline_t *s, size_t count);
+            size_t      sort_splines(spline_t *s, size_t n);
             // Sorts a reaction list by level and turns times into coefficients.
             void        sort_reactions(reaction_t *r, size_t n);
     };

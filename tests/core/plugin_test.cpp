@@ -6,6 +6,7 @@
 
 #include <core/plugin.h>
 #include <core/port.h>
+#include <core/process_cycle.h>
 #include <core/wrapper.h>
 #include <metadata/port.h>
 #include <metadata/plugin_metadata.h>
@@ -16,18 +17,18 @@ namespace
 {
     static const port_t test_ports[] =
     {
-        { "in",   "Input",  0, ROLE_AUDIO,   0, 0.0f, 0.0f, 0.0f,  0.0f, NULL, NULL },
-        { "gain", "Gain",   0, ROLE_CONTROL, 0, 0.0f, 1.0f, 0.25f, 0.0f, NULL, NULL },
-        { "lvl",  "Level",  0, ROLE_METER,   FLAG_OUTPUT, 0.0f, 1.0f, 0.0f, 0.0f, NULL, NULL },
-        { NULL, NULL, 0, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f, NULL, NULL }
+        { "in",   "Input",  0, ROLE_AUDIO,   0, 0.0f, 0.0f, 0.0f,  0.0f, nullptr, nullptr },
+        { "gain", "Gain",   0, ROLE_CONTROL, 0, 0.0f, 1.0f, 0.25f, 0.0f, nullptr, nullptr },
+        { "lvl",  "Level",  0, ROLE_METER,   FLAG_OUTPUT, 0.0f, 1.0f, 0.0f, 0.0f, nullptr, nullptr },
+        { nullptr, nullptr, 0, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f, nullptr, nullptr }
     };
 
     static const int test_classes[] = { -1 };
 
     static const plugin_metadata_t test_meta =
     {
-        "Test", "Test plug-in", "T", NULL, "test", "TST0", 0, 0x010000,
-        test_classes, test_ports, NULL
+        "Test", "Test plug-in", "T", nullptr, "test", "TST0", 0, 0x010000,
+        test_classes, test_ports, nullptr
     };
 
     typedef std::vector<std::string> log_t;
@@ -80,7 +81,7 @@ namespace
     {
         public:
             log_t          *log;
-            plugin_t       *plugin = NULL;
+            plugin_t       *plugin = nullptr;
             std::vector<IPort *> ports;
             bool            update_pending = true;
 
@@ -90,17 +91,22 @@ namespace
 
             void cycle(size_t n)
             {
-                for (IPort *p: ports)
-                    if (p->pre_process(n))
-                        update_pending = true;
-                if (update_pending)
-                {
-                    plugin->update_settings();
-                    update_pending = false;
-                }
-                plugin->process(n);
-                for (IPort *p: ports)
-                    p->post_process(n);
+                process_cycle(plugin, ports, n, update_pending);
+            }
+
+            // The steps an adapter adds, logged.
+            struct logged_steps_t: public process_cycle_steps_t
+            {
+                log_t  *log;
+
+                void before_ports(size_t n)     { log->push_back("before_ports:" + std::to_string(n)); }
+                void after_process(size_t n)    { log->push_back("after_process:" + std::to_string(n)); }
+                void after_ports(size_t n)      { log->push_back("after_ports:" + std::to_string(n)); }
+            };
+
+            void cycle_with_steps(size_t n)
+            {
+                process_cycle(plugin, ports, n, update_pending, logged_steps_t{{}, log});
             }
     };
 
@@ -113,8 +119,9 @@ namespace
 
         void SetUp() override
         {
+            dsp::init();
             wrapper.plugin = &plugin;
-            for (const port_t *p = test_ports; p->id != NULL; ++p)
+            for (const port_t *p = test_ports; p->id != nullptr; ++p)
             {
                 ScriptedPort *port = new ScriptedPort(p, &log);
                 ports.push_back(port);
@@ -230,6 +237,15 @@ TEST_F(PluginCycle, UpdateSettingsOnFirstCycleAndOnChangeOnly)
                              "process:16", "post:in", "post:gain", "post:lvl"}));
 }
 
+TEST_F(PluginCycle, AdapterStepsAroundPortsAndProcess)
+{
+    ports[2]->changed = true;
+    wrapper.cycle_with_steps(8);
+    EXPECT_EQ(take(), (log_t{"before_ports:8", "pre:in", "pre:gain", "pre:lvl", "update_settings",
+                             "process:8", "after_process:8", "post:in", "post:gain", "post:lvl",
+                             "after_ports:8"}));
+}
+
 TEST(IPortBase, DefaultsFromDescription)
 {
     IPort bound(&test_ports[1]);
@@ -241,7 +257,7 @@ TEST(IPortBase, DefaultsFromDescription)
     EXPECT_FALSE(bound.pre_process(64));
     EXPECT_EQ(bound.metadata(), &test_ports[1]);
 
-    IPort unbound(NULL);
+    IPort unbound(nullptr);
     EXPECT_TRUE(isnan(unbound.getValue()));
 }
 

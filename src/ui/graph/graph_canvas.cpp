@@ -93,12 +93,12 @@ namespace urx
 
     void IGraphCanvas::center(size_t index, float *x, float *y)
     {
-        center((graph != NULL) ? graph->center(index) : NULL, x, y);
+        center((graph != nullptr) ? graph->center(index) : nullptr, x, y);
     }
 
     void IGraphCanvas::center(Center *c, float *x, float *y)
     {
-        if (c == NULL)
+        if (c == nullptr)
         {
             *x  = 0.0f;
             *y  = 0.0f;

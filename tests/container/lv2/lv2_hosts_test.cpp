@@ -221,8 +221,7 @@ namespace urx
             // The schemas are those of the LV2 specification package; other
             // plug-ins installed beside them are not ours to validate.
             std::string out;
-            const int status = shell("sord_validate $(dpkg -L lv2-dev | grep '^" URX_LV2_SCHEMAS "/.*\\.ttl$') '"
-                                     URX_LV2_PATH "'/urx-plugins.lv2/*.ttl", &out);
+            const int status = shell("sord_validate $(find " URX_LV2_SCHEMAS " -name '*.ttl') '" URX_LV2_PATH "'/urx-plugins.lv2/*.ttl", &out);
             EXPECT_EQ(status, 0) << out;
             EXPECT_EQ(out.find("error:"), std::string::npos) << out;
             EXPECT_NE(out.find("Found 0 errors"), std::string::npos) << out;
