@@ -7,6 +7,11 @@
 #include <ui/gtk2/gtk2_body.h>
 
 // Controls.
+#include <ui/gtk2/gtk2_button.h>
+#include <ui/gtk2/gtk2_combo_box.h>
+#include <ui/gtk2/gtk2_knob.h>
+#include <ui/gtk2/gtk2_led.h>
+#include <ui/gtk2/gtk2_switch.h>
 
 // Displays and the file loader.
 
@@ -32,6 +37,11 @@ namespace urx
             case W_BODY:        return new (std::nothrow) Gtk2Body(ui);
 
             // Controls.
+            case W_BUTTON:      return new (std::nothrow) Gtk2Button(ui);
+            case W_LED:         return new (std::nothrow) Gtk2Led(ui);
+            case W_KNOB:        return new (std::nothrow) Gtk2Knob(ui);
+            case W_SWITCH:      return new (std::nothrow) Gtk2Switch(ui);
+            case W_COMBO:       return new (std::nothrow) Gtk2ComboBox(ui);
 
             // Displays and the file loader.
 
