@@ -47,6 +47,8 @@ namespace urx
             display = ":" + number;
             setenv("DISPLAY", display.c_str(), 1);
             home = new TempHome();
+            // GTK keeps its list of recent files there.
+            g_mkdir_with_parents((home->dir + "/.local/share").c_str(), 0700);
             dsp::init();
             ASSERT_TRUE(gtk_init_check(NULL, NULL)) << "GTK could not open display " << display;
         }
