@@ -369,5 +369,34 @@ namespace urx
                 shot.save(std::string("knob_") + c.port + "_" + std::to_string(int(c.value)));
             }
         }
+
+        TEST(Gtk2Knob, ScaleColourFollowsItsComponentPort)
+        {
+            Gtk2Editor ed(&control_test_metadata, false);
+            TestUIPort *sat = ed.find("on");
+            Gtk2Widget *knob = ed.create(W_KNOB, { { "id", "lin" }, { "scale_sat_id", "on" } });
+            ASSERT_NE(nullptr, knob);
+            ed.show(knob->widget());
+
+            // The lit sector at t = 0.25 of the value 0 (t = 0.5).
+            double a = (240.0 - 300.0 * 0.25 + 7.5) * M_PI / 180.0;
+            int x = CENTRE + int(lround(17.5 * cos(a))), y = CENTRE - int(lround(17.5 * sin(a)));
+
+            // Saturation 0: a grey scale.
+            sat->setValue(0.0f);
+            sat->notifyAll();
+            refresh(ed);
+            rgb_t grey = Snapshot(knob->widget()).at(x, y);
+            EXPECT_EQ(grey.r, grey.g);
+            EXPECT_EQ(grey.g, grey.b);
+
+            // Saturation 1 gives the theme's scale colour back.
+            sat->setValue(1.0f);
+            sat->notifyAll();
+            refresh(ed);
+            Color scale;
+            ed.ui->theme().getColor(C_KNOB_SCALE, &scale);
+            EXPECT_LE(distance(to_rgb(scale.red(), scale.green(), scale.blue()), Snapshot(knob->widget()).at(x, y)), 2);
+        }
     }
 }
