@@ -398,5 +398,27 @@ namespace urx
             ed.ui->theme().getColor(C_KNOB_SCALE, &scale);
             EXPECT_LE(distance(to_rgb(scale.red(), scale.green(), scale.blue()), Snapshot(knob->widget()).at(x, y)), 2);
         }
+
+        TEST(Gtk2Knob, WithoutPortItMovesItsOwnValue)
+        {
+            Gtk2Editor ed(&control_test_metadata, false);
+            Gtk2Widget *knob = ed.create(W_KNOB, { { "id", "no_such_port" } });
+            ASSERT_NE(nullptr, knob);
+            ed.show(knob->widget());
+            refresh(ed);
+
+            // Its own range 0 .. 1 from 0.5; a wheel step is 10 steps of 0.01.
+            double a = (240.0 - 300.0 * 0.57 + 7.5) * M_PI / 180.0;
+            int x = CENTRE + int(lround(17.5 * cos(a))), y = CENTRE - int(lround(17.5 * sin(a)));
+            rgb_t before = Snapshot(knob->widget()).at(x, y);
+            ASSERT_TRUE(pointer_move(knob->widget(), CENTRE, CENTRE));
+            ASSERT_TRUE(run_xdotool({ "click", "4" }));
+            pump_events();
+            refresh(ed);
+            rgb_t after = Snapshot(knob->widget()).at(x, y);
+            EXPECT_GT(distance(before, after), 20);
+            for (TestUIPort *p: ed.ports)
+                EXPECT_EQ(p->metadata()->start, p->value);
+        }
     }
 }
