@@ -240,6 +240,28 @@ namespace urx
             });
         }
 
+        // Scales that end at or below 0 run on ln(0.025 - x) mirrored, and
+        // their steps mirror the ones above 0, so that up still raises.
+        TEST(Gtk2Knob, ScalesEndingAtOrBelowZero)
+        {
+            auto mirrored_at = [](double min, double max, double t) {
+                double lo = -log(0.025 - min), hi = -log(0.025 - max);
+                return 0.025 - exp(-(lo + (hi - lo) * t));
+            };
+            auto mirrored_db = [](double v, double k, double d) {
+                return 0.025 - pow(10.0, (k * log10(0.025 - v) - d) / k);
+            };
+            auto mirrored_log = [](double v, double d) { return 1.0 - exp(log(1.0 - v) - d); };
+            const point_t p150 = ring_point(150.0), p30 = ring_point(30.0);
+            run_cases({
+                wheel("wheel up", "negative", -5.0f, 4, false, mirrored_log(-5.0, 1.0 * 0.01)),
+                drag("8 pixels down", "negative", -5.0f, 1, -8, mirrored_log(-5.0, -8 * 1.0 * 0.01)),
+                ring("ring at 150 degrees", "negative", -5.0f, p150, mirrored_at(-10.0, -1.0, scale_position(p150))),
+                wheel("decibels, wheel up", "cut", -0.5f, 4, false, mirrored_db(-0.5, 10.0, 1.0 * 0.1)),
+                ring("decibels, ring at 30 degrees", "cut", -0.5f, p30, mirrored_at(-1.0, 0.0, scale_position(p30))),
+            });
+        }
+
         TEST(Gtk2Knob, EnumerationPort)
         {
             // Four items: 0 .. 3 in whole steps; a fine pixel is a quarter step
