@@ -9,6 +9,9 @@
 // Controls.
 
 // Displays and the file loader.
+#include <ui/gtk2/gtk2_file.h>
+#include <ui/gtk2/gtk2_indicator.h>
+#include <ui/gtk2/gtk2_meter.h>
 
 namespace urx
 {
@@ -34,6 +37,9 @@ namespace urx
             // Controls.
 
             // Displays and the file loader.
+            case W_INDICATOR:   return new (std::nothrow) Gtk2Indicator(ui);
+            case W_METER:       return new (std::nothrow) Gtk2Meter(ui);
+            case W_FILE:        return new (std::nothrow) Gtk2File(ui);
 
             default:
                 break;
