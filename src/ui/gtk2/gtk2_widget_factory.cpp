@@ -19,6 +19,7 @@
 
 // Displays and the file loader.
 #include <ui/gtk2/gtk2_file.h>
+#include <ui/gtk2/gtk2_graph.h>
 #include <ui/gtk2/gtk2_indicator.h>
 #include <ui/gtk2/gtk2_meter.h>
 
@@ -65,6 +66,7 @@ namespace urx
             // Controls.
 
             // Displays and the file loader.
+            case W_GRAPH:       return new (std::nothrow) Gtk2Graph(ui);
             case W_INDICATOR:   return new (std::nothrow) Gtk2Indicator(ui);
             case W_METER:       return new (std::nothrow) Gtk2Meter(ui);
             case W_FILE:        return new (std::nothrow) Gtk2File(ui);
