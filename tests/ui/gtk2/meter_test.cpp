@@ -192,12 +192,20 @@ namespace urx
                 EXPECT_EQ(h, c.h);
             }
 
-            // The readout adds its size along the bar only.
+            // The readout adds its size along the bar; across a narrow
+            // vertical bar it widens the meter to its own width.
             MeterScene text(attributes_t{});
             size_t w, h;
             text.request(w, h);
-            EXPECT_GT(w, 201u + 4u);
+            size_t tw = w - 201;
+            EXPECT_GT(tw, 4u);
             EXPECT_EQ(h, 26u);
+            MeterScene narrow(attributes_t{ { "angle", "1" }, { "width", "12" } });
+            narrow.request(w, h);
+            EXPECT_EQ(w, tw);
+            MeterScene wide(attributes_t{ { "angle", "1" }, { "width", "60" } });
+            wide.request(w, h);
+            EXPECT_EQ(w, 66u);
         }
 
         namespace
