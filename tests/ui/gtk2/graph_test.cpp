@@ -34,7 +34,8 @@ namespace urx
                     {
                         object(W_AXIS, { { "min", "0" }, { "max", "1" }, { "angle", "0" } }),
                         object(W_AXIS, { { "min", "0" }, { "max", "1" }, { "angle", "0.5" } }),
-                        object(W_DOT, { { "hpos_id", "x" }, { "vpos_id", "y" }, { "editable", "true" } }),
+                        object(W_DOT, { { "hpos_id", "x" }, { "vpos_id", "y" }, { "scroll_id", "gain" },
+                                        { "editable", "true" } }),
                     };
                     graph   = static_cast<Gtk2Graph *>(ed.create(W_GRAPH, { { "width", "200" }, { "height", "200" } }, objects));
                     gw      = (graph != nullptr) ? graph->widget() : nullptr;
@@ -184,6 +185,28 @@ namespace urx
             ASSERT_TRUE(pointer_release(g.gw, x + 40, y - 40, 1));
             EXPECT_EQ(g.x(), 0.5f);
             EXPECT_EQ(g.y(), -0.25f);
+        }
+
+        // The wheel over the dot steps its scroll port, a gain from 1: a
+        // quarter decibel up, with the 0.025 offset of the gain scale.
+        TEST(Gtk2Graph, WheelOverTheDotStepsItsScrollPort)
+        {
+            DotGraph g;
+            int x = g.wx(0.5), y = g.middle(true) + int(0.25 * g.room(true));
+            ASSERT_TRUE(pointer_move(g.gw, x + 3, y + 3));
+            ASSERT_TRUE(run_xdotool({ "click", "4" }));
+            pump_events();
+            double up = pow(10.0, (20.0 * log10(1.025) + 0.25) / 20.0) - 0.025;
+            EXPECT_NEAR(g.ed.find("gain")->value, up, 1e-5);
+            ASSERT_TRUE(run_xdotool({ "click", "5" }));
+            pump_events();
+            EXPECT_NEAR(g.ed.find("gain")->value, 1.0, 1e-5);
+            // Away from the dot the wheel changes nothing.
+            ASSERT_TRUE(pointer_move(g.gw, 20, 20));
+            ASSERT_TRUE(run_xdotool({ "click", "4" }));
+            pump_events();
+            EXPECT_NEAR(g.ed.find("gain")->value, 1.0, 1e-5);
+            EXPECT_EQ(g.x(), 0.5f);
         }
 
         TEST(Gtk2Graph, NonGraphChildIsRefused)
