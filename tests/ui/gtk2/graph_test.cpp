@@ -209,6 +209,58 @@ namespace urx
             EXPECT_EQ(g.x(), 0.5f);
         }
 
+        TEST(Gtk2Graph, WidgetPointsBecomeGraphPoints)
+        {
+            DotGraph g;
+            struct { long x, y, gx, gy; } cases[] =
+            {
+                { 8 + 104, 8 + 104, 0, 0 },
+                { 8 + 104, 8 + 94, 0, 10 },
+                { 8 + 104 + 7, 8 + 104 + 3, 7, -3 },
+                { 0, 0, -112, 112 },
+            };
+            for (const auto &c: cases)
+            {
+                long x = c.x, y = c.y;
+                EXPECT_TRUE(g.graph->translate_coords(x, y));
+                EXPECT_EQ(x, c.gx);
+                EXPECT_EQ(y, c.gy);
+            }
+        }
+
+        TEST(Gtk2Graph, SizeRequestAndFrameAttributes)
+        {
+            Gtk2Editor ed(&display_test_metadata, false);
+            struct { attributes_t atts; size_t w, h; } cases[] =
+            {
+                { { { "width", "300" } },                           324, 24 },
+                { { { "width", "300" }, { "border", "4" } },        308, 8 },
+                { { { "height", "50" }, { "border", "0" } },        0, 50 },
+                { { { "width", "-" }, { "height", "7x" } },         24, 31 },
+            };
+            for (const auto &c: cases)
+            {
+                Gtk2Graph *graph = static_cast<Gtk2Graph *>(ed.create(W_GRAPH, c.atts));
+                size_t w = 0, h = 0;
+                graph->resize(w, h);
+                EXPECT_EQ(w, c.w);
+                EXPECT_EQ(h, c.h);
+            }
+
+            // Without shading rings the frame is one rounded glass panel in
+            // the glass colour, here red, up to its edge.
+            Gtk2Graph *plain = static_cast<Gtk2Graph *>(ed.create(W_GRAPH,
+                { { "width", "60" }, { "height", "40" }, { "spacing", "0" }, { "color", "#ff0000" } }));
+            ed.show(plain->widget());
+            Snapshot shot(plain->widget());
+            ASSERT_TRUE(shot.valid());
+            shot.save("graph_flat_frame");
+            EXPECT_GE(shot.at(42, 60).r, 250);      // bottom edge, inside the plotting area's frame
+            EXPECT_LE(shot.at(42, 60).g, 40);
+            EXPECT_GE(shot.at(1, 32).r, 250);       // the left edge between the corners
+            EXPECT_EQ(shot.at(0, 0), to_rgb(0.8f, 0.8f, 0.8f));
+        }
+
         TEST(Gtk2Graph, NonGraphChildIsRefused)
         {
             Gtk2Editor ed(&display_test_metadata, false);
