@@ -127,7 +127,17 @@ namespace urx
             // Released: moving no longer drags.
             ASSERT_TRUE(pointer_move(g.gw, 30, 30));
             EXPECT_NEAR(g.x(), g.vx(x - 41), 1e-5);
-            save_screenshot(g.gw, "graph_dot_dragged");
+
+            // The root window's timer would flush the redraw queue; the dot
+            // is then drawn where it was let go, and gone from where it was.
+            g.ed.ui->redraw();
+            pump_events();
+            Snapshot shot(g.gw);
+            ASSERT_TRUE(shot.valid());
+            shot.save("graph_dot_dragged");
+            const rgb_t green = to_rgb(0.0f, 1.0f, 0.0f);
+            EXPECT_LE(distance(shot.at(x - 41, y + 15), green), 60);
+            EXPECT_GT(distance(shot.at(x, y), green), 150);
         }
 
         TEST(Gtk2Graph, RightDragIsTenTimesFiner)
