@@ -143,25 +143,25 @@ namespace urx
             // What the inline display draws, as the audio thread last saw it.
             struct display_state_t
             {
-                DynamicProcessor::curve_t   curves[2];
-                float                       makeup[2]   = { 1.0f, 1.0f };
-                float                       dot_in[2]   = { 0.0f, 0.0f };
-                float                       dot_out[2]  = { 0.0f, 0.0f };
-                bool                        bypassing   = false;
+                    DynamicProcessor::curve_t curves[2];
+                    float                     makeup[2]  = { 1.0f, 1.0f };
+                    float                     dot_in[2]  = { 0.0f, 0.0f };
+                    float                     dot_out[2] = { 0.0f, 0.0f };
+                    bool                      bypassing  = false;
             };
 
         protected:
-            size_t              mode;
-            bool                has_sidechain;
-            channel_t          *channels;       // null before init
-            float              *curve_levels;   // 256 input levels of the curve graphs
-            float              *time_axis;      // 400 times of the history graphs
-            bool                pause;
-            bool                clear;
-            bool                ms_listen;
-            float               input_gain;
-            float_buffer_t     *display_buffer;
-            TripleBuffer<display_state_t> display_state;   // audio thread to drawing thread
+            size_t                        mode;
+            bool                          has_sidechain;
+            channel_t                    *channels;     // null before init
+            float                        *curve_levels; // 256 input levels of the curve graphs
+            float                        *time_axis;    // 400 times of the history graphs
+            bool                          pause;
+            bool                          clear;
+            bool                          ms_listen;
+            float                         input_gain;
+            float_buffer_t               *display_buffer;
+            TripleBuffer<display_state_t> display_state; // audio thread to drawing thread
 
             IPort *p_bypass;
             IPort *p_in_gain;
@@ -184,20 +184,20 @@ namespace urx
             void   bind_ports();
             void   pass_through(size_t samples);
 
-            void                input_stage(float * const *in, size_t count);
-            void                sidechain_stage(const float * const *sc, size_t count);
-            void                output_stage(size_t count);
-            void                mix_dry(channel_t *c, size_t count);
-            void                feed_levels(size_t count);
-            void                send_histories();
-            void                send_curves(channel_t *c);
-            void                send_curve(channel_t *c, IPort *p, size_t bit);
-            void                publish_display();
+            void input_stage(float * const *in, size_t count);
+            void sidechain_stage(const float * const *sc, size_t count);
+            void output_stage(size_t count);
+            void mix_dry(channel_t *c, size_t count);
+            void feed_levels(size_t count);
+            void send_histories();
+            void send_curves(channel_t *c);
+            void send_curve(channel_t *c, IPort *p, size_t bit);
+            void publish_display();
 
-            struct axes_t;      // level-to-pixel mapping of the inline display
-            size_t              display_channels() const;
-            void                draw_curves(ICanvas *cv, const axes_t &ax, const display_state_t &st);
-            void                draw_dots(ICanvas *cv, const axes_t &ax, const display_state_t &st);
+            struct axes_t; // level-to-pixel mapping of the inline display
+            size_t display_channels() const;
+            void   draw_curves(ICanvas *cv, const axes_t &ax, const display_state_t &st);
+            void   draw_dots(ICanvas *cv, const axes_t &ax, const display_state_t &st);
 
         protected:
             void  process_non_feedback(channel_t *c, const float **sc, size_t count);

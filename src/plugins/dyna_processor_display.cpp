@@ -49,11 +49,11 @@ namespace urx
         st->bypassing       = channels[0].bypass.bypassing();
         for (size_t i = 0, n = display_channels(); i < n; ++i)
         {
-            const channel_t *c  = &channels[i];
+            const channel_t *c = &channels[i];
             c->processor.copy_curve(&st->curves[i]);
-            st->makeup[i]       = c->makeup;
-            st->dot_in[i]       = c->dot_in;
-            st->dot_out[i]      = c->dot_out;
+            st->makeup[i]  = c->makeup;
+            st->dot_in[i]  = c->dot_in;
+            st->dot_out[i] = c->dot_out;
         }
         display_state.publish();
     }
@@ -74,8 +74,8 @@ namespace urx
 
         // The audio thread goes on meanwhile: only its published copy is
         // read, whole.
-        const display_state_t &st   = *display_state.read();
-        const bool bypassing        = st.bypassing;
+        const display_state_t &st        = *display_state.read();
+        const bool             bypassing = st.bypassing;
         cv->set_color_rgb((bypassing) ? 0x444444 : 0x000000);
         cv->paint();
 
@@ -164,7 +164,7 @@ namespace urx
             const long x = long(fx), y = long(fy);
 
             const uint32_t rgb = (st.bypassing) ? 0xCCCCCC : c_colors[mode * 2 + i];
-            Color centre(rgb), halo(rgb);
+            Color          centre(rgb), halo(rgb);
             halo.alpha(0.9f);
             cv->radial_gradient(x, y, centre, halo, DOT_RADIUS);
             cv->set_color_rgb(0x000000);

@@ -43,14 +43,14 @@ namespace urx
             file_content_t *content;
 
         private:
-            static file_content_t      *create_file_content(size_t channels, size_t samples);
-            static void                 destroy_file_content(file_content_t *content);
-            static temporary_buffer_t  *create_temporary_buffer(file_content_t *content);
-            static void                 flush_temporary_buffer(temporary_buffer_t *buffer);
-            static size_t               fill_temporary_buffer(temporary_buffer_t *buffer, size_t max_frames);
-            static void                 destroy_temporary_buffer(temporary_buffer_t *buffer);
-            static file_content_t      *grow_file_content(file_content_t *fc, temporary_buffer_t *buffer,
-                                                          size_t filled, size_t samples);
+            static file_content_t     *create_file_content(size_t channels, size_t samples);
+            static void                destroy_file_content(file_content_t *content);
+            static temporary_buffer_t *create_temporary_buffer(file_content_t *content);
+            static void                flush_temporary_buffer(temporary_buffer_t *buffer);
+            static size_t              fill_temporary_buffer(temporary_buffer_t *buffer, size_t max_frames);
+            static void                destroy_temporary_buffer(temporary_buffer_t *buffer);
+            static file_content_t     *grow_file_content(file_content_t *fc, temporary_buffer_t *buffer,
+                                                         size_t filled, size_t samples);
 
             void     replace_content(file_content_t *fc);
             status_t fast_downsample(size_t new_rate);

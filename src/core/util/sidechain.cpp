@@ -29,7 +29,7 @@ namespace urx
         // squares of a window of them still sum to a finite value (for
         // windows of over 10^8 samples), so a running sum never turns
         // infinite and then NaN when the infinity leaves the window.
-        constexpr float MAX_MAGNITUDE       = 1e15f;
+        constexpr float MAX_MAGNITUDE = 1e15f;
 
         inline float limit_magnitude(float x)
         {
@@ -157,11 +157,11 @@ namespace urx
     {
         if (this->mode == mode)
             return;
-        accumulator     = 0.0f;
-        this->mode      = mode;
+        accumulator = 0.0f;
+        this->mode  = mode;
         // The restarted sum is rebuilt from the history by the next call,
         // not a refresh period later: until then the level would read 0.
-        refresh         = REFRESH_PERIOD;
+        refresh = REFRESH_PERIOD;
     }
 
     void Sidechain::set_gain(float gain)

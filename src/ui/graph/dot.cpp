@@ -118,8 +118,8 @@ namespace urx
         canvas->center(center, &x, &y);
         if ((!base->apply(canvas, &x, &y, &hpos, 1)) || (!along->apply(canvas, &x, &y, &vpos, 1)))
             return;
-        real_x      = canvas_coordinate(x);
-        real_y      = canvas_coordinate(y);
+        real_x = canvas_coordinate(x);
+        real_y = canvas_coordinate(y);
 
         const Color &c1 = colour;
         Color        c2(colour);

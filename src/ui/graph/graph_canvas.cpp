@@ -33,14 +33,14 @@ namespace urx
         // from the left edge to the right edge.
         if (fabsf(a) > fabsf(b))
         {
-            const float x1  = -(c + b * top) / a;
-            const float x2  = -(c - b * top) / a;
+            const float x1 = -(c + b * top) / a;
+            const float x2 = -(c - b * top) / a;
             line(canvas_coordinate(x1), canvas_top, canvas_coordinate(x2), -canvas_top);
         }
         else
         {
-            const float y1  = -(c + a * left) / b;
-            const float y2  = -(c - a * left) / b;
+            const float y1 = -(c + a * left) / b;
+            const float y2 = -(c - a * left) / b;
             line(canvas_left, canvas_coordinate(y1), -canvas_left, canvas_coordinate(y2));
         }
     }
