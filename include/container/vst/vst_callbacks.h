@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include <container/vst/vst_interface.h>
+#include <core/plugin.h>
 #include <metadata/plugin_metadata.h>
 
 // The functions behind the AEffect a host receives, and the effect's
@@ -24,6 +25,9 @@ namespace urx
     // unique_id, created and initialised; null when none matches or memory
     // runs out.
     AEffect    *vst_instantiate(const char *bundle_path, int32_t unique_id, vst_host_callback_t callback);
+    // Host thread: the effect of a plug-in object, which it takes over
+    // (deleted also on failure); null when memory runs out.
+    AEffect    *vst_wrap_plugin(plugin_t *plugin, const char *bundle_path, vst_host_callback_t callback);
     // Host thread: destroys the instance and deletes the effect.
     void        vst_finalize(AEffect *effect);
 

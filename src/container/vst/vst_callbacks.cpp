@@ -107,19 +107,19 @@ namespace urx
     {
         dsp::init();
 
-        const plugin_metadata_t *meta   = nullptr;
-        plugin_t *plugin                = nullptr;
         for (size_t i = 0; i < plugin_factories_count; ++i)
         {
             if (vst_cconst(plugin_factories[i].metadata->vst_uid) != unique_id)
                 continue;
-            meta    = plugin_factories[i].metadata;
-            plugin  = plugin_factories[i].create();
-            break;
+            plugin_t *plugin = plugin_factories[i].create();
+            return (plugin != nullptr) ? vst_wrap_plugin(plugin, bundle_path, callback) : nullptr;
         }
-        if (plugin == nullptr)
-            return nullptr;
+        return nullptr;
+    }
 
+    AEffect *vst_wrap_plugin(plugin_t *plugin, const char *bundle_path, vst_host_callback_t callback)
+    {
+        const plugin_metadata_t *meta   = plugin->get_metadata();
         AEffect *effect     = static_cast<AEffect *>(calloc(1, sizeof(AEffect)));
         if (effect == nullptr)
         {
@@ -134,6 +134,7 @@ namespace urx
             return nullptr;
         }
 
+        const int32_t unique_id         = vst_cconst(meta->vst_uid);
         effect->magic                   = VST_MAGIC;
         effect->dispatcher              = vst_dispatcher;
         effect->process                 = vst_process;
@@ -144,7 +145,7 @@ namespace urx
         if (vst_has_widget_factory(unique_id))
             effect->flags              |= VST_FLAG_HAS_EDITOR;
         effect->object                  = w;
-        effect->uniqueID                = vst_cconst(meta->vst_uid);
+        effect->uniqueID                = unique_id;
         effect->version                 = vst_version(meta->version);
         effect->processReplacing        = vst_process_replacing;
         effect->processDoubleReplacing  = nullptr;
