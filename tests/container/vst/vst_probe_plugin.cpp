@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <container/vst/vst_callbacks.h>
+#include <core/mesh.h>
 #include <core/path.h>
 #include <metadata/units.h>
 
@@ -68,7 +69,9 @@ namespace urx
         ProbePlugin::ProbePlugin(const plugin_metadata_t &meta):
             plugin_t(meta),
             rate(-1),
-            updates(0)
+            updates(0),
+            new_latency(0),
+            fill_mesh(false)
         {
         }
 
@@ -106,9 +109,22 @@ namespace urx
             if ((in != nullptr) && (out != nullptr))
                 memcpy(out->getBuffer<float>(), in->getBuffer<float>(), samples * sizeof(float));
 
+            latency     = new_latency;
+
             IPort *peak = port("peak");
-            for (float v : peak_values)
-                peak->setValue(v);
+            if (peak != nullptr)
+                for (float v : peak_values)
+                    peak->setValue(v);
+
+            IPort *curve = port("curve");
+            mesh_t *mesh = (curve != nullptr) ? curve->getBuffer<mesh_t>() : nullptr;
+            if ((fill_mesh) && (mesh != nullptr) && (mesh->isEmpty()))
+            {
+                for (size_t b = 0; b < 2; ++b)
+                    for (size_t i = 0; i < 4; ++i)
+                        mesh->arrays[b][i] = float(b * 10 + i);
+                mesh->data(2, 4);
+            }
 
             IPort *mi = port("midi_in"), *mo = port("midi_out");
             if ((mi == nullptr) || (mo == nullptr))

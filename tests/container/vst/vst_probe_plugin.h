@@ -33,12 +33,15 @@ namespace urx
                 std::vector<midi_event_t>   midi_extra;     // sent after the echo of the input
                 std::vector<std::string>    paths_taken;
                 std::vector<float>          peak_values;    // written to "peak" in each process
+                long                        new_latency;    // taken in each process
+                bool                        fill_mesh;      // fill "curve" when it is empty
 
             public:
                 explicit ProbePlugin(const plugin_metadata_t &meta = probe_metadata);
 
                 IPort                      *port(const char *id) const;
                 size_t                      port_count() const  { return ports.size(); }
+                long                        sample_rate_set() const { return sample_rate; }
 
                 virtual void                update_sample_rate(long sr) override;
                 virtual void                update_settings() override;

@@ -11,11 +11,15 @@ namespace urx
     {
         namespace
         {
-            // The host whose effect is being created or driven; the tests
-            // drive one effect at a time from one thread.
-            VSTTestHost *current = nullptr;
-
             constexpr uint8_t GUARD = 0xA5;
+        }
+
+        // The host whose effect is being created or driven; the tests drive
+        // one effect at a time from one thread.
+        VSTTestHost *&VSTTestHost::current_host()
+        {
+            static VSTTestHost *host = nullptr;
+            return host;
         }
 
         VSTTestHost::VSTTestHost():
@@ -32,8 +36,8 @@ namespace urx
                 close();
             if (library != nullptr)
                 dlclose(library);
-            if (current == this)
-                current = nullptr;
+            if (current_host() == this)
+                current_host() = nullptr;
         }
 
         bool VSTTestHost::load(const char *path)
@@ -51,20 +55,20 @@ namespace urx
             if (entry == nullptr)
                 return false;
 
-            current = this;
+            current_host() = this;
             eff     = entry(callback);
             return eff != nullptr;
         }
 
         void VSTTestHost::adopt(AEffect *effect)
         {
-            current = this;
+            current_host() = this;
             eff     = effect;
         }
 
         intptr_t VSTTestHost::dispatch(int32_t opcode, int32_t index, intptr_t value, void *ptr, float opt)
         {
-            current = this;
+            current_host() = this;
             return eff->dispatcher(eff, opcode, index, value, ptr, opt);
         }
 
@@ -101,13 +105,13 @@ namespace urx
 
         void VSTTestHost::set_parameter(int32_t index, float x)
         {
-            current = this;
+            current_host() = this;
             eff->setParameter(eff, index, x);
         }
 
         float VSTTestHost::get_parameter(int32_t index)
         {
-            current = this;
+            current_host() = this;
             return eff->getParameter(eff, index);
         }
 
@@ -126,7 +130,7 @@ namespace urx
                 outs.push_back(b.data());
                 frames = b.size();
             }
-            current = this;
+            current_host() = this;
             if (accumulate)
                 eff->process(eff, ins.data(), outs.data(), int32_t(frames));
             else
@@ -159,7 +163,7 @@ namespace urx
 
         intptr_t VSTTestHost::callback(AEffect *, int32_t opcode, int32_t index, intptr_t, void *ptr, float opt)
         {
-            VSTTestHost *h = current;
+            VSTTestHost *h = current_host();
             if (h == nullptr)
                 return 0;
             switch (opcode)

@@ -49,8 +49,14 @@ namespace urx
                 // else main) for the effect; false when either fails. The
                 // library stays loaded until the host is deleted.
                 bool                load(const char *path);
-                // Adopts an effect made in this process (no library).
+                // Adopts an effect made in this process (no library) with
+                // callback() as its host callback.
                 void                adopt(AEffect *effect);
+                // The host callback, for effects made in this process; it
+                // records into the host that last adopted or drove one.
+                static vst_host_callback_t  host_callback()     { return callback; }
+                // Makes this host the one the callback records into.
+                void                select()                        { current_host() = this; }
                 // The version the callback answers (default 2400).
                 void                set_version_answer(intptr_t v)  { version_answer = v; }
 
@@ -85,6 +91,7 @@ namespace urx
                 void                                clear_records();
 
             private:
+                static VSTTestHost *&current_host();
                 static intptr_t     callback(AEffect *effect, int32_t opcode, int32_t index,
                                              intptr_t value, void *ptr, float opt);
         };
