@@ -5,6 +5,7 @@
 #include <container/vst/vst_callbacks.h>
 #include <core/mesh.h>
 #include <core/path.h>
+#include <dsp/dsp.h>
 #include <metadata/units.h>
 
 namespace urx
@@ -139,6 +140,8 @@ namespace urx
 
         AEffect *make_probe_effect(ProbePlugin **plugin, vst_host_callback_t callback, const plugin_metadata_t &meta)
         {
+            // As vst_instantiate does before it makes a plug-in.
+            dsp::init();
             ProbePlugin *p  = new ProbePlugin(meta);
             *plugin         = p;
             return vst_wrap_plugin(p, "/nonexistent", callback);
