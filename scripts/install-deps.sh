@@ -10,6 +10,7 @@ packages=(
   libcairo2-dev libsndfile1-dev libexpat1-dev libgtk2.0-dev libx11-dev
   libjack-jackd2-dev jackd2 lv2-dev ladspa-sdk
   lilv-utils sordi jalv sox xvfb xdotool qemu-user
+  zam-plugins ardour
 )
 
 missing=()
