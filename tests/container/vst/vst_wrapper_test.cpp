@@ -3,6 +3,7 @@
 // parameter mapping, MIDI in and out, and the editor-side ports.
 
 #include <math.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
@@ -105,6 +106,21 @@ namespace urx
             e->dispatcher(e, 1, 0, 0, nullptr, 0.0f);
 
             EXPECT_EQ(vst_instantiate("/nonexistent", 0, nullptr), nullptr);
+        }
+
+        TEST(VSTInstance, WithoutADisplayTheEditorDoesNotOpen)
+        {
+            unsetenv("DISPLAY");
+            AEffect *e = vst_instantiate("/nonexistent", 0x6C71706D, nullptr);
+            ASSERT_NE(e, nullptr);
+            EXPECT_TRUE(e->flags & VST_FLAG_HAS_EDITOR);
+            for (int round = 0; round < 2; ++round)
+            {
+                EXPECT_EQ(e->dispatcher(e, 14, 0, 0, reinterpret_cast<void *>(1), 0.0f), 0);
+                EXPECT_EQ(e->dispatcher(e, 19, 0, 0, nullptr, 0.0f), 1);
+                EXPECT_EQ(e->dispatcher(e, 15, 0, 0, nullptr, 0.0f), 1);
+            }
+            e->dispatcher(e, 1, 0, 0, nullptr, 0.0f);
         }
 
         TEST(VSTInstance, PackedIdentifiers)
