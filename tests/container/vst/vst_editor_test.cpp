@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 // GoogleTest first: Xlib's macros (None, Bool) clash with its names.
@@ -37,16 +38,27 @@ namespace urx
                 return GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
             }
 
-            // What the X server shows of a window, as a pixbuf.
-            GdkPixbuf *grab(Window w, int *width, int *height)
+            // The window's size, and its part on the screen (the window
+            // starts at the screen's origin): the server holds no pixels
+            // beyond the screen's edges.
+            void window_size(Window w, int *width, int *height, int *visible_width, int *visible_height)
             {
                 XWindowAttributes a;
                 XGetWindowAttributes(x_display(), w, &a);
-                *width  = a.width;
-                *height = a.height;
+                *width          = a.width;
+                *height         = a.height;
+                *visible_width  = std::min(a.width, DisplayWidth(x_display(), DefaultScreen(x_display())));
+                *visible_height = std::min(a.height, DisplayHeight(x_display(), DefaultScreen(x_display())));
+            }
+
+            // What the X server shows of a window's part on the screen.
+            GdkPixbuf *grab(Window w, int *width, int *height)
+            {
+                int full_w, full_h;
+                window_size(w, &full_w, &full_h, width, height);
                 GdkWindow *gw = gdk_window_foreign_new(GdkNativeWindow(w));
                 GdkPixbuf *pb = gdk_pixbuf_get_from_drawable(nullptr, gw, gdk_colormap_get_system(),
-                                                             0, 0, 0, 0, a.width, a.height);
+                                                             0, 0, 0, 0, *width, *height);
                 g_object_unref(gw);
                 return pb;
             }
@@ -106,16 +118,22 @@ namespace urx
                     pump_events();
                 }
 
-                // Idle calls as a host makes them, until the X server has
+                // Idle calls as a host makes them, a little more than a
+                // redraw period apart, so that the editor's timers (port
+                // sync and redraw, 50 ms each) fire, until the X server has
                 // drawn everything.
                 void idle()
                 {
-                    for (int i = 0; i < 5; ++i)
+                    for (int i = 0; i < 6; ++i)
                     {
                         host.dispatch(19);
                         XSync(x_display(), False);
                         pump_events();
+                        g_usleep(60 * 1000);
                     }
+                    host.dispatch(19);
+                    XSync(x_display(), False);
+                    pump_events();
                 }
 
                 ERect rect()
@@ -140,23 +158,22 @@ namespace urx
             // The host window took the editor's size, which the rectangle
             // tells.
             const ERect r   = rect();
-            int w = 0, h = 0;
-            GdkPixbuf *pb   = grab(window, &w, &h);
-            ASSERT_NE(pb, nullptr);
-            EXPECT_GT(w, 100);
-            EXPECT_GT(h, 100);
+            int full_w = 0, full_h = 0, w = 0, h = 0;
+            window_size(window, &full_w, &full_h, &w, &h);
+            EXPECT_GT(full_w, 100);
+            EXPECT_GT(full_h, 100);
             EXPECT_EQ(r.top, 0);
             EXPECT_EQ(r.left, 0);
-            EXPECT_EQ(r.right, w - 1);
-            EXPECT_EQ(r.bottom, h - 1);
+            EXPECT_EQ(r.right, full_w - 1);
+            EXPECT_EQ(r.bottom, full_h - 1);
+            GdkPixbuf *pb   = grab(window, &w, &h);
+            ASSERT_NE(pb, nullptr);
             EXPECT_FALSE(save(pb, std::string("editor_") + meta->lv2_uid).empty());
 
-            // The editor covers the window: none of these points of its
-            // part on the screen shows the host's background.
-            const int sw = (w < DisplayWidth(x_display(), 0)) ? w : DisplayWidth(x_display(), 0);
-            const int sh = (h < DisplayHeight(x_display(), 0)) ? h : DisplayHeight(x_display(), 0);
-            const int xs[] = { 1, sw / 4, sw / 2, 3 * sw / 4, sw - 2 };
-            const int ys[] = { 1, sh / 4, sh / 2, 3 * sh / 4, sh - 2 };
+            // The editor covers the window: none of these points shows the
+            // host's background.
+            const int xs[] = { 1, w / 4, w / 2, 3 * w / 4, w - 2 };
+            const int ys[] = { 1, h / 4, h / 2, 3 * h / 4, h - 2 };
             for (int x : xs)
                 for (int y : ys)
                     EXPECT_NE(pixel(pb, x, y), HOST_RGB) << "at " << x << ", " << y;
