@@ -219,10 +219,8 @@ namespace urx
         TEST_F(LV2Hosts, SordValidateFindsNoError)
         {
             std::string out;
-            // The schemas are the specification's own Turtle: the folder also
-            // holds the bundles of other plug-ins, whose errors are not ours.
-            const int status = shell("sord_validate $(dpkg -L lv2-dev | grep '^" URX_LV2_SCHEMAS "/.*\\.ttl$') '"
-                                     URX_LV2_PATH "'/urx-plugins.lv2/*.ttl", &out);
+            // The schema bundles, each quoted.
+            const int status = shell("sord_validate $(find " URX_LV2_SCHEMAS " -name '*.ttl') '" URX_LV2_PATH "'/urx-plugins.lv2/*.ttl", &out);
             EXPECT_EQ(status, 0) << out;
             EXPECT_EQ(out.find("error:"), std::string::npos) << out;
             EXPECT_NE(out.find("Found 0 errors"), std::string::npos) << out;
