@@ -9,7 +9,7 @@ namespace urx
     class VSTAudioPort: public VSTPort
     {
         protected:
-            float      *buffer;
+            float *buffer;
 
         public:
             // Host thread.
@@ -17,8 +17,8 @@ namespace urx
 
         public:
             // Audio thread.
-            virtual void   *getBuffer() override;
-            void            bind(float *data) { buffer = data; }
+            virtual void *getBuffer() override;
+            void          bind(float *data) { buffer = data; }
     };
 }
 

@@ -11,11 +11,11 @@ namespace urx
 {
     inline void vst_write_be32(void *dst, uint32_t v)
     {
-        uint8_t *p  = static_cast<uint8_t *>(dst);
-        p[0]        = uint8_t(v >> 24);
-        p[1]        = uint8_t(v >> 16);
-        p[2]        = uint8_t(v >> 8);
-        p[3]        = uint8_t(v);
+        uint8_t *p = static_cast<uint8_t *>(dst);
+        p[0]       = uint8_t(v >> 24);
+        p[1]       = uint8_t(v >> 16);
+        p[2]       = uint8_t(v >> 8);
+        p[3]       = uint8_t(v);
     }
 
     inline uint32_t vst_read_be32(const void *src)
@@ -34,7 +34,7 @@ namespace urx
     inline float vst_read_be_float(const void *src)
     {
         const uint32_t bits = vst_read_be32(src);
-        float v;
+        float          v;
         memcpy(&v, &bits, sizeof(v));
         return v;
     }

@@ -20,100 +20,100 @@ extern "C"
     // Effect side.
     typedef intptr_t (*vst_dispatcher_t)(AEffect *effect, int32_t opcode, int32_t index,
                                          intptr_t value, void *ptr, float opt);
-    typedef void     (*vst_process_t)(AEffect *effect, float **inputs, float **outputs, int32_t frames);
-    typedef void     (*vst_process_double_t)(AEffect *effect, double **inputs, double **outputs, int32_t frames);
-    typedef void     (*vst_set_parameter_t)(AEffect *effect, int32_t index, float value);
-    typedef float    (*vst_get_parameter_t)(AEffect *effect, int32_t index);
+    typedef void (*vst_process_t)(AEffect *effect, float **inputs, float **outputs, int32_t frames);
+    typedef void (*vst_process_double_t)(AEffect *effect, double **inputs, double **outputs, int32_t frames);
+    typedef void (*vst_set_parameter_t)(AEffect *effect, int32_t index, float value);
+    typedef float (*vst_get_parameter_t)(AEffect *effect, int32_t index);
 }
 
 // The effect object handed to the host.
 struct AEffect
 {
-    int32_t                 magic;
-    vst_dispatcher_t        dispatcher;
-    vst_process_t           process;            // accumulating
-    vst_set_parameter_t     setParameter;
-    vst_get_parameter_t     getParameter;
-    int32_t                 numPrograms;
-    int32_t                 numParams;
-    int32_t                 numInputs;
-    int32_t                 numOutputs;
-    int32_t                 flags;
-    intptr_t                reserved1;
-    intptr_t                reserved2;
-    int32_t                 initialDelay;
-    int32_t                 realQualities;
-    int32_t                 offQualities;
-    float                   ioRatio;
-    void                   *object;             // the effect's own data
-    void                   *user;               // the host's own data
-    int32_t                 uniqueID;
-    int32_t                 version;
-    vst_process_t           processReplacing;
-    vst_process_double_t    processDoubleReplacing;
-    char                    future[56];
+        int32_t              magic;
+        vst_dispatcher_t     dispatcher;
+        vst_process_t        process; // accumulating
+        vst_set_parameter_t  setParameter;
+        vst_get_parameter_t  getParameter;
+        int32_t              numPrograms;
+        int32_t              numParams;
+        int32_t              numInputs;
+        int32_t              numOutputs;
+        int32_t              flags;
+        intptr_t             reserved1;
+        intptr_t             reserved2;
+        int32_t              initialDelay;
+        int32_t              realQualities;
+        int32_t              offQualities;
+        float                ioRatio;
+        void                *object; // the effect's own data
+        void                *user;   // the host's own data
+        int32_t              uniqueID;
+        int32_t              version;
+        vst_process_t        processReplacing;
+        vst_process_double_t processDoubleReplacing;
+        char                 future[56];
 };
 
 // One event of a list; MIDI events are 32 bytes.
 struct VstEvent
 {
-    int32_t                 type;
-    int32_t                 byteSize;
-    int32_t                 deltaFrames;
-    int32_t                 flags;
-    char                    data[16];
+        int32_t type;
+        int32_t byteSize;
+        int32_t deltaFrames;
+        int32_t flags;
+        char    data[16];
 };
 
 struct VstMidiEvent
 {
-    int32_t                 type;
-    int32_t                 byteSize;
-    int32_t                 deltaFrames;
-    int32_t                 flags;
-    int32_t                 noteLength;
-    int32_t                 noteOffset;
-    char                    midiData[4];
-    char                    detune;
-    char                    noteOffVelocity;
-    char                    reserved1;
-    char                    reserved2;
+        int32_t type;
+        int32_t byteSize;
+        int32_t deltaFrames;
+        int32_t flags;
+        int32_t noteLength;
+        int32_t noteOffset;
+        char    midiData[4];
+        char    detune;
+        char    noteOffVelocity;
+        char    reserved1;
+        char    reserved2;
 };
 
 // An event list: numEvents pointers follow in place of the two declared.
 struct VstEvents
 {
-    int32_t                 numEvents;
-    intptr_t                reserved;
-    VstEvent               *events[2];
+        int32_t   numEvents;
+        intptr_t  reserved;
+        VstEvent *events[2];
 };
 
 // The editor's rectangle, in pixels.
 struct ERect
 {
-    int16_t                 top;
-    int16_t                 left;
-    int16_t                 bottom;
-    int16_t                 right;
+        int16_t top;
+        int16_t left;
+        int16_t bottom;
+        int16_t right;
 };
 
 struct VstParameterProperties
 {
-    float                   stepFloat;
-    float                   smallStepFloat;
-    float                   largeStepFloat;
-    char                    label[64];
-    int32_t                 flags;
-    int32_t                 minInteger;
-    int32_t                 maxInteger;
-    int32_t                 stepInteger;
-    int32_t                 largeStepInteger;
-    char                    shortLabel[8];
-    int16_t                 displayIndex;
-    int16_t                 category;
-    int16_t                 numParametersInCategory;
-    int16_t                 reserved;
-    char                    categoryLabel[24];
-    char                    future[16];
+        float   stepFloat;
+        float   smallStepFloat;
+        float   largeStepFloat;
+        char    label[64];
+        int32_t flags;
+        int32_t minInteger;
+        int32_t maxInteger;
+        int32_t stepInteger;
+        int32_t largeStepInteger;
+        char    shortLabel[8];
+        int16_t displayIndex;
+        int16_t category;
+        int16_t numParametersInCategory;
+        int16_t reserved;
+        char    categoryLabel[24];
+        char    future[16];
 };
 
 namespace urx
@@ -125,69 +125,69 @@ namespace urx
                        (uint32_t(uint8_t(c)) << 8) | uint32_t(uint8_t(d)));
     }
 
-    constexpr int32_t VST_MAGIC                 = vst_fourcc('V', 's', 't', 'P');
-    constexpr int32_t VST_IDENTIFY              = vst_fourcc('N', 'v', 'E', 'f');
-    constexpr int32_t VST_VERSION               = 2400;
+    constexpr int32_t VST_MAGIC    = vst_fourcc('V', 's', 't', 'P');
+    constexpr int32_t VST_IDENTIFY = vst_fourcc('N', 'v', 'E', 'f');
+    constexpr int32_t VST_VERSION  = 2400;
 
     // Effect flags.
-    constexpr int32_t VST_FLAG_HAS_EDITOR       = 0x01;
-    constexpr int32_t VST_FLAG_CAN_REPLACE      = 0x10;
-    constexpr int32_t VST_FLAG_PROGRAM_CHUNKS   = 0x20;
-    constexpr int32_t VST_FLAG_IS_SYNTH         = 0x100;
+    constexpr int32_t VST_FLAG_HAS_EDITOR     = 0x01;
+    constexpr int32_t VST_FLAG_CAN_REPLACE    = 0x10;
+    constexpr int32_t VST_FLAG_PROGRAM_CHUNKS = 0x20;
+    constexpr int32_t VST_FLAG_IS_SYNTH       = 0x100;
 
     // Event types.
-    constexpr int32_t VST_EVENT_MIDI            = 1;
+    constexpr int32_t VST_EVENT_MIDI = 1;
 
     // Parameter-property flags.
-    constexpr int32_t VST_PP_IS_SWITCH          = 0x01;
-    constexpr int32_t VST_PP_INTEGER_MIN_MAX    = 0x02;
-    constexpr int32_t VST_PP_FLOAT_STEP         = 0x04;
-    constexpr int32_t VST_PP_INTEGER_STEP       = 0x08;
+    constexpr int32_t VST_PP_IS_SWITCH       = 0x01;
+    constexpr int32_t VST_PP_INTEGER_MIN_MAX = 0x02;
+    constexpr int32_t VST_PP_FLOAT_STEP      = 0x04;
+    constexpr int32_t VST_PP_INTEGER_STEP    = 0x08;
 
     // Host to effect.
     enum vst_effect_opcode_t
     {
-        VST_EFF_OPEN                = 0,
-        VST_EFF_CLOSE               = 1,
-        VST_EFF_GET_PARAM_LABEL     = 6,
-        VST_EFF_GET_PARAM_DISPLAY   = 7,
-        VST_EFF_GET_PARAM_NAME      = 8,
-        VST_EFF_SET_SAMPLE_RATE     = 10,
-        VST_EFF_SET_BLOCK_SIZE      = 11,
-        VST_EFF_MAINS_CHANGED       = 12,
-        VST_EFF_EDIT_GET_RECT       = 13,
-        VST_EFF_EDIT_OPEN           = 14,
-        VST_EFF_EDIT_CLOSE          = 15,
-        VST_EFF_EDIT_IDLE           = 19,
-        VST_EFF_IDENTIFY            = 22,
-        VST_EFF_GET_CHUNK           = 23,
-        VST_EFF_SET_CHUNK           = 24,
-        VST_EFF_PROCESS_EVENTS      = 25,
-        VST_EFF_CAN_BE_AUTOMATED    = 26,
-        VST_EFF_GET_PLUG_CATEGORY   = 35,
+        VST_EFF_OPEN                           = 0,
+        VST_EFF_CLOSE                          = 1,
+        VST_EFF_GET_PARAM_LABEL                = 6,
+        VST_EFF_GET_PARAM_DISPLAY              = 7,
+        VST_EFF_GET_PARAM_NAME                 = 8,
+        VST_EFF_SET_SAMPLE_RATE                = 10,
+        VST_EFF_SET_BLOCK_SIZE                 = 11,
+        VST_EFF_MAINS_CHANGED                  = 12,
+        VST_EFF_EDIT_GET_RECT                  = 13,
+        VST_EFF_EDIT_OPEN                      = 14,
+        VST_EFF_EDIT_CLOSE                     = 15,
+        VST_EFF_EDIT_IDLE                      = 19,
+        VST_EFF_IDENTIFY                       = 22,
+        VST_EFF_GET_CHUNK                      = 23,
+        VST_EFF_SET_CHUNK                      = 24,
+        VST_EFF_PROCESS_EVENTS                 = 25,
+        VST_EFF_CAN_BE_AUTOMATED               = 26,
+        VST_EFF_GET_PLUG_CATEGORY              = 35,
         VST_EFF_SET_BLOCK_SIZE_AND_SAMPLE_RATE = 43,
-        VST_EFF_GET_EFFECT_NAME     = 45,
-        VST_EFF_GET_VENDOR_STRING   = 47,
-        VST_EFF_GET_PRODUCT_STRING  = 48,
-        VST_EFF_GET_VENDOR_VERSION  = 49,
-        VST_EFF_CAN_DO              = 51,
-        VST_EFF_GET_PARAMETER_PROPERTIES = 56,
-        VST_EFF_GET_VST_VERSION     = 58
+        VST_EFF_GET_EFFECT_NAME                = 45,
+        VST_EFF_GET_VENDOR_STRING              = 47,
+        VST_EFF_GET_PRODUCT_STRING             = 48,
+        VST_EFF_GET_VENDOR_VERSION             = 49,
+        VST_EFF_CAN_DO                         = 51,
+        VST_EFF_GET_PARAMETER_PROPERTIES       = 56,
+        VST_EFF_GET_VST_VERSION                = 58
     };
 
     // Effect to host.
     enum vst_host_opcode_t
     {
-        VST_HOST_AUTOMATE           = 0,
-        VST_HOST_VERSION            = 1,
-        VST_HOST_PROCESS_EVENTS     = 8
+        VST_HOST_AUTOMATE       = 0,
+        VST_HOST_VERSION        = 1,
+        VST_HOST_PROCESS_EVENTS = 8
     };
 
     // Room the texts have in the host's buffers, NUL included.
-    constexpr size_t VST_PARAM_TEXT_SIZE        = 9;    // label, display, name
-    constexpr size_t VST_EFFECT_NAME_SIZE       = 32;
-    constexpr size_t VST_VENDOR_STRING_SIZE     = 64;
-    constexpr size_t VST_PRODUCT_STRING_SIZE    = 64;
+    constexpr size_t VST_PARAM_TEXT_SIZE     = 9; // label, display, name
+    constexpr size_t VST_EFFECT_NAME_SIZE    = 32;
+    constexpr size_t VST_VENDOR_STRING_SIZE  = 64;
+    constexpr size_t VST_PRODUCT_STRING_SIZE = 64;
 
     // The layout hosts were compiled against.
 #if UINTPTR_MAX == 0xffffffffu

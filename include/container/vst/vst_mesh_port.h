@@ -15,7 +15,7 @@ namespace urx
     class VSTMeshPort: public VSTPort
     {
         protected:
-            mesh_t         *mesh;
+            mesh_t *mesh;
 
         public:
             // Host thread.
@@ -24,9 +24,9 @@ namespace urx
 
         public:
             // Host thread: false when the mesh could not be allocated.
-            bool            init();
+            bool init();
             // Audio thread.
-            virtual void   *getBuffer() override;
+            virtual void *getBuffer() override;
     };
 }
 

@@ -12,7 +12,7 @@ namespace urx
     class VSTMeterPort: public VSTPort
     {
         protected:
-            std::atomic<float>  value;
+            std::atomic<float> value;
 
         public:
             // Host thread.
@@ -20,12 +20,12 @@ namespace urx
 
         public:
             // Audio thread.
-            virtual float       getValue() override;
-            virtual void        setValue(float v) override;
+            virtual float getValue() override;
+            virtual void  setValue(float v) override;
 
         public:
             // Editor thread: the value, reset to 0 in the same step.
-            float               take_value() { return value.exchange(0.0f); }
+            float take_value() { return value.exchange(0.0f); }
     };
 }
 

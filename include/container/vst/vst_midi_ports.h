@@ -10,7 +10,7 @@ namespace urx
     class VSTMidiInputPort: public VSTPort
     {
         protected:
-            midi_t          queue;
+            midi_t queue;
 
         public:
             // Host thread.
@@ -18,11 +18,11 @@ namespace urx
 
         public:
             // Audio thread.
-            virtual void   *getBuffer() override;
-            virtual void    post_process(size_t samples) override;
+            virtual void *getBuffer() override;
+            virtual void  post_process(size_t samples) override;
             // Audio thread: the MIDI events of a host event list, in order; a
             // malformed message ends the walk.
-            void            receive(const VstEvents *events);
+            void receive(const VstEvents *events);
     };
 
     // MIDI output: the plug-in's events go to the host after processing.
@@ -32,14 +32,14 @@ namespace urx
             // A host event list with room for every event of the queue.
             struct event_list_t
             {
-                VstEvents   head;
-                VstEvent   *more[MIDI_EVENTS_MAX];
+                    VstEvents head;
+                    VstEvent *more[MIDI_EVENTS_MAX];
             };
 
         protected:
-            midi_t          queue;
-            event_list_t    list;
-            VstMidiEvent    records[MIDI_EVENTS_MAX];
+            midi_t       queue;
+            event_list_t list;
+            VstMidiEvent records[MIDI_EVENTS_MAX];
 
         public:
             // Host thread.
@@ -47,8 +47,8 @@ namespace urx
 
         public:
             // Audio thread.
-            virtual void   *getBuffer() override;
-            virtual void    post_process(size_t samples) override;
+            virtual void *getBuffer() override;
+            virtual void  post_process(size_t samples) override;
     };
 }
 

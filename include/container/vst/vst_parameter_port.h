@@ -15,10 +15,10 @@ namespace urx
     class VSTParameterPort: public VSTPort
     {
         protected:
-            std::atomic<float>      value;
-            float                   prev_normalized;    // at the last post_process
-            std::atomic<float>      normalized;
-            std::atomic<uint32_t>   serial;             // moves on every host set
+            std::atomic<float>    value;
+            float                 prev_normalized; // at the last post_process
+            std::atomic<float>    normalized;
+            std::atomic<uint32_t> serial; // moves on every host set
 
         public:
             // Host thread.
@@ -26,22 +26,22 @@ namespace urx
 
         public:
             // Audio thread.
-            virtual float       getValue() override;
-            virtual void        setValue(float v) override;
-            virtual bool        pre_process(size_t samples) override;
-            virtual void        post_process(size_t samples) override;
+            virtual float getValue() override;
+            virtual void  setValue(float v) override;
+            virtual bool  pre_process(size_t samples) override;
+            virtual void  post_process(size_t samples) override;
             // Editor or host thread: the value, then automation to the host.
-            virtual void        writeValue(float v) override;
-            virtual size_t      serial_size() override;
-            virtual ssize_t     serialize(void *buf, size_t size) override;
-            virtual ssize_t     deserialize(const void *buf, size_t size) override;
+            virtual void    writeValue(float v) override;
+            virtual size_t  serial_size() override;
+            virtual ssize_t serialize(void *buf, size_t size) override;
+            virtual ssize_t deserialize(const void *buf, size_t size) override;
 
         public:
             // Any thread: the host's set (setParameter); ignored when x
             // equals the value the host sees.
-            void                set_normalized(float x);
-            float               get_normalized() const  { return normalized.load(std::memory_order_relaxed); }
-            uint32_t            get_serial() const      { return serial.load(std::memory_order_acquire); }
+            void     set_normalized(float x);
+            float    get_normalized() const { return normalized.load(std::memory_order_relaxed); }
+            uint32_t get_serial() const { return serial.load(std::memory_order_acquire); }
     };
 }
 

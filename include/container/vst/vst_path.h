@@ -16,20 +16,20 @@ namespace urx
     class vst_path_t: public path_t
     {
         public:
-            static constexpr size_t PATH_SIZE   = 4096;     // NUL included
-            static constexpr int    F_PENDING   = 0x1;      // a new path waits for the plug-in
-            static constexpr int    F_ACCEPTED  = 0x2;      // the plug-in took it
+            static constexpr size_t PATH_SIZE  = 4096; // NUL included
+            static constexpr int    F_PENDING  = 0x1;  // a new path waits for the plug-in
+            static constexpr int    F_ACCEPTED = 0x2;  // the plug-in took it
 
         public:
-            int             lock;               // 1 free, 0 taken
-            uint32_t        request_serial;     // submissions
-            uint32_t        commit_serial;      // submissions taken over
-            uint32_t        ui_serial;          // paths taken over, for the editor
-            uint32_t        ui_seen;            // paths the editor has copied
-            int             flags;
-            char            path[PATH_SIZE];
-            char            request[PATH_SIZE];
-            char            ui_path[PATH_SIZE];
+            int      lock;           // 1 free, 0 taken
+            uint32_t request_serial; // submissions
+            uint32_t commit_serial;  // submissions taken over
+            uint32_t ui_serial;      // paths taken over, for the editor
+            uint32_t ui_seen;        // paths the editor has copied
+            int      flags;
+            char     path[PATH_SIZE];
+            char     request[PATH_SIZE];
+            char     ui_path[PATH_SIZE];
 
         public:
             vst_path_t();
@@ -40,20 +40,20 @@ namespace urx
             virtual void        accept() override;
             virtual void        commit() override;
             // Audio thread: never waits; takes a new request over.
-            virtual bool        pending() override;
-            virtual bool        accepted() override;
+            virtual bool pending() override;
+            virtual bool accepted() override;
 
         public:
             // Editor or host thread: the next path, at most PATH_SIZE - 1
             // bytes of text (it may hold no NUL); waits for the lock.
-            void                submit(const char *text, size_t size);
+            void submit(const char *text, size_t size);
             // Editor thread: copies a new current path into ui_path; false
             // when there was none or the lock was taken.
-            bool                sync_ui();
+            bool sync_ui();
 
         private:
-            bool                try_lock();
-            void                unlock();
+            bool try_lock();
+            void unlock();
     };
 }
 

@@ -11,10 +11,10 @@ namespace urx
     {
         public:
             // Longest text a chunk entry holds.
-            static constexpr size_t CHUNK_TEXT_MAX  = 32767;
+            static constexpr size_t CHUNK_TEXT_MAX = 32767;
 
         protected:
-            vst_path_t      path;
+            vst_path_t path;
 
         public:
             // Host thread.
@@ -22,16 +22,16 @@ namespace urx
 
         public:
             // Audio thread.
-            virtual void       *getBuffer() override;
-            virtual bool        pre_process(size_t samples) override;
+            virtual void *getBuffer() override;
+            virtual bool  pre_process(size_t samples) override;
             // Host thread: a length prefix of one byte below 128, else two
             // (0x80 | high byte, low byte), then the text without NUL.
-            virtual size_t      serial_size() override;
-            virtual ssize_t     serialize(void *buf, size_t size) override;
-            virtual ssize_t     deserialize(const void *buf, size_t size) override;
+            virtual size_t  serial_size() override;
+            virtual ssize_t serialize(void *buf, size_t size) override;
+            virtual ssize_t deserialize(const void *buf, size_t size) override;
 
         public:
-            vst_path_t         *get_path() { return &path; }
+            vst_path_t *get_path() { return &path; }
     };
 }
 

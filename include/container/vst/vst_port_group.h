@@ -11,9 +11,9 @@ namespace urx
     class VSTPortGroup: public VSTPort
     {
         protected:
-            std::atomic<int32_t>    value;          // selected row
-            size_t                  member_count;
-            size_t                  row_count;
+            std::atomic<int32_t> value; // selected row
+            size_t               member_count;
+            size_t               row_count;
 
         public:
             // Host thread.
@@ -21,17 +21,17 @@ namespace urx
 
         public:
             // Any thread.
-            virtual float       getValue() override;
+            virtual float getValue() override;
             // Any thread: taken when it names a row.
-            virtual void        setValue(float v) override;
-            virtual size_t      serial_size() override;
-            virtual ssize_t     serialize(void *buf, size_t size) override;
+            virtual void    setValue(float v) override;
+            virtual size_t  serial_size() override;
+            virtual ssize_t serialize(void *buf, size_t size) override;
             // Host thread: a row outside the set is read and ignored.
-            virtual ssize_t     deserialize(const void *buf, size_t size) override;
+            virtual ssize_t deserialize(const void *buf, size_t size) override;
 
         public:
-            size_t              rows() const    { return row_count; }
-            size_t              members() const { return member_count; }
+            size_t rows() const { return row_count; }
+            size_t members() const { return member_count; }
     };
 }
 

@@ -23,7 +23,7 @@ namespace urx
     class VSTUIPort: public IUIPort
     {
         protected:
-            VSTPort        *port;
+            VSTPort *port;
 
         public:
             VSTUIPort(const port_t *meta, VSTPort *port);
@@ -31,44 +31,44 @@ namespace urx
 
         public:
             // Takes the twin's state over; true when something changed.
-            virtual bool    sync();
+            virtual bool sync();
             // Makes the next sync() report the state again.
-            virtual void    resync();
+            virtual void resync();
 
         public:
-            VSTPort        *twin() const { return port; }
+            VSTPort *twin() const { return port; }
     };
 
     class VSTUIParameterPort: public VSTUIPort
     {
         protected:
-            float           value;
-            uint32_t        serial;     // the twin's counter last seen
+            float    value;
+            uint32_t serial; // the twin's counter last seen
 
         public:
             VSTUIParameterPort(const port_t *meta, VSTParameterPort *port);
 
         public:
-            virtual float   getValue() override;
+            virtual float getValue() override;
             // An edit: the twin takes it and tells the host.
-            virtual void    setValue(float v) override;
-            virtual bool    sync() override;
-            virtual void    resync() override;
+            virtual void setValue(float v) override;
+            virtual bool sync() override;
+            virtual void resync() override;
     };
 
     class VSTUIMeterPort: public VSTUIPort
     {
         protected:
-            float           value;
+            float value;
 
         public:
             VSTUIMeterPort(const port_t *meta, VSTMeterPort *port);
 
         public:
-            virtual float   getValue() override;
+            virtual float getValue() override;
             // A peak meter takes the twin's value and resets it in one step.
-            virtual bool    sync() override;
-            virtual void    resync() override;
+            virtual bool sync() override;
+            virtual void resync() override;
     };
 
     class VSTUIPortGroup: public VSTUIPort
@@ -77,14 +77,14 @@ namespace urx
             VSTUIPortGroup(const port_t *meta, VSTPortGroup *port);
 
         public:
-            virtual float   getValue() override;
-            virtual void    setValue(float v) override;
+            virtual float getValue() override;
+            virtual void  setValue(float v) override;
     };
 
     class VSTUIMeshPort: public VSTUIPort
     {
         protected:
-            mesh_t         *mesh;       // own copy, same dimensions
+            mesh_t *mesh; // own copy, same dimensions
 
         public:
             VSTUIMeshPort(const port_t *meta, VSTMeshPort *port);
@@ -92,10 +92,10 @@ namespace urx
 
         public:
             // False when the mesh could not be allocated.
-            bool            init();
-            virtual void   *getBuffer() override;
+            bool          init();
+            virtual void *getBuffer() override;
             // Copies a filled twin and hands it back to the plug-in.
-            virtual bool    sync() override;
+            virtual bool sync() override;
     };
 
     class VSTUIPathPort: public VSTUIPort
@@ -105,10 +105,10 @@ namespace urx
 
         public:
             // The editor's copy of the current path.
-            virtual void   *getBuffer() override;
+            virtual void *getBuffer() override;
             // A path from the editor, at most 4095 bytes kept.
-            virtual void    write(const void *data, size_t size) override;
-            virtual bool    sync() override;
+            virtual void write(const void *data, size_t size) override;
+            virtual bool sync() override;
     };
 }
 

@@ -38,7 +38,7 @@ namespace urx
             VSTParameterPort *p = w->parameter(index);
             if ((p == nullptr) || (buf == nullptr))
                 return 0;
-            const port_t *meta  = p->metadata();
+            const port_t *meta = p->metadata();
 
             switch (opcode)
             {
@@ -59,8 +59,7 @@ namespace urx
 
         intptr_t can_do(AEffect *effect, const char *what)
         {
-            static const char * const midi_features[] =
-            {
+            static const char * const midi_features[] = {
                 "receiveVstEvents", "receiveVstMidiEvent", "sendVstEvents", "sendVstMidiEvent", nullptr
             };
             if ((!(effect->flags & VST_FLAG_IS_SYNTH)) || (what == nullptr))
@@ -120,13 +119,13 @@ namespace urx
     AEffect *vst_wrap_plugin(plugin_t *plugin, const char *bundle_path, vst_host_callback_t callback)
     {
         const plugin_metadata_t *meta   = plugin->get_metadata();
-        AEffect *effect     = static_cast<AEffect *>(calloc(1, sizeof(AEffect)));
+        AEffect                 *effect = static_cast<AEffect *>(calloc(1, sizeof(AEffect)));
         if (effect == nullptr)
         {
             delete plugin;
             return nullptr;
         }
-        VSTWrapper *w       = new (std::nothrow) VSTWrapper(plugin, effect, callback, bundle_path);
+        VSTWrapper *w = new (std::nothrow) VSTWrapper(plugin, effect, callback, bundle_path);
         if (w == nullptr)
         {
             delete plugin;
@@ -134,21 +133,21 @@ namespace urx
             return nullptr;
         }
 
-        const int32_t unique_id         = vst_cconst(meta->vst_uid);
-        effect->magic                   = VST_MAGIC;
-        effect->dispatcher              = vst_dispatcher;
-        effect->process                 = vst_process;
-        effect->setParameter            = vst_set_parameter;
-        effect->getParameter            = vst_get_parameter;
-        effect->numPrograms             = 0;
-        effect->flags                   = VST_FLAG_CAN_REPLACE;
+        const int32_t unique_id = vst_cconst(meta->vst_uid);
+        effect->magic           = VST_MAGIC;
+        effect->dispatcher      = vst_dispatcher;
+        effect->process         = vst_process;
+        effect->setParameter    = vst_set_parameter;
+        effect->getParameter    = vst_get_parameter;
+        effect->numPrograms     = 0;
+        effect->flags           = VST_FLAG_CAN_REPLACE;
         if (vst_has_widget_factory(unique_id))
-            effect->flags              |= VST_FLAG_HAS_EDITOR;
-        effect->object                  = w;
-        effect->uniqueID                = unique_id;
-        effect->version                 = vst_version(meta->version);
-        effect->processReplacing        = vst_process_replacing;
-        effect->processDoubleReplacing  = nullptr;
+            effect->flags |= VST_FLAG_HAS_EDITOR;
+        effect->object                 = w;
+        effect->uniqueID               = unique_id;
+        effect->version                = vst_version(meta->version);
+        effect->processReplacing       = vst_process_replacing;
+        effect->processDoubleReplacing = nullptr;
 
         if (!w->init())
         {
@@ -167,7 +166,7 @@ namespace urx
         {
             w->destroy();
             delete w;
-            effect->object  = nullptr;
+            effect->object = nullptr;
         }
         free(effect);
     }
@@ -309,7 +308,7 @@ namespace urx
 
         void vst_set_parameter(AEffect *effect, int32_t index, float value)
         {
-            VSTWrapper *w = wrapper_of(effect);
+            VSTWrapper       *w = wrapper_of(effect);
             VSTParameterPort *p = (w != nullptr) ? w->parameter(index) : nullptr;
             if (p != nullptr)
                 p->set_normalized(value);
@@ -317,7 +316,7 @@ namespace urx
 
         float vst_get_parameter(AEffect *effect, int32_t index)
         {
-            VSTWrapper *w = wrapper_of(effect);
+            VSTWrapper       *w = wrapper_of(effect);
             VSTParameterPort *p = (w != nullptr) ? w->parameter(index) : nullptr;
             return (p != nullptr) ? p->get_normalized() : 0.0f;
         }

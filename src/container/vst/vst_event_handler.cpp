@@ -11,14 +11,14 @@ namespace urx
     void VSTWrapper::set_event_handler(Display *display, Window window)
     {
 #if UINTPTR_MAX == 0xffffffffu
-        const Atom atom     = XInternAtom(display, "_XEventProc", False);
-        const long address  = long(reinterpret_cast<uintptr_t>(&VSTWrapper::event_proc_proxy));
+        const Atom atom    = XInternAtom(display, "_XEventProc", False);
+        const long address = long(reinterpret_cast<uintptr_t>(&VSTWrapper::event_proc_proxy));
         XChangeProperty(display, window, atom, atom, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char *>(&address), 1);
 #else
         // A 64-bit address cut to the property's 32 bits would call elsewhere.
-        (void)display;
-        (void)window;
+        (void) display;
+        (void) window;
 #endif
     }
 

@@ -20,12 +20,12 @@ namespace urx
     VSTMeshPort::~VSTMeshPort()
     {
         mesh_t::destroy(mesh);
-        mesh    = nullptr;
+        mesh = nullptr;
     }
 
     bool VSTMeshPort::init()
     {
-        mesh    = vst_create_mesh(meta);
+        mesh = vst_create_mesh(meta);
         return mesh != nullptr;
     }
 

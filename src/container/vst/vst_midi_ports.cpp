@@ -31,10 +31,10 @@ namespace urx
                 continue;
 
             const VstMidiEvent *mev = reinterpret_cast<const VstMidiEvent *>(ev);
-            midi_event_t me;
+            midi_event_t        me;
             if (!decode_midi_message(&me, reinterpret_cast<const uint8_t *>(mev->midiData), sizeof(mev->midiData)))
                 return;
-            me.timestamp    = (mev->deltaFrames > 0) ? uint32_t(mev->deltaFrames) : 0;
+            me.timestamp = (mev->deltaFrames > 0) ? uint32_t(mev->deltaFrames) : 0;
             if (!queue.push(me))
                 fprintf(stderr, "[ERR] MIDI event queue overflow\n");
         }
@@ -63,16 +63,16 @@ namespace urx
         for (size_t i = 0; i < queue.count; ++i)
         {
             const midi_event_t *me  = &queue.events[i];
-            VstMidiEvent *rec       = &records[list.head.numEvents];
+            VstMidiEvent       *rec = &records[list.head.numEvents];
             memset(rec, 0, sizeof(*rec));
             if (encode_midi_message(me, reinterpret_cast<uint8_t *>(rec->midiData)) == 0)
             {
                 fprintf(stderr, "[ERR] Tried to serialize invalid MIDI event\n");
                 continue;
             }
-            rec->type           = VST_EVENT_MIDI;
-            rec->byteSize       = sizeof(VstMidiEvent);
-            rec->deltaFrames    = int32_t(me->timestamp);
+            rec->type                    = VST_EVENT_MIDI;
+            rec->byteSize                = sizeof(VstMidiEvent);
+            rec->deltaFrames             = int32_t(me->timestamp);
             slots[list.head.numEvents++] = reinterpret_cast<VstEvent *>(rec);
         }
 

@@ -13,7 +13,7 @@ namespace urx
         bool is_discrete(const port_t *p)
         {
             return (p->unit == UNIT_BOOL) || (p->unit == UNIT_SAMPLES) ||
-                   (p->unit == UNIT_ENUM) || (p->flags & FLAG_INTEGER);
+                (p->unit == UNIT_ENUM) || (p->flags & FLAG_INTEGER);
         }
 
         // Truncated toward zero, or the nearest bound of int32_t: a cast
@@ -22,7 +22,7 @@ namespace urx
         {
             if (!(v == v))
                 return 0;
-            if (v >= 2147483520.0f)     // largest float below 2^31
+            if (v >= 2147483520.0f) // largest float below 2^31
                 return INT32_MAX;
             if (v <= -2147483648.0f)
                 return INT32_MIN;
@@ -56,12 +56,12 @@ namespace urx
     {
         if (size == 0)
             return;
-        size_t len  = (text != nullptr) ? strlen(text) : 0;
+        size_t len = (text != nullptr) ? strlen(text) : 0;
         if (len >= size)
-            len     = size - 1;
+            len = size - 1;
         if (len > 0)
             memcpy(dst, text, len);
-        dst[len]    = '\0';
+        dst[len] = '\0';
     }
 
     void vst_get_parameter_label(const port_t *p, char *buf, size_t size)
@@ -75,17 +75,17 @@ namespace urx
         float min = 0.0f, max = 1.0f, step = 0.001f;
         get_port_parameters(p, &min, &max, &step);
 
-        prop->stepFloat         = (max != min) ? step / (max - min) : 0.0f;
-        prop->smallStepFloat    = step;
-        prop->largeStepFloat    = step;
+        prop->stepFloat      = (max != min) ? step / (max - min) : 0.0f;
+        prop->smallStepFloat = step;
+        prop->largeStepFloat = step;
         vst_copy_text(prop->label, sizeof(prop->label), p->name);
-        prop->minInteger        = to_int32(min);
-        prop->maxInteger        = to_int32(max);
-        prop->stepInteger       = to_int32(step);
-        prop->largeStepInteger  = to_int32(step);
+        prop->minInteger       = to_int32(min);
+        prop->maxInteger       = to_int32(max);
+        prop->stepInteger      = to_int32(step);
+        prop->largeStepInteger = to_int32(step);
         vst_copy_text(prop->shortLabel, sizeof(prop->shortLabel), p->id);
-        prop->displayIndex      = 0;
-        prop->category          = 0;
+        prop->displayIndex = 0;
+        prop->category     = 0;
 
         if (p->unit == UNIT_BOOL)
             prop->flags = VST_PP_IS_SWITCH | VST_PP_INTEGER_MIN_MAX | VST_PP_INTEGER_STEP;
@@ -103,19 +103,30 @@ namespace urx
         {
             switch (*c)
             {
-                case 0: case 1:
+                case 0:
+                case 1:
                     return 6;
-                case 4: case 6: case 8: case 9: case 10:
+                case 4:
+                case 6:
+                case 8:
+                case 9:
+                case 10:
                     return 4;
-                case 7: case 20: case 21: case 23:
+                case 7:
+                case 20:
+                case 21:
+                case 23:
                     return 11;
                 case 22:
                     return 2;
-                case 28: case 34: case 35:
+                case 28:
+                case 34:
+                case 35:
                     return 8;
                 case 29:
                     return 5;
-                case 32: case 33:
+                case 32:
+                case 33:
                     return 3;
                 default:
                     if (*c > 36)

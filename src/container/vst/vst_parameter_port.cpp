@@ -22,7 +22,7 @@ namespace urx
 
     void VSTParameterPort::setValue(float v)
     {
-        v   = input_control_value(meta, v);
+        v = input_control_value(meta, v);
         value.store(v, std::memory_order_relaxed);
         normalized.store(vst_normalize(meta, v), std::memory_order_relaxed);
     }

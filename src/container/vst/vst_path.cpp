@@ -14,15 +14,15 @@ namespace urx
 
     void vst_path_t::init()
     {
-        lock            = 1;
-        request_serial  = 0;
-        commit_serial   = 0;
-        ui_serial       = 0;
-        ui_seen         = 0;
-        flags           = 0;
-        path[0]         = '\0';
-        request[0]      = '\0';
-        ui_path[0]      = '\0';
+        lock           = 1;
+        request_serial = 0;
+        commit_serial  = 0;
+        ui_serial      = 0;
+        ui_seen        = 0;
+        flags          = 0;
+        path[0]        = '\0';
+        request[0]     = '\0';
+        ui_path[0]     = '\0';
     }
 
     bool vst_path_t::try_lock()
@@ -43,13 +43,13 @@ namespace urx
     void vst_path_t::accept()
     {
         if (flags & F_PENDING)
-            flags  |= F_ACCEPTED;
+            flags |= F_ACCEPTED;
     }
 
     void vst_path_t::commit()
     {
         if (flags & (F_PENDING | F_ACCEPTED))
-            flags   = 0;
+            flags = 0;
     }
 
     bool vst_path_t::pending()
@@ -59,14 +59,14 @@ namespace urx
         if (!try_lock())
             return false;
 
-        bool taken  = false;
+        bool taken = false;
         if (request_serial != commit_serial)
         {
             memcpy(path, request, PATH_SIZE);
             ++ui_serial;
             ++commit_serial;
-            flags   = F_PENDING;
-            taken   = true;
+            flags = F_PENDING;
+            taken = true;
         }
         unlock();
         return taken;
@@ -87,7 +87,7 @@ namespace urx
         }
         if (len > 0)
             memcpy(request, text, len);
-        request[len]    = '\0';
+        request[len] = '\0';
         ++request_serial;
         unlock();
     }

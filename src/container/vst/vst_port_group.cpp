@@ -28,7 +28,7 @@ namespace urx
         row_count(port_set_rows(meta))
     {
         const int32_t row = row_of(meta->start, row_count);
-        value   = (row >= 0) ? row : 0;
+        value             = (row >= 0) ? row : 0;
     }
 
     float VSTPortGroup::getValue()

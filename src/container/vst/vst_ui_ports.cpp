@@ -44,24 +44,24 @@ namespace urx
 
     void VSTUIParameterPort::setValue(float v)
     {
-        value   = v;
+        value = v;
         port->writeValue(v);
     }
 
     bool VSTUIParameterPort::sync()
     {
-        VSTParameterPort *p     = static_cast<VSTParameterPort *>(port);
-        const uint32_t current  = p->get_serial();
+        VSTParameterPort *p       = static_cast<VSTParameterPort *>(port);
+        const uint32_t    current = p->get_serial();
         if (current == serial)
             return false;
-        serial  = current;
-        value   = p->getValue();
+        serial = current;
+        value  = p->getValue();
         return true;
     }
 
     void VSTUIParameterPort::resync()
     {
-        serial  = static_cast<VSTParameterPort *>(port)->get_serial() - 1;
+        serial = static_cast<VSTParameterPort *>(port)->get_serial() - 1;
     }
 
     // Meter.
@@ -79,16 +79,16 @@ namespace urx
 
     bool VSTUIMeterPort::sync()
     {
-        VSTMeterPort *p = static_cast<VSTMeterPort *>(port);
-        const float v   = (meta->flags & FLAG_PEAK) ? p->take_value() : p->getValue();
-        const bool changed = v != value;
-        value   = v;
+        VSTMeterPort *p       = static_cast<VSTMeterPort *>(port);
+        const float   v       = (meta->flags & FLAG_PEAK) ? p->take_value() : p->getValue();
+        const bool    changed = v != value;
+        value                 = v;
         return changed;
     }
 
     void VSTUIMeterPort::resync()
     {
-        value   = meta->start;
+        value = meta->start;
     }
 
     // Port set.
@@ -119,12 +119,12 @@ namespace urx
     VSTUIMeshPort::~VSTUIMeshPort()
     {
         mesh_t::destroy(mesh);
-        mesh    = nullptr;
+        mesh = nullptr;
     }
 
     bool VSTUIMeshPort::init()
     {
-        mesh    = vst_create_mesh(meta);
+        mesh = vst_create_mesh(meta);
         return mesh != nullptr;
     }
 

@@ -18,9 +18,9 @@ namespace urx
 {
     namespace
     {
-        constexpr float     MAX_SAMPLE_RATE     = 192000.0f;
+        constexpr float MAX_SAMPLE_RATE = 192000.0f;
         // Frames of the accumulating entry's own output buffers.
-        constexpr size_t    SCRATCH_FRAMES      = 4096;
+        constexpr size_t SCRATCH_FRAMES = 4096;
     }
 
     VSTWrapper::VSTWrapper(plugin_t *plugin, AEffect *effect, vst_host_callback_t master, const char *bundle_path):
@@ -32,7 +32,7 @@ namespace urx
         window(nullptr),
         parent_window(nullptr),
         sync_timer(0),
-        rect{0, 0, 0, 0},
+        rect{ 0, 0, 0, 0 },
         master(master),
         executor(nullptr),
         chunk(nullptr),
@@ -51,9 +51,9 @@ namespace urx
         if (!create_ports(plugin->get_metadata()->ports))
             return false;
 
-        effect->numInputs   = int32_t(inputs.size());
-        effect->numOutputs  = int32_t(outputs.size());
-        effect->numParams   = int32_t(parameters.size());
+        effect->numInputs  = int32_t(inputs.size());
+        effect->numOutputs = int32_t(outputs.size());
+        effect->numParams  = int32_t(parameters.size());
         for (size_t i = 0, n = parameters.size(); i < n; ++i)
             parameters.at(i)->set_param_index(ssize_t(i));
 
@@ -80,14 +80,14 @@ namespace urx
         {
             executor->shutdown();
             delete executor;
-            executor    = nullptr;
+            executor = nullptr;
         }
 
         if (plugin != nullptr)
         {
             plugin->destroy();
             delete plugin;
-            plugin      = nullptr;
+            plugin = nullptr;
         }
 
         for (size_t i = 0, n = ui_ports.size(); i < n; ++i)
@@ -106,30 +106,30 @@ namespace urx
         free(bundle_path);
         bundle_path = nullptr;
         free(chunk);
-        chunk       = nullptr;
+        chunk = nullptr;
         free(scratch);
-        scratch     = nullptr;
-        master      = nullptr;
-        effect      = nullptr;
+        scratch = nullptr;
+        master  = nullptr;
+        effect  = nullptr;
     }
 
     // The editor's state before the ports, the latency after processing.
     struct VSTWrapper::cycle_steps_t: public process_cycle_steps_t
     {
-        VSTWrapper *w;
+            VSTWrapper *w;
 
-        void before_ports(size_t)
-        {
-            if (w->ui != nullptr)
-                w->plugin->activate_ui();
-            else
-                w->plugin->deactivate_ui();
-        }
+            void before_ports(size_t)
+            {
+                if (w->ui != nullptr)
+                    w->plugin->activate_ui();
+                else
+                    w->plugin->deactivate_ui();
+            }
 
-        void after_process(size_t)
-        {
-            w->effect->initialDelay = int32_t(w->plugin->get_latency());
-        }
+            void after_process(size_t)
+            {
+                w->effect->initialDelay = int32_t(w->plugin->get_latency());
+            }
     };
 
     void VSTWrapper::run(float **in, float **out, size_t samples)
@@ -140,7 +140,7 @@ namespace urx
             inputs.at(i)->bind(in[i]);
         for (size_t i = 0, n = outputs.size(); i < n; ++i)
             outputs.at(i)->bind(out[i]);
-        process_cycle(plugin, all_ports, samples, update_pending, cycle_steps_t{{}, this});
+        process_cycle(plugin, all_ports, samples, update_pending, cycle_steps_t{ {}, this });
     }
 
     void VSTWrapper::run_accumulating(float **in, float **out, size_t samples)
@@ -150,14 +150,14 @@ namespace urx
 
         // The plug-in overwrites its outputs: it writes into buffers of our
         // own, which are then added into the host's.
-        for (size_t offset = 0; offset < samples; )
+        for (size_t offset = 0; offset < samples;)
         {
             const size_t k = ((samples - offset) < SCRATCH_FRAMES) ? samples - offset : SCRATCH_FRAMES;
             for (size_t i = 0, n = inputs.size(); i < n; ++i)
                 inputs.at(i)->bind(in[i] + offset);
             for (size_t i = 0, n = outputs.size(); i < n; ++i)
                 outputs.at(i)->bind(&scratch[i * SCRATCH_FRAMES]);
-            process_cycle(plugin, all_ports, k, update_pending, cycle_steps_t{{}, this});
+            process_cycle(plugin, all_ports, k, update_pending, cycle_steps_t{ {}, this });
             for (size_t i = 0, n = outputs.size(); i < n; ++i)
                 dsp::add(out[i] + offset, &scratch[i * SCRATCH_FRAMES], k);
             offset += k;
@@ -170,7 +170,7 @@ namespace urx
             return;
         for (size_t i = 0, n = all_ports.size(); i < n; ++i)
         {
-            VSTPort *p = all_ports.at(i);
+            VSTPort      *p    = all_ports.at(i);
             const port_t *meta = p->metadata();
             if ((meta->role == ROLE_MIDI) && (!(meta->flags & FLAG_OUTPUT)))
                 static_cast<VSTMidiInputPort *>(p)->receive(events);
@@ -189,10 +189,10 @@ namespace urx
         {
             fprintf(stderr, "[ERR] Unsupported sample rate: %f, maximum supported sample rate is %ld\n",
                     double(sr), long(MAX_SAMPLE_RATE));
-            sr  = MAX_SAMPLE_RATE;
+            sr = MAX_SAMPLE_RATE;
         }
         plugin->set_sample_rate(long(sr));
-        update_pending  = true;
+        update_pending = true;
     }
 
     void VSTWrapper::set_mains(bool on)
@@ -211,7 +211,7 @@ namespace urx
     IExecutor *VSTWrapper::get_executor()
     {
         if (executor == nullptr)
-            executor    = new (std::nothrow) NativeExecutor();
+            executor = new (std::nothrow) NativeExecutor();
         return executor;
     }
 }

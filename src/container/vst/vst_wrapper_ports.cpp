@@ -20,10 +20,10 @@ namespace urx
 {
     bool VSTWrapper::create_port(const port_t *p, VSTPort **port)
     {
-        *port               = nullptr;
-        const bool output   = p->flags & FLAG_OUTPUT;
+        *port             = nullptr;
+        const bool output = p->flags & FLAG_OUTPUT;
 
-        VSTPort *obj        = nullptr;
+        VSTPort *obj = nullptr;
         switch (p->role)
         {
             case ROLE_AUDIO:
@@ -56,7 +56,7 @@ namespace urx
                 else
                 {
                     obj = new (std::nothrow) VSTMidiInputPort(p, effect, master);
-                    effect->flags  |= VST_FLAG_IS_SYNTH;
+                    effect->flags |= VST_FLAG_IS_SYNTH;
                 }
                 break;
             case ROLE_PORT_SET:
@@ -74,13 +74,13 @@ namespace urx
             delete obj;
             return false;
         }
-        *port   = obj;
+        *port = obj;
         return create_ui_port(p, obj);
     }
 
     bool VSTWrapper::create_ui_port(const port_t *p, VSTPort *port)
     {
-        VSTUIPort *obj      = nullptr;
+        VSTUIPort *obj = nullptr;
         switch (p->role)
         {
             case ROLE_CONTROL:
@@ -125,10 +125,11 @@ namespace urx
     class VSTWrapper::port_creator_t: public IPortVisitor
     {
         private:
-            VSTWrapper     *w;
+            VSTWrapper *w;
 
         public:
-            explicit port_creator_t(VSTWrapper *w): w(w) {}
+            explicit port_creator_t(VSTWrapper *w):
+                w(w) {}
 
             virtual bool visit(const port_t *p, const char *postfix) override
             {

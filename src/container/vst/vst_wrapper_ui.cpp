@@ -24,8 +24,8 @@ namespace urx
         // GTK is initialised once per process, also when that failed.
         bool gtk_initialised = false;
 
-        constexpr size_t    RESOURCE_PATH_SIZE  = 4096;
-        constexpr guint     SYNC_PERIOD_MS      = 50;
+        constexpr size_t RESOURCE_PATH_SIZE = 4096;
+        constexpr guint  SYNC_PERIOD_MS     = 50;
 
         gboolean transport_synchronize(gpointer arg)
         {
@@ -43,7 +43,7 @@ namespace urx
     {
         if ((bundle_path == nullptr) || (!vst_has_widget_factory(unique_id)))
             return nullptr;
-        char path[RESOURCE_PATH_SIZE];
+        char      path[RESOURCE_PATH_SIZE];
         const int n = snprintf(path, sizeof(path), "%s/urx-plugins.vst", bundle_path);
         if ((n < 0) || (size_t(n) >= sizeof(path)))
             return nullptr;
@@ -53,7 +53,7 @@ namespace urx
     bool VSTWrapper::show_ui(void *parent, IWidgetFactory *factory)
     {
         const plugin_metadata_t *meta = plugin->get_metadata();
-        char title[256];
+        char                     title[256];
         window_title(title, sizeof(title), meta);
 
         if (ui == nullptr)
@@ -70,7 +70,7 @@ namespace urx
                 return false;
             }
 
-            ui  = new (std::nothrow) plugin_ui(meta, factory);
+            ui = new (std::nothrow) plugin_ui(meta, factory);
             if (ui == nullptr)
             {
                 delete factory;
@@ -85,7 +85,7 @@ namespace urx
             ui->init(this);
             ui->build();
 
-            root_widget = factory->root_widget();
+            root_widget  = factory->root_widget();
             GtkWidget *w = gtk_window_new(GTK_WINDOW_TOPLEVEL);
             if ((w == nullptr) || (root_widget == nullptr))
             {
@@ -94,7 +94,7 @@ namespace urx
                 destroy_ui();
                 return false;
             }
-            window      = w;
+            window = w;
             if (!gtk_widget_get_realized(w))
                 gtk_widget_realize(w);
             if (!gtk_widget_get_realized(w))
@@ -115,32 +115,32 @@ namespace urx
                 destroy_ui();
                 return false;
             }
-            parent_window   = pw;
+            parent_window = pw;
             gdk_window_reparent(gtk_widget_get_window(w), pw, 0, 0);
         }
         else
             delete factory;
 
-        GtkWidget *w    = GTK_WIDGET(window);
+        GtkWidget *w = GTK_WIDGET(window);
         gtk_widget_show_all(w);
         gdk_display_flush(gdk_display_get_default());
 
         GtkRequisition req;
         gtk_widget_size_request(GTK_WIDGET(root_widget), &req);
 
-        GdkWindow *pw   = static_cast<GdkWindow *>(parent_window);
+        GdkWindow *pw = static_cast<GdkWindow *>(parent_window);
         gdk_window_set_title(pw, title);
         gdk_window_resize(pw, req.width, req.height);
         gdk_window_set_keep_above(pw, TRUE);
-        GdkGeometry geom    = {};
-        geom.min_width      = geom.max_width  = geom.base_width  = req.width;
-        geom.min_height     = geom.max_height = geom.base_height = req.height;
-        geom.width_inc      = geom.height_inc = 0;
+        GdkGeometry geom = {};
+        geom.min_width = geom.max_width = geom.base_width = req.width;
+        geom.min_height = geom.max_height = geom.base_height = req.height;
+        geom.width_inc = geom.height_inc = 0;
         gdk_window_set_geometry_hints(pw, &geom,
-            GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE | GDK_HINT_BASE_SIZE | GDK_HINT_RESIZE_INC));
+                                      GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE | GDK_HINT_BASE_SIZE | GDK_HINT_RESIZE_INC));
         gdk_display_flush(gdk_display_get_default());
 
-        rect    = { 0, 0, int16_t(req.height - 1), int16_t(req.width - 1) };
+        rect = { 0, 0, int16_t(req.height - 1), int16_t(req.width - 1) };
 
         transfer_dsp_to_ui();
         create_transport_thread();
@@ -160,7 +160,7 @@ namespace urx
         {
             GtkAllocation a;
             gtk_widget_get_allocation(GTK_WIDGET(root_widget), &a);
-            rect    = { int16_t(a.y), int16_t(a.x), int16_t(a.y + a.height - 1), int16_t(a.x + a.width - 1) };
+            rect = { int16_t(a.y), int16_t(a.x), int16_t(a.y + a.height - 1), int16_t(a.x + a.width - 1) };
         }
         do
             gtk_main_iteration_do(FALSE);
@@ -182,7 +182,7 @@ namespace urx
     void VSTWrapper::create_transport_thread()
     {
         drop_transport_thread();
-        sync_timer  = g_timeout_add(SYNC_PERIOD_MS, transport_synchronize, this);
+        sync_timer = g_timeout_add(SYNC_PERIOD_MS, transport_synchronize, this);
     }
 
     void VSTWrapper::drop_transport_thread()
@@ -190,7 +190,7 @@ namespace urx
         if (sync_timer != 0)
         {
             g_source_remove(sync_timer);
-            sync_timer  = 0;
+            sync_timer = 0;
         }
     }
 
@@ -200,32 +200,32 @@ namespace urx
 
         if (window != nullptr)
         {
-            GtkWidget *w    = GTK_WIDGET(window);
-            GdkWindow *gw   = gtk_widget_get_window(w);
+            GtkWidget *w  = GTK_WIDGET(window);
+            GdkWindow *gw = gtk_widget_get_window(w);
             if (gw != nullptr)
                 gdk_window_hide(gw);
             gtk_widget_destroy(w);
-            window          = nullptr;
+            window = nullptr;
         }
         if (gtk_initialised)
         {
-            GdkDisplay *d   = gdk_display_get_default();
+            GdkDisplay *d = gdk_display_get_default();
             if (d != nullptr)
                 gdk_display_flush(d);
         }
-        root_widget     = nullptr;
+        root_widget = nullptr;
         if (parent_window != nullptr)
         {
             // Our reference to the host's window; the window stays the host's.
             g_object_unref(parent_window);
-            parent_window   = nullptr;
+            parent_window = nullptr;
         }
 
         if (ui != nullptr)
         {
             ui->destroy();
             delete ui;
-            ui          = nullptr;
+            ui = nullptr;
         }
         for (size_t i = 0, n = ui_ports.size(); i < n; ++i)
             ui_ports.at(i)->unbindAll();

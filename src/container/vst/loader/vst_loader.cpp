@@ -9,10 +9,9 @@
 
 namespace urx
 {
-    const char VST_CORE_LIBRARY[]       = "urx-plugins-vst-core.so";
+    const char VST_CORE_LIBRARY[] = "urx-plugins-vst-core.so";
 
-    const char * const vst_core_dirs[]  =
-    {
+    const char * const vst_core_dirs[] = {
         "/usr/local/lib64",
         "/usr/lib64",
         "/lib64",
@@ -27,7 +26,7 @@ namespace urx
     namespace
     {
         // The core library stays loaded for the life of the process.
-        vst_create_instance_t   factory     = nullptr;
+        vst_create_instance_t factory = nullptr;
 
         // Fills buf with "<a>/<b>"; false when it would be cut.
         bool join(char *buf, size_t size, const char *a, const char *b)
@@ -112,8 +111,8 @@ namespace urx
 
         long size = sysconf(_SC_GETPW_R_SIZE_MAX);
         if (size <= 0)
-            size    = 65536;
-        char *buf   = static_cast<char *>(malloc(size_t(size)));
+            size = 65536;
+        char       *buf  = static_cast<char *>(malloc(size_t(size)));
         const char *home = (buf != nullptr) ? home_folder(buf, size_t(size)) : nullptr;
 
         vst_create_instance_t result = locate_vst_core(home, vst_core_dirs);

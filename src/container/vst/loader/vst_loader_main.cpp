@@ -21,7 +21,8 @@ extern "C"
 {
     // Host thread.
     __attribute__((visibility("default")))
-    AEffect *VSTPluginMain(vst_host_callback_t callback)
+    AEffect *
+    VSTPluginMain(vst_host_callback_t callback)
     {
         return urx::vst_load_effect(unique_id, callback);
     }
