@@ -5,6 +5,7 @@
 // <build>/artefacts/vst.
 
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 // GoogleTest first: Xlib's macros (None, Bool) clash with its names.
 #include <gtest/gtest.h>
 
+#include <container/vst/wrapper/vst_wrapper.h>
 #include <plugins/plugin_factory.h>
 #include <ui/gtk2/support/gui.h>
 #include <vst_test_host.h>
@@ -212,6 +214,41 @@ namespace urx
                 XClearWindow(x_display(), window);
                 idle();
             }
+        }
+
+        TEST(VSTEventHook, StoresNoTruncatedAddressInA64BitBuild)
+        {
+            Display *d      = x_display();
+            const Window w  = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+            VSTWrapper::set_event_handler(d, w);
+            XSync(d, False);
+
+            const Atom atom = XInternAtom(d, "_XEventProc", True);
+            Atom type       = 0;
+            int format      = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char *data = nullptr;
+            if (atom != 0)
+                XGetWindowProperty(d, w, atom, 0, 1, False, AnyPropertyType, &type, &format, &items, &after, &data);
+            if (sizeof(void *) > 4)
+                EXPECT_EQ(items, 0u);
+            else
+                EXPECT_EQ(items, 1u);
+            if (data != nullptr)
+                XFree(data);
+
+            // An event handed to the proxy goes back to GDK's queue and is
+            // handled there.
+            XEvent ev;
+            memset(&ev, 0, sizeof(ev));
+            ev.type             = ClientMessage;
+            ev.xclient.display  = d;
+            ev.xclient.window   = w;
+            ev.xclient.format   = 32;
+            VSTWrapper::event_proc_proxy(&ev);
+            pump_events();
+            XDestroyWindow(d, w);
+            XSync(d, False);
         }
 
         INSTANTIATE_TEST_SUITE_P(Variants, VSTEditor, ::testing::Range(size_t(0), plugin_factories_count),
