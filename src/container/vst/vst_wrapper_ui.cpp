@@ -27,12 +27,6 @@ namespace urx
         constexpr size_t RESOURCE_PATH_SIZE = 4096;
         constexpr guint  SYNC_PERIOD_MS     = 50;
 
-        gboolean transport_synchronize(gpointer arg)
-        {
-            static_cast<VSTWrapper *>(arg)->transfer_dsp_to_ui();
-            return TRUE;
-        }
-
         void window_title(char *buf, size_t size, const plugin_metadata_t *meta)
         {
             snprintf(buf, size, "URX %s - %s [VST]", meta->name, meta->description);
@@ -179,10 +173,16 @@ namespace urx
         }
     }
 
+    int VSTWrapper::transport_synchronize(void *arg)
+    {
+        static_cast<VSTWrapper *>(arg)->transfer_dsp_to_ui();
+        return TRUE;
+    }
+
     void VSTWrapper::create_transport_thread()
     {
         drop_transport_thread();
-        sync_timer = g_timeout_add(SYNC_PERIOD_MS, transport_synchronize, this);
+        sync_timer = g_timeout_add(SYNC_PERIOD_MS, GSourceFunc(transport_synchronize), this);
     }
 
     void VSTWrapper::drop_transport_thread()

@@ -126,8 +126,11 @@ namespace urx
             bool     init_state_chunk();
             VSTPort *find_port(const char *id, size_t len) const;
             void     destroy_ui();
-            void     create_transport_thread();
-            void     drop_transport_thread();
+            // The editor's 50 ms timer: a GLib timeout that fires inside the
+            // idle calls (no thread, despite the names).
+            void       create_transport_thread();
+            void       drop_transport_thread();
+            static int transport_synchronize(void *arg);
     };
 }
 
