@@ -12,6 +12,7 @@ packages=(
   libjack-jackd2-dev jackd2 lv2-dev ladspa-sdk
   lilv-utils sordi jalv sox xvfb xdotool qemu-user jq
   clang-format clang-tidy
+  zam-plugins ardour
 )
 
 missing=()
