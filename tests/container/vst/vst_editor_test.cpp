@@ -4,6 +4,7 @@
 // window shows is checked by its pixels; screenshots go to
 // <build>/artefacts/vst.
 
+#include <math.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 // GoogleTest first: Xlib's macros (None, Bool) clash with its names.
 #include <gtest/gtest.h>
@@ -70,6 +72,19 @@ namespace urx
                 const guchar *p = gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) +
                                   x * gdk_pixbuf_get_n_channels(pb);
                 return rgb_t{ p[0], p[1], p[2] };
+            }
+
+            // Pixels of the curve's yellow (the axis texts share it).
+            size_t count_curve_pixels(GdkPixbuf *pb)
+            {
+                size_t n = 0;
+                for (int y = 0; y < gdk_pixbuf_get_height(pb); ++y)
+                    for (int x = 0; x < gdk_pixbuf_get_width(pb); ++x)
+                    {
+                        const rgb_t c = pixel(pb, x, y);
+                        n += ((c.r > 180) && (c.g > 180) && (c.b < 100)) ? 1 : 0;
+                    }
+                return n;
             }
 
             std::string save(GdkPixbuf *pb, const std::string &name)
@@ -138,6 +153,23 @@ namespace urx
                     pump_events();
                 }
 
+                // Audio blocks as a host's audio thread runs them beside the
+                // idle calls: a -12 dBFS tone, so that the curve meshes and
+                // the meters have something to hand to the editor.
+                void run_audio(size_t blocks)
+                {
+                    const AEffect *e = host.effect();
+                    std::vector<std::vector<float>> in(size_t(e->numInputs), std::vector<float>(512));
+                    std::vector<std::vector<float>> out(size_t(e->numOutputs), std::vector<float>(512));
+                    for (size_t b = 0; b < blocks; ++b)
+                    {
+                        for (auto &channel : in)
+                            for (size_t i = 0; i < channel.size(); ++i)
+                                channel[i] = 0.25f * sinf(float(2.0 * M_PI * 1000.0 * double(b * 512 + i) / 48000.0));
+                        host.process(in, out);
+                    }
+                }
+
                 ERect rect()
                 {
                     ERect *r = nullptr;
@@ -156,11 +188,24 @@ namespace urx
 
             ASSERT_EQ(host.dispatch(14, 0, 0, reinterpret_cast<void *>(window)), 1);
             idle();
+            int w = 0, h = 0;
+            GdkPixbuf *pb   = grab(window, &w, &h);
+            ASSERT_NE(pb, nullptr);
+            const size_t curve_before = count_curve_pixels(pb);
+            g_object_unref(pb);
+
+            // Audio runs: the transfer curve reaches the graph through the
+            // editor's timer.
+            for (int i = 0; i < 4; ++i)
+            {
+                run_audio(8);
+                idle();
+            }
 
             // The host window took the editor's size, which the rectangle
             // tells.
             const ERect r   = rect();
-            int full_w = 0, full_h = 0, w = 0, h = 0;
+            int full_w = 0, full_h = 0;
             window_size(window, &full_w, &full_h, &w, &h);
             EXPECT_GT(full_w, 100);
             EXPECT_GT(full_h, 100);
@@ -168,9 +213,12 @@ namespace urx
             EXPECT_EQ(r.left, 0);
             EXPECT_EQ(r.right, full_w - 1);
             EXPECT_EQ(r.bottom, full_h - 1);
-            GdkPixbuf *pb   = grab(window, &w, &h);
+            pb = grab(window, &w, &h);
             ASSERT_NE(pb, nullptr);
             EXPECT_FALSE(save(pb, std::string("editor_") + meta->lv2_uid).empty());
+            // The curve is a line across the graph, far more pixels of its
+            // colour than the axis texts that share it.
+            EXPECT_GT(count_curve_pixels(pb), curve_before + 500) << "before: " << curve_before;
 
             // The editor covers the window: none of these points shows the
             // host's background.
