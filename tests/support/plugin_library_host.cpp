@@ -270,6 +270,15 @@ namespace urx
             return std::vector<uint8_t>(b, b + sizeof(LV2_Atom) + out->atom.size);
         }
 
+        void PluginLibraryHost::connect_input(size_t i, float *data)
+        {
+            const uint32_t index = slots[audio_in[i]].index;
+            if (format == LADSPA)
+                static_cast<const LADSPA_Descriptor *>(descriptor)->connect_port(handle, index, data);
+            else
+                static_cast<const LV2_Descriptor *>(descriptor)->connect_port(handle, index, data);
+        }
+
         void PluginLibraryHost::run(size_t samples)
         {
             if (format == LADSPA)

@@ -66,6 +66,9 @@ namespace urx
                 size_t              inputs() const      { return audio_in.size(); }
                 size_t              outputs() const     { return audio_out.size(); }
                 float              *input(size_t i)     { return slots[audio_in[i]].data.data(); }
+                // Audio thread: audio input i reads from data from now on, as
+                // a host connects its own buffers before a run.
+                void                connect_input(size_t i, float *data);
                 const float        *output(size_t i) const { return slots[audio_out[i]].data.data(); }
 
                 // The values of every output control and meter, in port order.
