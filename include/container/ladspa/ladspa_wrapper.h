@@ -15,11 +15,15 @@ namespace urx
     // One LADSPA instance: the plug-in, the ports the host connects (in
     // LADSPA port order, the latency output last) and the placeholders the
     // plug-in gets for the ports the host does not see. It owns all of them.
+    // The cycle steps only the control ports, the audio ports having no
+    // steps.
     class LADSPAWrapper: public IWrapper
     {
         private:
-            cvector<LADSPAPort> ports;        // host ports, by LADSPA index
-            cvector<LADSPAPort> placeholders; // seen only by the plug-in
+            cvector<LADSPAPort>       ports;        // host ports, by LADSPA index
+            cvector<LADSPAPort>       placeholders; // seen only by the plug-in
+            cvector<LADSPAInputPort>  inputs;       // the control inputs among ports
+            cvector<LADSPAOutputPort> outputs;      // the control outputs among ports
             plugin_t           *plugin;
             NativeExecutor     *executor;       // created on first use
             size_t              latency_index;  // LADSPA index of "latency"

@@ -35,6 +35,8 @@ namespace urx
         for (size_t i = 0, n = ports.size(); i < n; ++i)
             delete ports.at(i);
         ports.flush();
+        inputs.flush();
+        outputs.flush();
         for (size_t i = 0, n = placeholders.size(); i < n; ++i)
             delete placeholders.at(i);
         placeholders.flush();
@@ -45,15 +47,17 @@ namespace urx
 
     bool LADSPAWrapper::add_port(const port_t *p)
     {
-        LADSPAPort *port;
+        LADSPAPort       *port   = nullptr;
+        LADSPAInputPort  *input  = nullptr;
+        LADSPAOutputPort *output = nullptr;
         if (ladspa_is_placeholder(p))
             port = new (std::nothrow) LADSPAPort(p);
         else if (p->role == ROLE_AUDIO)
             port = new (std::nothrow) LADSPAAudioPort(p);
         else if (p->flags & FLAG_OUTPUT)
-            port = new (std::nothrow) LADSPAOutputPort(p);
+            port = output = new (std::nothrow) LADSPAOutputPort(p);
         else
-            port = new (std::nothrow) LADSPAInputPort(p);
+            port = input = new (std::nothrow) LADSPAInputPort(p);
         if (port == nullptr)
             return false;
 
@@ -63,6 +67,11 @@ namespace urx
             delete port;
             return false;
         }
+        // Owned through ports; these lists only step them.
+        if ((input != nullptr) && (!inputs.add(input)))
+            return false;
+        if ((output != nullptr) && (!outputs.add(output)))
+            return false;
         return plugin->add_port(port);
     }
 
@@ -115,6 +124,30 @@ namespace urx
 
     namespace
     {
+        // The ports the cycle steps: the control inputs and outputs, each
+        // list of a final class, so that every call is direct.
+        struct ladspa_cycle_ports_t
+        {
+                cvector<LADSPAInputPort>  &inputs;
+                cvector<LADSPAOutputPort> &outputs;
+        };
+
+        bool pre_process_ports(ladspa_cycle_ports_t &p, size_t samples)
+        {
+            bool changed = false;
+            for (size_t i = 0, n = p.inputs.size(); i < n; ++i)
+                changed = p.inputs.at(i)->pre_process(samples) || changed;
+            for (size_t i = 0, n = p.outputs.size(); i < n; ++i)
+                p.outputs.at(i)->pre_process(samples);
+            return changed;
+        }
+
+        void post_process_ports(ladspa_cycle_ports_t &p, size_t samples)
+        {
+            for (size_t i = 0, n = p.outputs.size(); i < n; ++i)
+                p.outputs.at(i)->post_process(samples);
+        }
+
         // The host's latency output after the ports.
         struct ladspa_cycle_steps_t: public process_cycle_steps_t
         {
@@ -131,7 +164,8 @@ namespace urx
 
     void LADSPAWrapper::run(size_t samples)
     {
-        process_cycle(plugin, ports, samples, update_pending, ladspa_cycle_steps_t{ {}, latency_out, plugin });
+        ladspa_cycle_ports_t cycle_ports{ inputs, outputs };
+        process_cycle(plugin, cycle_ports, samples, update_pending, ladspa_cycle_steps_t{ {}, latency_out, plugin });
     }
 
     IExecutor *LADSPAWrapper::get_executor()
