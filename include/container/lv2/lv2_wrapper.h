@@ -18,6 +18,8 @@ namespace urx
 {
     class CairoCanvas;
     class LV2MeshPort;
+    class LV2InputPort;
+    class LV2OutputPort;
 
     // One LV2 instance: the plug-in, its ports, the extra LV2 ports (editor
     // atoms in and out, latency out), the executor and the inline-display
@@ -29,6 +31,9 @@ namespace urx
             cvector<LV2Port>                 all_ports;       // every port object; owned
             cvector<LV2Port>                 plugin_ports;    // handed to the plug-in; by URID
             cvector<LV2MeshPort>             mesh_ports;      // by URID
+            cvector<LV2InputPort>            inputs;          // the control inputs among all_ports
+            cvector<LV2OutputPort>           outputs;         // the control outputs among all_ports
+            cvector<LV2Port>                 stepped;         // the other ports with cycle steps (MIDI, paths)
             cvector<port_t>                  cloned_metadata; // port-set rows; owned
             plugin_t                        *plugin;
             LV2Extensions                   *ext;

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <container/lv2/lv2_control_ports.h>
 #include <container/lv2/lv2_executor.h>
 #include <container/lv2/lv2_mesh_port.h>
 #include <container/lv2/shared/lv2_urid_list.h>
@@ -87,6 +88,9 @@ namespace urx
         all_ports.flush();
         plugin_ports.flush();
         mesh_ports.flush();
+        inputs.flush();
+        outputs.flush();
+        stepped.flush();
         cloned_metadata.flush();
 
         delete ext;
@@ -146,9 +150,40 @@ namespace urx
             }
     };
 
+    namespace
+    {
+        // The ports the cycle steps: the control inputs and outputs, each
+        // list of a final class, so that their calls are direct, and the
+        // other ports with steps.
+        struct lv2_cycle_ports_t
+        {
+                cvector<LV2InputPort>  &inputs;
+                cvector<LV2OutputPort> &outputs;
+                cvector<LV2Port>       &stepped;
+        };
+
+        bool pre_process_ports(lv2_cycle_ports_t &p, size_t samples)
+        {
+            bool changed = false;
+            for (size_t i = 0, n = p.inputs.size(); i < n; ++i)
+                changed = p.inputs.at(i)->pre_process(samples) || changed;
+            for (size_t i = 0, n = p.outputs.size(); i < n; ++i)
+                p.outputs.at(i)->pre_process(samples);
+            return pre_process_ports(p.stepped, samples) || changed;
+        }
+
+        void post_process_ports(lv2_cycle_ports_t &p, size_t samples)
+        {
+            for (size_t i = 0, n = p.outputs.size(); i < n; ++i)
+                p.outputs.at(i)->post_process(samples);
+            post_process_ports(p.stepped, samples);
+        }
+    }
+
     void LV2Wrapper::run(size_t samples)
     {
-        process_cycle(plugin, all_ports, samples, update_pending, cycle_steps_t{ {}, this });
+        lv2_cycle_ports_t cycle_ports{ inputs, outputs, stepped };
+        process_cycle(plugin, cycle_ports, samples, update_pending, cycle_steps_t{ {}, this });
     }
 
     LV2_State_Status LV2Wrapper::save_state(LV2_State_Store_Function store, LV2_State_Handle handle)
