@@ -97,6 +97,10 @@ namespace urx
         if (!walk_ports(plugin->get_metadata()->ports, &creator, PORT_WALK_SKIP_SETS))
             return false;
         latency_index = ports.size();
+        if (!scan.init(inputs.size()))
+            return false;
+        for (size_t i = 0, n = inputs.size(); i < n; ++i)
+            scan.set_port(i, inputs.at(i));
 
         plugin->init(this);
         plugin->set_sample_rate(sample_rate);
@@ -109,7 +113,13 @@ namespace urx
         if (index == latency_index)
             latency_out = static_cast<float *>(data);
         else if (index < ports.size())
-            ports.at(index)->bind(data);
+        {
+            LADSPAPort *port = ports.at(index);
+            port->bind(data);
+            for (size_t i = 0, n = inputs.size(); i < n; ++i)
+                if (inputs.at(i) == port)
+                    scan.connect(i, static_cast<const float *>(data));
+        }
     }
 
     void LADSPAWrapper::activate()
@@ -124,19 +134,18 @@ namespace urx
 
     namespace
     {
-        // The ports the cycle steps: the control inputs and outputs, each
-        // list of a final class, so that every call is direct.
+        // The ports the cycle steps: the control inputs through the scan of
+        // their host values and the outputs, each of a final class, so
+        // that every call is direct.
         struct ladspa_cycle_ports_t
         {
-                cvector<LADSPAInputPort>  &inputs;
-                cvector<LADSPAOutputPort> &outputs;
+                control_scan_t<LADSPAInputPort> &inputs;
+                cvector<LADSPAOutputPort>       &outputs;
         };
 
         bool pre_process_ports(ladspa_cycle_ports_t &p, size_t samples)
         {
-            bool changed = false;
-            for (size_t i = 0, n = p.inputs.size(); i < n; ++i)
-                changed = p.inputs.at(i)->pre_process(samples) || changed;
+            const bool changed = p.inputs.scan(samples);
             for (size_t i = 0, n = p.outputs.size(); i < n; ++i)
                 p.outputs.at(i)->pre_process(samples);
             return changed;
@@ -164,7 +173,7 @@ namespace urx
 
     void LADSPAWrapper::run(size_t samples)
     {
-        ladspa_cycle_ports_t cycle_ports{ inputs, outputs };
+        ladspa_cycle_ports_t cycle_ports{ scan, outputs };
         process_cycle(plugin, cycle_ports, samples, update_pending, ladspa_cycle_steps_t{ {}, latency_out, plugin });
     }
 
