@@ -75,8 +75,8 @@ namespace urx
             // Host thread: slot i steps port.
             void set_port(size_t i, Port *port)
             {
-                ports[i]       = port;
-                slots[i].seen  = UNSEEN;
+                ports[i]      = port;
+                slots[i].seen = UNSEEN;
             }
 
             // The thread of the adapter's connect: the host buffer of slot
@@ -100,10 +100,10 @@ namespace urx
             {
                 // Locals, which a port's call cannot change: the loop keeps
                 // them in registers.
-                slot_t *const      first   = slots;
-                Port *const *const port    = ports;
-                const size_t       n       = count;
-                bool               changed = false;
+                slot_t * const       first   = slots;
+                Port * const * const port    = ports;
+                const size_t         n       = count;
+                bool                 changed = false;
                 for (size_t i = 0; i < n; ++i)
                 {
                     uint32_t bits;

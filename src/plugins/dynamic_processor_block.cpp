@@ -336,8 +336,9 @@ namespace urx
         {
             constexpr size_t D = STEP_DISTANCE;
             curve_lanes_t    curve(splines, n, gain, levels);
-            __m128           e     = _mm_set_ss(start);
-            auto             round = [&](size_t k)
+            __m128           e = _mm_set_ss(start);
+            // Inline: in a small block every round goes through it.
+            auto round = [&](size_t k) __attribute__((always_inline))
             {
                 if (k >= 3 * D)
                     curve.exp_step(k - 3 * D);

@@ -21,16 +21,16 @@ namespace urx
     class LADSPAWrapper: public IWrapper
     {
         private:
-            cvector<LADSPAPort>       ports;        // host ports, by LADSPA index
-            cvector<LADSPAPort>       placeholders; // seen only by the plug-in
-            cvector<LADSPAInputPort>  inputs;       // the control inputs among ports
-            cvector<LADSPAOutputPort> outputs;      // the control outputs among ports
-            control_scan_t<LADSPAInputPort> scan;   // the host values of inputs, in their order
-            plugin_t           *plugin;
-            NativeExecutor     *executor;       // created on first use
-            size_t              latency_index;  // LADSPA index of "latency"
-            float              *latency_out;    // host's latency output, or null
-            bool                update_pending; // settings must be applied
+            cvector<LADSPAPort>             ports;        // host ports, by LADSPA index
+            cvector<LADSPAPort>             placeholders; // seen only by the plug-in
+            cvector<LADSPAInputPort>        inputs;       // the control inputs among ports
+            cvector<LADSPAOutputPort>       outputs;      // the control outputs among ports
+            control_scan_t<LADSPAInputPort> scan;         // the host values of inputs, in their order
+            plugin_t                       *plugin;
+            NativeExecutor                 *executor;       // created on first use
+            size_t                          latency_index;  // LADSPA index of "latency"
+            float                          *latency_out;    // host's latency output, or null
+            bool                            update_pending; // settings must be applied
 
         public:
             // Host thread (instantiate and cleanup): takes

@@ -73,8 +73,8 @@ namespace urx
 
         public:
             // Audio thread.
-            virtual float    getValue() override;
-            virtual void     setValue(float value) override;
+            virtual float getValue() override;
+            virtual void  setValue(float value) override;
             // Audio thread: a peak meter starts the cycle at 0.
             virtual bool pre_process(size_t) override
             {

@@ -85,7 +85,8 @@ namespace urx
 
     void LV2Wrapper::receive_patch_set(const LV2_Atom_Object *obj)
     {
-        scan.invalidate(); // as for a state change
+        // As for a state change.
+        scan.invalidate();
         const LV2_Atom *property = nullptr; // atom:URID of the port
         const LV2_Atom *value    = nullptr;
 
