@@ -6,7 +6,8 @@
 #
 #   bench/library_instructions.sh <build dir> [ladspa .so] [lv2 .so]
 #
-# The libraries default to the build's own (the benchmark's).
+# The libraries default to the build's own (the benchmark's); URX_BENCH_CPU
+# picks the core (0), URX_BENCH_MIN_TIME the seconds per case (0.05).
 set -euo pipefail
 build=$1
 export URX_BENCH_LADSPA=${2:-}
@@ -19,7 +20,7 @@ trap 'rm -rf "$out"' EXIT
 per_call() {
   local callback=$1 filter=$2 file=$out/cg.$RANDOM
   taskset -c "${URX_BENCH_CPU:-0}" valgrind -q --tool=callgrind --callgrind-out-file="$file" \
-    --toggle-collect="$callback" "$bench" --benchmark_filter="$filter" --benchmark_min_time=0.05 >/dev/null 2>&1
+    --toggle-collect="$callback" "$bench" --benchmark_filter="$filter" --benchmark_min_time="${URX_BENCH_MIN_TIME:-0.05}" >/dev/null 2>&1
   python3 - "$file" "$callback" <<'PY'
 import re, sys
 path, callback = sys.argv[1], sys.argv[2].rstrip('*')
