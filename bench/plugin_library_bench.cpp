@@ -136,7 +136,10 @@ namespace
                 }
             }
 
-            // Least squares: ns = per_call + per_frame * frames.
+            // Least squares of ns = per_call + per_frame * frames, each point
+            // weighted by 1 / ns^2: their relative errors count alike, so
+            // that the noise of the long blocks does not swamp the cost of
+            // a call.
             void print_fits() const
             {
                 printf("\n%-24s %14s %28s\n", "straight-line fit", "ns per call", "ns per frame per channel");
@@ -145,17 +148,18 @@ namespace
                     const std::vector<point_t> &pts = f.second;
                     if (pts.size() < 2)
                         continue;
-                    double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+                    double sw = 0.0, sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
                     for (const point_t &p : pts)
                     {
-                        sx += p.frames;
-                        sy += p.ns;
-                        sxx += p.frames * p.frames;
-                        sxy += p.frames * p.ns;
+                        const double w = 1.0 / (p.ns * p.ns);
+                        sw += w;
+                        sx += w * p.frames;
+                        sy += w * p.ns;
+                        sxx += w * p.frames * p.frames;
+                        sxy += w * p.frames * p.ns;
                     }
-                    const double n         = double(pts.size());
-                    const double per_frame = (n * sxy - sx * sy) / (n * sxx - sx * sx);
-                    const double per_call  = (sy - per_frame * sx) / n;
+                    const double per_frame = (sw * sxy - sx * sy) / (sw * sxx - sx * sx);
+                    const double per_call  = (sy - per_frame * sx) / sw;
                     printf("%-24s %14.1f %28.3f\n", f.first.c_str(), per_call, per_frame / pts[0].channels);
                 }
             }
