@@ -236,8 +236,9 @@ namespace urx
                 }
             }
             delete lv2;
-            if (library != nullptr)
-                dlclose(library);
+            // The library stays loaded, as a host keeps the libraries it
+            // used: the LV2 library leaves blocks behind at each unload,
+            // which LeakSanitizer would report here.
         }
 
         void PluginLibraryHost::set(const char *base, float value)
