@@ -88,9 +88,9 @@ namespace urx
         };
 
         // The zone lists in lane form. The envelope's direction tells which
-        // list applies, so only that one is read: its levels above the
-        // default in one group, compared with the envelope at once, and
-        // the coefficient looked up by the comparison's mask. The entry of
+        // list applies, so only its coefficient is read: the levels above
+        // the default of each list in one group, compared with the envelope
+        // at once, and the coefficient looked up by the comparison's mask. The entry of
         // a mask is that of its highest set bit (the last level in list
         // order not above the envelope), the default for none, as the
         // scalar form picks it; missing levels are NaN, which no compare
@@ -126,12 +126,16 @@ namespace urx
                     }
                 }
 
+                // Both lists are compared and the direction picks a mask,
+                // so that no load waits for the direction.
                 inline __m128 step(__m128 e, __m128 x) const
                 {
-                    const table_t &t    = list[_mm_movemask_ps(_mm_cmplt_ss(e, x)) & 1];
-                    const __m128   all  = _mm_shuffle_ps(e, e, 0);
-                    const int      mask = _mm_movemask_ps(_mm_cmple_ps(_mm_load_ps(t.level), all));
-                    return _mm_add_ss(e, _mm_mul_ss(_mm_sub_ss(x, e), _mm_load_ss(&t.tau[mask])));
+                    const __m128 all  = _mm_shuffle_ps(e, e, 0);
+                    const int    rise = _mm_movemask_ps(_mm_cmplt_ss(e, x)) & 1;
+                    const int    rel  = _mm_movemask_ps(_mm_cmple_ps(_mm_load_ps(list[0].level), all));
+                    const int    att  = _mm_movemask_ps(_mm_cmple_ps(_mm_load_ps(list[1].level), all));
+                    const int    mask = (rise) ? att : rel;
+                    return _mm_add_ss(e, _mm_mul_ss(_mm_sub_ss(x, e), _mm_load_ss(&list[rise].tau[mask])));
                 }
         };
 
