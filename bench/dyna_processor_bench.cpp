@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <core/mesh.h>
+#include <core/process_cycle.h>
 #include <dsp/dsp.h>
 #include <plugins/dyna_processor_variants.h>
 
@@ -116,17 +117,7 @@ namespace
                 for (size_t c = 0; c < out.size(); ++c)
                     out[c]->buffer  = out_data[c].data();
 
-                dsp_context_t ctx;
-                dsp::start(&ctx);
-                for (auto &p : ports)
-                    update = p->pre_process(BLOCK) || update;
-                if (update)
-                {
-                    plugin->update_settings();
-                    update = false;
-                }
-                plugin->process(BLOCK);
-                dsp::finish(&ctx);
+                process_cycle(plugin.get(), ports, BLOCK, update);
 
                 // An open editor takes every mesh, so each is refilled.
                 if (editor)

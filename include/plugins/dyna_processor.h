@@ -61,8 +61,38 @@ namespace urx
                 LEVEL_TOTAL
             };
 
+            static constexpr size_t DOTS                = DynamicProcessor::DOTS;
+            static constexpr size_t REACTIONS           = DynamicProcessor::REACTIONS;  // default, then one per dot
+
         protected:
-            struct channel_t
+            // The setting ports of a channel, which the stereo variant's
+            // second channel shares with the first.
+            struct channel_settings_t
+            {
+                IPort              *p_sc_type           = nullptr;
+                IPort              *p_sc_mode           = nullptr;
+                IPort              *p_sc_listen         = nullptr;
+                IPort              *p_sc_source         = nullptr;
+                IPort              *p_sc_reactivity     = nullptr;
+                IPort              *p_sc_preamp         = nullptr;
+                IPort              *p_dot_on[DOTS]      = {};
+                IPort              *p_dot_in[DOTS]      = {};
+                IPort              *p_dot_out[DOTS]     = {};
+                IPort              *p_dot_knee[DOTS]    = {};
+                IPort              *p_attack_on[DOTS]   = {};
+                IPort              *p_attack_level[DOTS] = {};
+                IPort              *p_attack_time[REACTIONS] = {};  // atd, then at0..at3
+                IPort              *p_release_on[DOTS]  = {};
+                IPort              *p_release_level[DOTS] = {};
+                IPort              *p_release_time[REACTIONS] = {}; // rtd, then rt0..rt3
+                IPort              *p_low_ratio         = nullptr;
+                IPort              *p_high_ratio        = nullptr;
+                IPort              *p_makeup            = nullptr;
+                IPort              *p_dry               = nullptr;
+                IPort              *p_wet               = nullptr;
+            };
+
+            struct channel_t: public channel_settings_t
             {
                 Bypass              bypass;
                 Sidechain           sidechain;
@@ -93,27 +123,6 @@ namespace urx
                 IPort              *p_sc_in;
                 IPort              *p_graph[GRAPH_TOTAL];
                 IPort              *p_meter[LEVEL_TOTAL];
-                IPort              *p_sc_type;
-                IPort              *p_sc_mode;
-                IPort              *p_sc_listen;
-                IPort              *p_sc_source;
-                IPort              *p_sc_reactivity;
-                IPort              *p_sc_preamp;
-                IPort              *p_dot_on[4];
-                IPort              *p_dot_in[4];
-                IPort              *p_dot_out[4];
-                IPort              *p_dot_knee[4];
-                IPort              *p_attack_on[4];
-                IPort              *p_attack_level[4];
-                IPort              *p_attack_time[5];   // atd, then at0..at3
-                IPort              *p_release_on[4];
-                IPort              *p_release_level[4];
-                IPort              *p_release_time[5];  // rtd, then rt0..rt3
-                IPort              *p_low_ratio;
-                IPort              *p_high_ratio;
-                IPort              *p_makeup;
-                IPort              *p_dry;
-                IPort              *p_wet;
                 IPort              *p_curve;
                 IPort              *p_model;
 

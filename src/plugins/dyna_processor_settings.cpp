@@ -75,7 +75,7 @@ namespace urx
             DynamicProcessor *dp = &c->processor;
             dp->set_attack_time(0, control(c->p_attack_time[0]));
             dp->set_release_time(0, control(c->p_release_time[0]));
-            for (size_t j = 0; j < 4; ++j)
+            for (size_t j = 0; j < DOTS; ++j)
             {
                 dp->set_attack_level(j, (enabled(c->p_attack_on[j])) ? control(c->p_attack_level[j]) : -1.0f);
                 dp->set_attack_time(j + 1, control(c->p_attack_time[j + 1]));

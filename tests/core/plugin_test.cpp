@@ -6,6 +6,7 @@
 
 #include <core/plugin.h>
 #include <core/port.h>
+#include <core/process_cycle.h>
 #include <core/wrapper.h>
 #include <metadata/port.h>
 #include <metadata/plugin_metadata.h>
@@ -90,17 +91,22 @@ namespace
 
             void cycle(size_t n)
             {
-                for (IPort *p: ports)
-                    if (p->pre_process(n))
-                        update_pending = true;
-                if (update_pending)
-                {
-                    plugin->update_settings();
-                    update_pending = false;
-                }
-                plugin->process(n);
-                for (IPort *p: ports)
-                    p->post_process(n);
+                process_cycle(plugin, ports, n, update_pending);
+            }
+
+            // The steps an adapter adds, logged.
+            struct logged_steps_t: public process_cycle_steps_t
+            {
+                log_t  *log;
+
+                void before_ports(size_t n)     { log->push_back("before_ports:" + std::to_string(n)); }
+                void after_process(size_t n)    { log->push_back("after_process:" + std::to_string(n)); }
+                void after_ports(size_t n)      { log->push_back("after_ports:" + std::to_string(n)); }
+            };
+
+            void cycle_with_steps(size_t n)
+            {
+                process_cycle(plugin, ports, n, update_pending, logged_steps_t{{}, log});
             }
     };
 
@@ -113,6 +119,7 @@ namespace
 
         void SetUp() override
         {
+            dsp::init();
             wrapper.plugin = &plugin;
             for (const port_t *p = test_ports; p->id != NULL; ++p)
             {
@@ -228,6 +235,15 @@ TEST_F(PluginCycle, UpdateSettingsOnFirstCycleAndOnChangeOnly)
     wrapper.cycle(16);
     EXPECT_EQ(take(), (log_t{"pre:in", "pre:gain", "pre:lvl", "update_settings",
                              "process:16", "post:in", "post:gain", "post:lvl"}));
+}
+
+TEST_F(PluginCycle, AdapterStepsAroundPortsAndProcess)
+{
+    ports[2]->changed = true;
+    wrapper.cycle_with_steps(8);
+    EXPECT_EQ(take(), (log_t{"before_ports:8", "pre:in", "pre:gain", "pre:lvl", "update_settings",
+                             "process:8", "after_process:8", "post:in", "post:gain", "post:lvl",
+                             "after_ports:8"}));
 }
 
 TEST(IPortBase, DefaultsFromDescription)

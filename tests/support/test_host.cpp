@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <core/process_cycle.h>
 #include <dsp/dsp.h>
 
 namespace urx
@@ -112,22 +113,7 @@ namespace urx
 
         void TestHost::cycle(size_t samples)
         {
-            dsp_context_t ctx;
-            dsp::start(&ctx);
-
-            for (IPort *p : ports)
-                if (p->pre_process(samples))
-                    update_pending = true;
-            if (update_pending)
-            {
-                plugin->update_settings();
-                update_pending = false;
-            }
-            plugin->process(samples);
-            for (IPort *p : ports)
-                p->post_process(samples);
-
-            dsp::finish(&ctx);
+            process_cycle(plugin, ports, samples, update_pending);
         }
 
         void TestHost::run(float * const *in, float * const *out, size_t samples, size_t block)

@@ -14,7 +14,7 @@ namespace urx
     {
         // A minimal adapter: one port object per entry of the plug-in's port
         // list, in list order, then init() with itself as the wrapper, and
-        // processing cycles exactly as every adapter runs them. It owns the
+        // the processing cycle of the adapters. It owns the
         // plug-in and the ports and destroys them on destruction.
         class TestHost
         {
@@ -53,9 +53,8 @@ namespace urx
                 size_t              inputs() const      { return audio_in.size(); }
                 size_t              outputs() const     { return audio_out.size(); }
 
-                // One audio block on the buffers bound to the audio ports:
-                // floating-point context, pre_process of every port,
-                // update_settings when a port changed, process, post_process.
+                // One audio block on the buffers bound to the audio ports,
+                // through the adapters' processing cycle.
                 void                cycle(size_t samples);
 
                 // samples frames in host blocks of at most block frames; in

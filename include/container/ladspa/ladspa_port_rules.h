@@ -4,17 +4,11 @@
 #include <metadata/port.h>
 
 // Which entries of a port list the host sees. The descriptor and the
-// instance both walk the list with these rules, so a LADSPA port index is
-// the same position on both sides.
+// instance both walk the list (walk_ports, port sets skipped) with these
+// rules, so a LADSPA port index is the same position on both sides.
 
 namespace urx
 {
-    // The walk stops at the first entry without an id or a name.
-    inline bool ladspa_port_list_end(const port_t *p)
-    {
-        return (p->id == nullptr) || (p->name == nullptr);
-    }
-
     // Mesh and editor-communication ports serve only an editor, which LADSPA
     // has not; the plug-in still gets a placeholder for them.
     inline bool ladspa_is_placeholder(const port_t *p)

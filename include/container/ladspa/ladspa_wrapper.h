@@ -54,6 +54,8 @@ namespace urx
             virtual IExecutor  *get_executor() override;
 
         private:
+            class port_creator_t;
+
             bool                add_port(const port_t *p);
     };
 }

@@ -7,10 +7,6 @@
 
 namespace urx
 {
-    // Any thread: a value that arrives from a message or the host's state,
-    // limited to the port's range; a NaN falls back to the default.
-    float lv2_restored_value(const port_t *meta, float v);
-
     // Control input. A port with an LV2 index takes the host's value in
     // pre_process; one without (a port-set row member) takes values from
     // state-change messages and the host's state.

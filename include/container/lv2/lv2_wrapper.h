@@ -82,11 +82,13 @@ namespace urx
             virtual void        query_display_draw() override;
 
         private:
-            bool                create_ports(const port_t *list, const char *postfix);
+            struct cycle_steps_t;
+            class port_creator_t;
+
+            bool                create_ports(const port_t *list);
             // The port object of one entry into *port, null for entries
             // without one; false when memory runs out.
-            bool                create_port(const port_t *p, const char *postfix, LV2Port **port);
-            bool                create_port_set(LV2Port *set, const port_t *p, const char *postfix);
+            bool                create_port(const port_t *p, LV2Port **port);
             bool                hand_over(LV2Port *port);
 
             void                receive_atoms();

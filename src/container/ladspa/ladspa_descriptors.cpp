@@ -5,19 +5,21 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <container/descriptor_table.h>
 #include <container/ladspa/ladspa_callbacks.h>
 #include <container/ladspa/ladspa_port_rules.h>
 #include <container/ladspa/ladspa_range_hint.h>
 #include <container/ladspa/ladspa_variants.h>
 #include <plugins/plugin_factory.h>
 #include <core/alloc.h>
+#include <metadata/port_walk.h>
 #include <metadata/units.h>
 #include <metadata/uri.h>
 
 namespace urx
 {
-    LADSPA_Descriptor  *ladspa_descriptors          = nullptr;
-    size_t              ladspa_descriptors_count    = 0;
+    std::atomic<LADSPA_Descriptor *>    ladspa_descriptors(nullptr);
+    std::atomic<size_t>                 ladspa_descriptors_count(0);
 
     namespace
     {
@@ -45,20 +47,50 @@ namespace urx
             return s;
         }
 
-        size_t host_port_count(const port_t *list)
+        // The host's ports of a variant: counted first, then filled in.
+        class host_port_writer_t: public IPortVisitor
         {
-            size_t n = 0;
-            for (const port_t *p = list; !ladspa_port_list_end(p); ++p)
-                if (ladspa_is_host_port(p))
-                    ++n;
-            return n;
-        }
+            private:
+                LADSPA_PortDescriptor  *descriptors;    // all three null while counting
+                char                  **names;
+                LADSPA_PortRangeHint   *hints;
+                size_t                  count;
+
+            public:
+                host_port_writer_t(LADSPA_PortDescriptor *descriptors, char **names, LADSPA_PortRangeHint *hints):
+                    descriptors(descriptors), names(names), hints(hints), count(0) {}
+
+                size_t  written() const     { return count; }
+
+                virtual bool visit(const port_t *p, const char *) override
+                {
+                    if (!ladspa_is_host_port(p))
+                        return true;
+                    if (descriptors != nullptr)
+                    {
+                        const bool output       = p->flags & FLAG_OUTPUT;
+                        if (p->role == ROLE_AUDIO)
+                            descriptors[count]  = LADSPA_PORT_AUDIO | (output ? LADSPA_PORT_OUTPUT : LADSPA_PORT_INPUT);
+                        else
+                            descriptors[count]  = LADSPA_PORT_CONTROL | (output ? LADSPA_PORT_OUTPUT : LADSPA_PORT_INPUT);
+                        names[count]            = ladspa_add_units(p->name, p->unit);
+                        hints[count]            = ladspa_range_hint(p);
+                        if (names[count] == nullptr)
+                            return false;
+                    }
+                    ++count;
+                    return true;
+                }
+        };
 
         // The arrays of all ports; false when one allocation fails (what was
         // allocated is then freed by ladspa_free_descriptor).
         bool make_ports(LADSPA_Descriptor *d, const port_t *list)
         {
-            const size_t count                  = host_port_count(list) + 1;
+            host_port_writer_t counter(nullptr, nullptr, nullptr);
+            walk_ports(list, &counter, PORT_WALK_SKIP_SETS);
+
+            const size_t count                  = counter.written() + 1;
             LADSPA_PortDescriptor *descriptors  = new (std::nothrow) LADSPA_PortDescriptor[count];
             char **names                        = new (std::nothrow) char *[count]();
             LADSPA_PortRangeHint *hints         = new (std::nothrow) LADSPA_PortRangeHint[count];
@@ -69,24 +101,12 @@ namespace urx
             if ((descriptors == nullptr) || (names == nullptr) || (hints == nullptr))
                 return false;
 
-            size_t i = 0;
-            for (const port_t *p = list; !ladspa_port_list_end(p); ++p)
-            {
-                if (!ladspa_is_host_port(p))
-                    continue;
-                const bool output   = p->flags & FLAG_OUTPUT;
-                if (p->role == ROLE_AUDIO)
-                    descriptors[i]  = LADSPA_PORT_AUDIO | (output ? LADSPA_PORT_OUTPUT : LADSPA_PORT_INPUT);
-                else
-                    descriptors[i]  = LADSPA_PORT_CONTROL | (output ? LADSPA_PORT_OUTPUT : LADSPA_PORT_INPUT);
-                names[i]            = ladspa_add_units(p->name, p->unit);
-                hints[i]            = ladspa_range_hint(p);
-                if (names[i] == nullptr)
-                    return false;
-                ++i;
-            }
+            host_port_writer_t writer(descriptors, names, hints);
+            if (!walk_ports(list, &writer, PORT_WALK_SKIP_SETS))
+                return false;
 
             // The plug-in's latency, in samples.
+            const size_t i              = writer.written();
             descriptors[i]              = LADSPA_PORT_CONTROL | LADSPA_PORT_OUTPUT;
             names[i]                    = copy_text(LATENCY_PORT);
             hints[i].HintDescriptor     = LADSPA_HINT_INTEGER | LADSPA_HINT_BOUNDED_BELOW;
@@ -95,16 +115,28 @@ namespace urx
             return names[i] != nullptr;
         }
 
-        bool build_table()
+        size_t variant_count()
         {
             size_t count = 0;
             for (size_t i = 0; i < plugin_factories_count; ++i)
                 if (plugin_factories[i].metadata->ladspa_id != 0)
                     ++count;
+            return count;
+        }
 
+        void free_table(LADSPA_Descriptor *table)
+        {
+            for (size_t i = 0, n = variant_count(); i < n; ++i)
+                ladspa_free_descriptor(&table[i]);
+            delete [] table;
+        }
+
+        LADSPA_Descriptor *build_table()
+        {
+            const size_t count = variant_count();
             LADSPA_Descriptor *table = new (std::nothrow) LADSPA_Descriptor[count];
             if (table == nullptr)
-                return false;
+                return nullptr;
 
             size_t built = 0;
             for (size_t i = 0; i < plugin_factories_count; ++i)
@@ -120,14 +152,15 @@ namespace urx
                     while (built > 0)
                         ladspa_free_descriptor(&table[--built]);
                     delete [] table;
-                    return false;
+                    return nullptr;
                 }
                 ++built;
             }
 
-            ladspa_descriptors          = table;
-            ladspa_descriptors_count    = count;
-            return true;
+            // Every builder stores the same count; readers take it after the
+            // table, which is published after it.
+            ladspa_descriptors_count.store(count, std::memory_order_relaxed);
+            return table;
         }
     }
 
@@ -186,22 +219,14 @@ namespace urx
         memset(d, 0, sizeof(*d));
     }
 
-    void ladspa_gen_descriptors()
+    bool ladspa_gen_descriptors()
     {
-        // Hosts scan libraries from several threads: the first caller builds,
-        // the others wait for it.
-        static const bool built = build_table();
-        (void) built;
+        return publish_descriptor_table(ladspa_descriptors, build_table, free_table) != nullptr;
     }
 
     void ladspa_drop_descriptors()
     {
-        if (ladspa_descriptors == nullptr)
-            return;
-        for (size_t i = 0; i < ladspa_descriptors_count; ++i)
-            ladspa_free_descriptor(&ladspa_descriptors[i]);
-        delete [] ladspa_descriptors;
-        ladspa_descriptors          = nullptr;
-        ladspa_descriptors_count    = 0;
+        drop_descriptor_table(ladspa_descriptors, free_table);
+        ladspa_descriptors_count.store(0, std::memory_order_relaxed);
     }
 }

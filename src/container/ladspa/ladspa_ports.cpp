@@ -1,7 +1,8 @@
 #include <container/ladspa/ladspa_ports.h>
 
 #include <math.h>
-#include <metadata/port_list.h>
+
+#include <core/port_values.h>
 
 namespace urx
 {
@@ -54,9 +55,8 @@ namespace urx
     {
         if (pData == nullptr)
             return false;
-        fValue      = limit_value(meta, *static_cast<const float *>(pData));
-        // A NaN on either side compares unequal: it counts as a change.
-        return fValue != fLast;
+        fValue      = input_control_value(meta, *static_cast<const float *>(pData));
+        return input_control_changed(fValue, fLast);
     }
 
     void LADSPAInputPort::post_process(size_t)
@@ -82,20 +82,12 @@ namespace urx
 
     void LADSPAOutputPort::setValue(float value)
     {
-        value       = limit_value(meta, value);
-        if (meta->flags & FLAG_PEAK)
-        {
-            if (fabsf(value) > fabsf(fValue))
-                fValue      = value;
-        }
-        else
-            fValue      = value;
+        fValue      = output_control_value(meta, fValue, value);
     }
 
     bool LADSPAOutputPort::pre_process(size_t)
     {
-        if (meta->flags & FLAG_PEAK)
-            fValue      = 0.0f;
+        fValue      = output_control_reset(meta, fValue);
         return false;
     }
 
@@ -103,7 +95,6 @@ namespace urx
     {
         if (pData != nullptr)
             *static_cast<float *>(pData) = fValue;
-        if (meta->flags & FLAG_PEAK)
-            fValue      = 0.0f;
+        fValue      = output_control_reset(meta, fValue);
     }
 }

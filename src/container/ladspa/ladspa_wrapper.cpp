@@ -4,7 +4,8 @@
 
 #include <container/ladspa/ladspa_port_rules.h>
 #include <core/native_executor.h>
-#include <dsp/dsp.h>
+#include <core/process_cycle.h>
+#include <metadata/port_walk.h>
 
 namespace urx
 {
@@ -65,15 +66,26 @@ namespace urx
         return pPlugin->add_port(port);
     }
 
+    // A port object for every entry the host or the plug-in sees.
+    class LADSPAWrapper::port_creator_t: public IPortVisitor
+    {
+        private:
+            LADSPAWrapper  *w;
+
+        public:
+            explicit port_creator_t(LADSPAWrapper *w): w(w) {}
+
+            virtual bool visit(const port_t *p, const char *) override
+            {
+                return w->add_port(p);
+            }
+    };
+
     bool LADSPAWrapper::init(long sample_rate)
     {
-        for (const port_t *p = pPlugin->get_metadata()->ports; !ladspa_port_list_end(p); ++p)
-        {
-            if (p->role == ROLE_PORT_SET)
-                continue;
-            if (!add_port(p))
-                return false;
-        }
+        port_creator_t creator(this);
+        if (!walk_ports(pPlugin->get_metadata()->ports, &creator, PORT_WALK_SKIP_SETS))
+            return false;
         nLatencyID  = vPorts.size();
 
         pPlugin->init(this);
@@ -100,30 +112,25 @@ namespace urx
         pPlugin->deactivate();
     }
 
+    namespace
+    {
+        // The host's latency output after the ports.
+        struct ladspa_cycle_steps_t: public process_cycle_steps_t
+        {
+            float          *latency;
+            const plugin_t *plugin;
+
+            void after_ports(size_t)
+            {
+                if (latency != nullptr)
+                    *latency    = float(plugin->get_latency());
+            }
+        };
+    }
+
     void LADSPAWrapper::run(size_t samples)
     {
-        dsp_context_t ctx;
-        dsp::start(&ctx);
-
-        for (size_t i = 0, n = vPorts.size(); i < n; ++i)
-            if (vPorts.at(i)->pre_process(samples))
-                bUpdate     = true;
-
-        if (bUpdate)
-        {
-            pPlugin->update_settings();
-            bUpdate     = false;
-        }
-
-        pPlugin->process(samples);
-
-        for (size_t i = 0, n = vPorts.size(); i < n; ++i)
-            vPorts.at(i)->post_process(samples);
-
-        if (pLatency != nullptr)
-            *pLatency   = float(pPlugin->get_latency());
-
-        dsp::finish(&ctx);
+        process_cycle(pPlugin, vPorts, samples, bUpdate, ladspa_cycle_steps_t{{}, pLatency, pPlugin});
     }
 
     IExecutor *LADSPAWrapper::get_executor()

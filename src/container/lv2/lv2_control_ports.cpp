@@ -3,15 +3,10 @@
 #include <math.h>
 
 #include <container/lv2/shared/lv2_forge.h>
-#include <metadata/port_list.h>
+#include <core/port_values.h>
 
 namespace urx
 {
-    float lv2_restored_value(const port_t *meta, float v)
-    {
-        return (isnan(v)) ? meta->start : limit_value(meta, v);
-    }
-
     LV2InputPort::LV2InputPort(const port_t *meta, LV2Extensions *ext):
         LV2Port(meta, ext),
         data(nullptr),
@@ -28,8 +23,8 @@ namespace urx
     bool LV2InputPort::pre_process(size_t)
     {
         if ((lv2_index >= 0) && (data != nullptr))
-            value   = limit_value(meta, *data);
-        return value != prev_value;
+            value   = input_control_value(meta, *data);
+        return input_control_changed(value, prev_value);
     }
 
     void LV2InputPort::post_process(size_t)
@@ -49,7 +44,7 @@ namespace urx
 
     void LV2InputPort::deserialize(const LV2_Atom *atom)
     {
-        value   = lv2_restored_value(meta, reinterpret_cast<const LV2_Atom_Float *>(atom)->body);
+        value   = restored_control_value(meta, reinterpret_cast<const LV2_Atom_Float *>(atom)->body);
     }
 
     LV2_URID LV2InputPort::get_type_urid()
@@ -67,7 +62,7 @@ namespace urx
     {
         float v;
         if ((lv2_index < 0) && (retrieve_value(&v, sizeof(v), ext->forge.Float)))
-            value   = lv2_restored_value(meta, v);
+            value   = restored_control_value(meta, v);
     }
 
     LV2OutputPort::LV2OutputPort(const port_t *meta, LV2Extensions *ext):
@@ -85,16 +80,12 @@ namespace urx
 
     void LV2OutputPort::setValue(float v)
     {
-        v   = limit_value(meta, v);
-        if ((meta->flags & FLAG_PEAK) && (!(fabsf(v) > fabsf(value))))
-            return;
-        value   = v;
+        value   = output_control_value(meta, value, v);
     }
 
     bool LV2OutputPort::pre_process(size_t)
     {
-        if (meta->flags & FLAG_PEAK)
-            value   = 0.0f;
+        value   = output_control_reset(meta, value);
         return false;
     }
 
@@ -103,8 +94,9 @@ namespace urx
         if (data != nullptr)
             *data   = value;
         sent_value  = value;
-        if ((meta->flags & FLAG_PEAK) && (lv2_index >= 0))
-            value   = 0.0f;
+        // A row member's meter keeps its value for the editor's messages.
+        if (lv2_index >= 0)
+            value   = output_control_reset(meta, value);
     }
 
     void LV2OutputPort::bind(void *data)

@@ -9,6 +9,7 @@
 #include <container/lv2/shared/lv2_urid_list.h>
 #include <core/canvas/cairo_canvas.h>
 #include <core/native_executor.h>
+#include <core/process_cycle.h>
 #include <dsp/dsp.h>
 #include <metadata/port_list.h>
 
@@ -39,7 +40,7 @@ namespace urx
 
     bool LV2Wrapper::init(float sample_rate)
     {
-        if (!create_ports(plugin->get_metadata()->ports, nullptr))
+        if (!create_ports(plugin->get_metadata()->ports))
             return false;
         sort_by_urid(plugin_ports);
         sort_by_urid(mesh_ports);
@@ -117,39 +118,37 @@ namespace urx
         plugin->deactivate();
     }
 
-    void LV2Wrapper::run(size_t samples)
+    // The editor hook and the atom messages around the ports, the latency
+    // after them.
+    struct LV2Wrapper::cycle_steps_t: public process_cycle_steps_t
     {
-        dsp_context_t ctx;
-        dsp::start(&ctx);
+        LV2Wrapper     *w;
 
-        if (ui_clients < 1)
-            plugin->deactivate_ui();
-        else
-            plugin->activate_ui();
-
-        receive_atoms();
-
-        for (size_t i = 0, n = all_ports.size(); i < n; ++i)
-            if (all_ports.at(i)->pre_process(samples))
-                update_pending  = true;
-
-        if (update_pending)
+        void before_ports(size_t)
         {
-            plugin->update_settings();
-            update_pending  = false;
+            if (w->ui_clients < 1)
+                w->plugin->deactivate_ui();
+            else
+                w->plugin->activate_ui();
+
+            w->receive_atoms();
         }
 
-        plugin->process(samples);
+        void after_process(size_t samples)
+        {
+            w->transmit_atoms(samples);
+        }
 
-        transmit_atoms(samples);
+        void after_ports(size_t)
+        {
+            if (w->latency_out != nullptr)
+                *w->latency_out = float(w->plugin->get_latency());
+        }
+    };
 
-        for (size_t i = 0, n = all_ports.size(); i < n; ++i)
-            all_ports.at(i)->post_process(samples);
-
-        if (latency_out != nullptr)
-            *latency_out    = float(plugin->get_latency());
-
-        dsp::finish(&ctx);
+    void LV2Wrapper::run(size_t samples)
+    {
+        process_cycle(plugin, all_ports, samples, update_pending, cycle_steps_t{{}, this});
     }
 
     LV2_State_Status LV2Wrapper::save_state(LV2_State_Store_Function store, LV2_State_Handle handle)

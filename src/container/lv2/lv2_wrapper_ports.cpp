@@ -9,11 +9,10 @@
 #include <container/lv2/lv2_path_port.h>
 #include <container/lv2/lv2_port_group.h>
 #include <container/lv2/shared/lv2_port_rules.h>
-#include <metadata/port_list.h>
-#include <metadata/port_set.h>
+#include <metadata/port_walk.h>
 
-// Port creation: one object per entry of the port list, in list order, port
-// sets expanded into their rows depth-first, as every adapter does it.
+// Port creation: one object per entry that the port walk reaches, port sets
+// expanded into their rows.
 
 namespace urx
 {
@@ -22,7 +21,7 @@ namespace urx
         return plugin->add_port(port) && plugin_ports.add(port);
     }
 
-    bool LV2Wrapper::create_port(const port_t *p, const char *postfix, LV2Port **port)
+    bool LV2Wrapper::create_port(const port_t *p, LV2Port **port)
     {
         *port               = nullptr;
         const bool mapped   = ext->mapped();
@@ -82,56 +81,47 @@ namespace urx
             return false;
 
         *port   = obj;
-        return (p->role != ROLE_PORT_SET) || (create_port_set(obj, p, postfix));
-    }
-
-    bool LV2Wrapper::create_port_set(LV2Port *set, const port_t *p, const char *postfix)
-    {
-        if (!hand_over(set))
-            return false;
-
-        for (size_t row = 0, rows = port_set_rows(p); row < rows; ++row)
-        {
-            // A cut postfix could repeat another row's identifiers.
-            char row_postfix[PORT_SET_POSTFIX_SIZE];
-            if (!port_set_row_postfix(row_postfix, sizeof(row_postfix), postfix, row))
-                return false;
-
-            port_t *members = clone_port_set_row(p, row_postfix, row);
-            if (members == nullptr)
-                return false;
-            if (!cloned_metadata.add(members))
-            {
-                drop_port_metadata(members);
-                return false;
-            }
-            if (!create_ports(members, row_postfix))
-                return false;
-        }
         return true;
     }
 
-    bool LV2Wrapper::create_ports(const port_t *list, const char *postfix)
+    // Creates the port objects the walk reaches and keeps the row clones.
+    class LV2Wrapper::port_creator_t: public IPortVisitor
     {
-        const bool top_level = postfix == nullptr;
-        for (const port_t *p = list; p->id != nullptr; ++p)
-        {
-            LV2Port *port;
-            if (!create_port(p, postfix, &port))
-                return false;
-            // A port set handed itself over before its rows.
-            if ((port == nullptr) || (p->role == ROLE_PORT_SET))
-                continue;
+        private:
+            LV2Wrapper     *w;
 
-            if ((top_level) && (lv2_has_port_index(p)))
+        public:
+            explicit port_creator_t(LV2Wrapper *w): w(w) {}
+
+            virtual bool visit(const port_t *p, const char *postfix) override
             {
-                port->set_lv2_index(long(ext_ports.size()));
-                if (!ext_ports.add(port))
+                LV2Port *port;
+                if (!w->create_port(p, &port))
                     return false;
+                if (port == nullptr)
+                    return true;
+
+                // Only top-level ports are LV2 ports; a port set hands
+                // itself over before its rows.
+                if ((postfix == nullptr) && (p->role != ROLE_PORT_SET) && (lv2_has_port_index(p)))
+                {
+                    port->set_lv2_index(long(w->ext_ports.size()));
+                    if (!w->ext_ports.add(port))
+                        return false;
+                }
+                return w->hand_over(port);
             }
-            if (!hand_over(port))
-                return false;
-        }
-        return true;
+
+            // The row's port objects point at the clone until destroy().
+            virtual port_row_t take_row(port_t *members) override
+            {
+                return (w->cloned_metadata.add(members)) ? PORT_ROW_KEPT : PORT_ROW_FAILED;
+            }
+    };
+
+    bool LV2Wrapper::create_ports(const port_t *list)
+    {
+        port_creator_t creator(this);
+        return walk_ports(list, &creator, PORT_WALK_EXPAND_SETS);
     }
 }

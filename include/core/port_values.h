@@ -1,0 +1,39 @@
+#ifndef URX_CORE_PORT_VALUES_H_
+#define URX_CORE_PORT_VALUES_H_
+
+#include <metadata/port.h>
+
+// The value rules of control ports, the same in every adapter; each port
+// class keeps its own fields and applies these to them.
+
+namespace urx
+{
+    // Audio thread: the host's value of an input control, limited to the
+    // port's range. A NaN passes, so that it shows as a change.
+    float   input_control_value(const port_t *meta, float v);
+
+    // Any thread: a value from an editor message or the host's state,
+    // limited to the port's range; a NaN falls back to the default.
+    float   restored_control_value(const port_t *meta, float v);
+
+    // Audio thread: true when an input control's value differs from the one
+    // of the last cycle; a NaN on either side counts as a change.
+    inline bool input_control_changed(float value, float last)
+    {
+        return value != last;
+    }
+
+    // Audio thread: what an output control or meter holds after the plug-in
+    // wrote v: v limited to the range; a peak port keeps the larger
+    // magnitude of the two (a NaN never replaces its value).
+    float   output_control_value(const port_t *meta, float current, float v);
+
+    // Audio thread: what an output control holds at the start of a cycle, or
+    // once its value was handed on: 0 for a peak port, else the value.
+    inline float output_control_reset(const port_t *meta, float current)
+    {
+        return (meta->flags & FLAG_PEAK) ? 0.0f : current;
+    }
+}
+
+#endif // URX_CORE_PORT_VALUES_H_

@@ -1,0 +1,26 @@
+#include <core/port_values.h>
+
+#include <math.h>
+
+#include <metadata/port_list.h>
+
+namespace urx
+{
+    float input_control_value(const port_t *meta, float v)
+    {
+        return limit_value(meta, v);
+    }
+
+    float restored_control_value(const port_t *meta, float v)
+    {
+        return (isnan(v)) ? meta->start : limit_value(meta, v);
+    }
+
+    float output_control_value(const port_t *meta, float current, float v)
+    {
+        v   = limit_value(meta, v);
+        if ((meta->flags & FLAG_PEAK) && (!(fabsf(v) > fabsf(current))))
+            return current;
+        return v;
+    }
+}

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+#include <core/port_values.h>
+
+using namespace urx;
+
+namespace
+{
+    const port_t bounded    = { "g", "Gain", 0, ROLE_CONTROL, FLAG_UPPER | FLAG_LOWER, -1.0f, 1.0f, 0.5f, 0.0f, nullptr, nullptr };
+    const port_t peak       = { "m", "Meter", 0, ROLE_METER, FLAG_OUTPUT | FLAG_PEAK | FLAG_UPPER | FLAG_LOWER,
+                                -1.0f, 1.0f, 0.0f, 0.0f, nullptr, nullptr };
+    const port_t plain_out  = { "o", "Out", 0, ROLE_CONTROL, FLAG_OUTPUT | FLAG_UPPER | FLAG_LOWER,
+                                -1.0f, 1.0f, 0.0f, 0.0f, nullptr, nullptr };
+
+    bool same(float a, float b)
+    {
+        return (isnan(a) && isnan(b)) || (a == b);
+    }
+}
+
+TEST(PortValues, InputControlLimitsAndLetsNaNThrough)
+{
+    struct { float in, host, restored; } cases[] =
+    {
+        { 0.25f,    0.25f,  0.25f },
+        { 7.0f,     1.0f,   1.0f },
+        { -7.0f,    -1.0f,  -1.0f },
+        { INFINITY, 1.0f,   1.0f },
+        { NAN,      NAN,    0.5f },     // a restored NaN becomes the default
+    };
+    for (const auto &c : cases)
+    {
+        EXPECT_TRUE(same(input_control_value(&bounded, c.in), c.host)) << c.in;
+        EXPECT_TRUE(same(restored_control_value(&bounded, c.in), c.restored)) << c.in;
+    }
+}
+
+TEST(PortValues, InputControlChangeCountsNaN)
+{
+    EXPECT_FALSE(input_control_changed(0.5f, 0.5f));
+    EXPECT_TRUE(input_control_changed(0.5f, 0.25f));
+    EXPECT_TRUE(input_control_changed(NAN, NAN));
+    EXPECT_TRUE(input_control_changed(NAN, 0.5f));
+    EXPECT_TRUE(input_control_changed(0.5f, NAN));
+}
+
+TEST(PortValues, PeakOutputKeepsLargestMagnitudeOfCycle)
+{
+    float v = output_control_reset(&peak, 0.9f);
+    EXPECT_EQ(v, 0.0f);
+    for (float w : { 0.2f, -0.7f, 0.5f, NAN, 3.0f, -0.9f })
+        v = output_control_value(&peak, v, w);
+    EXPECT_EQ(v, 1.0f);     // 3 limited to the range, then larger than the rest
+    v = output_control_reset(&peak, v);
+    v = output_control_value(&peak, v, -0.7f);
+    v = output_control_value(&peak, v, 0.5f);
+    EXPECT_EQ(v, -0.7f);
+}
+
+TEST(PortValues, PlainOutputTakesEveryValueAndKeepsItAcrossCycles)
+{
+    float v = output_control_value(&plain_out, 0.0f, 0.8f);
+    v = output_control_value(&plain_out, v, -0.1f);
+    EXPECT_EQ(v, -0.1f);
+    EXPECT_EQ(output_control_value(&plain_out, v, -5.0f), -1.0f);
+    EXPECT_TRUE(isnan(output_control_value(&plain_out, v, NAN)));
+    EXPECT_EQ(output_control_reset(&plain_out, v), -0.1f);
+}
