@@ -13,6 +13,31 @@ function(urx_glob var dir)
   set(${var} ${files} PARENT_SCOPE)
 endfunction()
 
+# urx_add_test(<file> LIBS <libs...> [LABELS <labels...>]): one GoogleTest
+# executable, named after its path below tests/; every test in it carries
+# the labels, for ctest -L.
+function(urx_add_test file)
+  cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${file})
+  string(REGEX REPLACE "\\.cpp$" "" name ${rel})
+  string(REPLACE "/" "_" name ${name})
+  add_executable(${name} ${file})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(ARG_LABELS)
+    # The discovery's PROPERTIES would split a list of labels into
+    # properties. The discovered names are known to CTest alone, so a script
+    # of our own, read after the discovery's, labels them.
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+    file(WRITE ${script}
+      "if(${name}_TESTS)\n"
+      "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  endif()
+endfunction()
+
 # urx_add_tests(<dir> LIBS <libs...> [EXCLUDE <regex>...]): one GoogleTest
 # executable per *_test.cpp below <dir>, named after its path.
 function(urx_add_tests dir)
@@ -22,13 +47,7 @@ function(urx_add_tests dir)
     list(FILTER files EXCLUDE REGEX "${re}")
   endforeach()
   foreach(file IN LISTS files)
-    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${file})
-    string(REGEX REPLACE "\\.cpp$" "" name ${rel})
-    string(REPLACE "/" "_" name ${name})
-    add_executable(${name} ${file})
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    urx_add_test(${file} LIBS ${ARG_LIBS})
   endforeach()
 endfunction()
 

@@ -10,6 +10,9 @@
 #include <metadata/shared_ports.h>
 #include <metadata/units.h>
 
+#include "maker_turtle.h"
+#include "port_group_turtle.h"
+
 namespace urx
 {
     namespace lv2ttl
@@ -149,9 +152,11 @@ namespace urx
             w.text(
                 "@prefix atom:   <http://lv2plug.in/ns/ext/atom#> .\n"
                 "@prefix doap:   <http://usefulinc.com/ns/doap#> .\n"
+                "@prefix foaf:   <http://xmlns.com/foaf/0.1/> .\n"
                 "@prefix idpy:   <http://harrisonconsoles.com/lv2/inlinedisplay#> .\n"
                 "@prefix lv2:    <http://lv2plug.in/ns/lv2core#> .\n"
                 "@prefix midi:   <http://lv2plug.in/ns/ext/midi#> .\n"
+                "@prefix pg:     <http://lv2plug.in/ns/ext/port-groups#> .\n"
                 "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
                 "@prefix rdf:    <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
                 "@prefix rdfs:   <http://www.w3.org/2000/01/rdf-schema#> .\n"
@@ -183,11 +188,16 @@ namespace urx
             w.text("idpy:queue_draw a lv2:Feature .\n"
                    "idpy:interface a lv2:ExtensionData .\n\n");
 
+            if (!write_port_groups(w, v))
+                return false;
+
             w.iri(v.uri);
-            w.text("\n    a lv2:Plugin, lv2:DynamicsPlugin ;\n    doap:name ");
+            // A project too, since only a project has a maintainer.
+            w.text("\n    a lv2:Plugin, lv2:DynamicsPlugin, doap:Project ;\n    doap:name ");
             w.literal(m->name);
-            w.text(" ;\n"
-                   "    lv2:optionalFeature lv2:hardRTCapable, urid:map, work:schedule, idpy:queue_draw ;\n"
+            w.text(" ;\n");
+            write_maker(w, m);
+            w.text("    lv2:optionalFeature lv2:hardRTCapable, urid:map, work:schedule, idpy:queue_draw ;\n"
                    "    lv2:extensionData state:interface, work:interface, idpy:interface ;\n");
 
             long index = 0;
@@ -212,6 +222,8 @@ namespace urx
                             return false;
                         break;
                 }
+                if (!write_port_group_membership(w, v, p))
+                    return false;
                 w.text("\n    ]");
                 ++index;
             }
