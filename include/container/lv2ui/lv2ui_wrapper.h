@@ -60,6 +60,7 @@ namespace urx
 
         public:
             long                get_latency_index() const   { return latency_index; }
+            plugin_ui          *editor() const              { return ui; }
 
         private:
             bool                create_ports(const port_t *list);
