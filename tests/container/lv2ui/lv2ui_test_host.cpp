@@ -12,6 +12,21 @@ namespace urx
 {
     namespace test
     {
+        const LV2_Descriptor *lv2_library_descriptor(uint32_t index)
+        {
+            static void *lib = dlopen(URX_LV2_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+            if (lib == nullptr)
+                return nullptr;
+            LV2_Descriptor_Function entry = reinterpret_cast<LV2_Descriptor_Function>(dlsym(lib, "lv2_descriptor"));
+            return (entry != nullptr) ? entry(index) : nullptr;
+        }
+
+        std::string lv2ui_artefact(const std::string &name)
+        {
+            g_mkdir_with_parents(URX_LV2UI_ARTEFACT_DIR, 0755);
+            return std::string(URX_LV2UI_ARTEFACT_DIR) + "/" + name + ".png";
+        }
+
         LV2UI_DescriptorFunction lv2ui_library_entry()
         {
             static void *lib = dlopen(URX_LV2UI_LIBRARY, RTLD_NOW | RTLD_LOCAL);

@@ -26,10 +26,18 @@ namespace urx
 {
     namespace test
     {
+        // The plug-in library, loaded once for the process: its descriptor
+        // of that index, or null.
+        const LV2_Descriptor       *lv2_library_descriptor(uint32_t index);
+
         // The UI library, loaded once for the process: its entry point.
         LV2UI_DescriptorFunction    lv2ui_library_entry();
         // The library's descriptor with that UI URI, or null.
         const LV2UI_Descriptor     *lv2ui_library_descriptor(const char *uri);
+
+        // Path of a screenshot in the build tree's artefact folder, which
+        // is created when missing.
+        std::string                 lv2ui_artefact(const std::string &name);
 
         // One write of the editor.
         struct lv2ui_write_t
