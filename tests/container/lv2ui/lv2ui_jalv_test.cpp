@@ -285,17 +285,23 @@ namespace urx
                         return false;
                     }
 
+                    // What the screen shows of the editor's window. Read from
+                    // the root window: GDK keeps foreign windows by id, and
+                    // the X server hands a later jalv the same ids.
                     bool snapshot(picture_t *pic)
                     {
-                        GdkWindow *w = gdk_window_foreign_new(editor);
-                        if (w == nullptr)
+                        Display *dpy = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+                        XWindowAttributes a;
+                        Window child;
+                        gdk_error_trap_push();
+                        const bool found = (XGetWindowAttributes(dpy, editor, &a)) &&
+                            (XTranslateCoordinates(dpy, editor, DefaultRootWindow(dpy), 0, 0, &pic->x, &pic->y, &child));
+                        XSync(dpy, False);
+                        if ((gdk_error_trap_pop() != 0) || (!found))
                             return false;
-                        int width, height;
-                        gdk_drawable_get_size(w, &width, &height);
-                        gdk_window_get_origin(w, &pic->x, &pic->y);
-                        pic->pixbuf = gdk_pixbuf_get_from_drawable(nullptr, w, gdk_colormap_get_system(),
-                                                                   0, 0, 0, 0, width, height);
-                        g_object_unref(w);
+                        pic->pixbuf = gdk_pixbuf_get_from_drawable(nullptr, gdk_get_default_root_window(),
+                                                                   gdk_colormap_get_system(), pic->x, pic->y, 0, 0,
+                                                                   a.width, a.height);
                         return pic->pixbuf != nullptr;
                     }
 
