@@ -88,6 +88,7 @@ namespace urx
                     pid_t           jackd   = -1;
                     std::string     dir;
                     std::string     server;
+                    bool            ready   = false;
 
                     void SetUp() override
                     {
@@ -99,7 +100,8 @@ namespace urx
                         setenv("LV2_PATH", (std::string(URX_LV2_PATH) + ":" + dir + "/presets").c_str(), 1);
 
                         int fds[2];
-                        ASSERT_EQ(pipe(fds), 0);
+                        if (pipe(fds) != 0)
+                            return fail("no pipe for Xvfb");
                         xvfb = fork();
                         if (xvfb == 0)
                         {
@@ -115,14 +117,17 @@ namespace urx
                         while ((read(fds[0], &c, 1) == 1) && (c != '\n'))
                             number += c;
                         close(fds[0]);
-                        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+                        if (number.empty())
+                            return fail("Xvfb did not start");
                         setenv("DISPLAY", (":" + number).c_str(), 1);
-                        ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+                        if (!gtk_init_check(nullptr, nullptr))
+                            return fail("GTK found no display");
 
                         server  = "urx-lv2ui-" + std::to_string(getpid());
                         setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
+                        const std::string jack_log = dir + "/jackd_" + std::to_string(getpid()) + ".log";
                         jackd   = spawn({ "jackd", "--no-realtime", "-n", server, "-d", "dummy", "-r", "48000", "-p", "512" },
-                                        dir + "/jackd.log");
+                                        jack_log);
                         // The server is up once a client can see it.
                         bool up = false;
                         for (int i = 0; (i < WAIT_STEPS) && (!up); ++i)
@@ -130,7 +135,16 @@ namespace urx
                             g_usleep(20000);
                             up = system(("jack_lsp -s " + server + " >/dev/null 2>&1").c_str()) == 0;
                         }
-                        ASSERT_TRUE(up) << "jackd did not start; see " << dir << "/jackd.log";
+                        if (!up)
+                            return fail("jackd did not start; see " + jack_log);
+                        ready   = true;
+                    }
+
+                    // A failure here fails every test rather than skipping
+                    // them, which a fatal failure of the set-up would do.
+                    void fail(const std::string &why)
+                    {
+                        ADD_FAILURE() << why;
                     }
 
                     void TearDown() override
@@ -158,8 +172,8 @@ namespace urx
                 const std::string preset = prefixes +
                     "<> a pset:Preset ; lv2:appliesTo " + plugin + " ; rdfs:label \"Dot 0 off\" ;\n"
                     "    lv2:port [ lv2:symbol \"pe0\" ; pset:value 0.0 ] .\n";
-                ASSERT_TRUE(g_file_set_contents((bundle + "/manifest.ttl").c_str(), manifest.c_str(), -1, nullptr));
-                ASSERT_TRUE(g_file_set_contents((bundle + "/dot0-off.ttl").c_str(), preset.c_str(), -1, nullptr));
+                EXPECT_TRUE(g_file_set_contents((bundle + "/manifest.ttl").c_str(), manifest.c_str(), -1, nullptr));
+                EXPECT_TRUE(g_file_set_contents((bundle + "/dot0-off.ttl").c_str(), preset.c_str(), -1, nullptr));
             }
 
             // The _NET_WM_PID of a window, or -1.
@@ -264,6 +278,8 @@ namespace urx
                     // Waits for the editor's window to show.
                     bool wait_editor()
                     {
+                        if ((!env->ready) || (pid <= 0))
+                            return false;
                         Display *dpy = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
                         for (int i = 0; i < WAIT_STEPS; ++i)
                         {
