@@ -35,6 +35,8 @@ namespace urx
             LV2Extensions          *ext;
             long                    latency_index;
             LV2UIPort              *latency_port;   // or null
+            uint64_t               *atom_copy;      // 8-byte aligned copy of a message; owned
+            size_t                  atom_copy_size; // in bytes
 
         public:
             // Takes ownership of the editor and the record.
@@ -70,6 +72,9 @@ namespace urx
             bool                hand_over(LV2UIPort *port);
             bool                create_latency_port();
 
+            // The host's atom at an 8-byte aligned address: hosts may pass
+            // buffers aligned to 4 bytes only. Null when memory runs out.
+            const LV2_Atom     *aligned_atom(const void *buffer, size_t size);
             void                receive_atom(const LV2_Atom_Object *obj);
             void                receive_state_change(const LV2_Atom_Object *obj);
             void                receive_patch_set(const LV2_Atom_Object *obj);

@@ -1,6 +1,7 @@
 #include <container/lv2ui/lv2ui_wrapper.h>
 
 #include <new>
+#include <string.h>
 
 #include <container/lv2/shared/lv2_atom_reader.h>
 #include <container/lv2/shared/lv2_port_sizes.h>
@@ -17,7 +18,9 @@ namespace urx
         ui(ui),
         ext(ext),
         latency_index(0),
-        latency_port(nullptr)
+        latency_port(nullptr),
+        atom_copy(nullptr),
+        atom_copy_size(0)
     {
     }
 
@@ -98,6 +101,27 @@ namespace urx
 
         delete ext;
         ext     = nullptr;
+        delete [] atom_copy;
+        atom_copy       = nullptr;
+        atom_copy_size  = 0;
+    }
+
+    const LV2_Atom *LV2UIWrapper::aligned_atom(const void *buffer, size_t size)
+    {
+        if ((reinterpret_cast<uintptr_t>(buffer) & 7) == 0)
+            return static_cast<const LV2_Atom *>(buffer);
+        if (atom_copy_size < size)
+        {
+            const size_t words  = (size + 7) / 8;
+            uint64_t *copy      = new (std::nothrow) uint64_t[words];
+            if (copy == nullptr)
+                return nullptr;
+            delete [] atom_copy;
+            atom_copy       = copy;
+            atom_copy_size  = words * 8;
+        }
+        memcpy(atom_copy, buffer, size);
+        return reinterpret_cast<const LV2_Atom *>(atom_copy);
     }
 
     void LV2UIWrapper::port_event(uint32_t index, uint32_t size, uint32_t format, const void *buffer)
@@ -116,8 +140,8 @@ namespace urx
             // The atom is read only as far as the buffer the host passed.
             if ((format != ext->urid_event_transfer) || (size < sizeof(LV2_Atom)))
                 return;
-            const LV2_Atom *atom = static_cast<const LV2_Atom *>(buffer);
-            if (atom->size > size - sizeof(LV2_Atom))
+            const LV2_Atom *atom = aligned_atom(buffer, size);
+            if ((atom == nullptr) || (atom->size > size - sizeof(LV2_Atom)))
                 return;
             const LV2_Atom_Object *obj = lv2_atom_object(atom, ext->urid_object);
             if (obj != nullptr)

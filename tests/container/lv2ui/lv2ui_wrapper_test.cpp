@@ -199,6 +199,19 @@ namespace urx
             EXPECT_EQ(port("g_out")->getValue(), 1.5f);
         }
 
+        TEST_F(Editor, MessageAtAFourByteBoundaryIsRead)
+        {
+            // jalv hands its messages over at 4-byte boundaries.
+            const LV2_Atom_Float v = { { sizeof(float), urid(LV2_ATOM__Float) }, 2.5f };
+            const std::vector<uint64_t> msg = state_change(plugin_urid("/ports#g_out"), &v.atom);
+            const uint32_t size = uint32_t(sizeof(LV2_Atom) + reinterpret_cast<const LV2_Atom *>(msg.data())->size);
+            std::vector<uint64_t> shifted(msg.size() + 1);
+            uint8_t *at = reinterpret_cast<uint8_t *>(shifted.data()) + 4;
+            memcpy(at, msg.data(), size);
+            host.port_event(host.out_ui(), size, urid(LV2_ATOM__eventTransfer), at);
+            EXPECT_EQ(port("g_out")->getValue(), 2.5f);
+        }
+
         TEST_F(Editor, UnknownPortOrBadTypeIsReported)
         {
             const LV2_Atom_Int i = { { sizeof(int32_t), urid(LV2_ATOM__Int) }, 3 };
