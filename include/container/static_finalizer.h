@@ -12,10 +12,10 @@ class StaticFinalizer
         typedef void (*finalizer_t)();
 
     private:
-        finalizer_t pFinalize;
+        finalizer_t finalize_fn;
 
     public:
-        constexpr explicit StaticFinalizer(finalizer_t finalize) noexcept: pFinalize(finalize) {}
+        constexpr explicit StaticFinalizer(finalizer_t finalize) noexcept: finalize_fn(finalize) {}
 
         StaticFinalizer(const StaticFinalizer &) = delete;
         StaticFinalizer &operator=(const StaticFinalizer &) = delete;
@@ -23,8 +23,8 @@ class StaticFinalizer
         // Library unload or process exit.
         ~StaticFinalizer()
         {
-            if (pFinalize != nullptr)
-                pFinalize();
+            if (finalize_fn != nullptr)
+                finalize_fn();
         }
 };
 

@@ -23,7 +23,7 @@ namespace urx
         public:
             // False, with the vector unchanged, when growing fails.
             bool        add_item(const void *p);
-            void       *get_item(size_t i) const { return (i < count) ? items[i] : NULL; }
+            void       *get_item(size_t i) const { return (i < count) ? items[i] : nullptr; }
             size_t      size() const { return count; }
             void        clear() { count = 0; }
             void        flush();

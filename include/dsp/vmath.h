@@ -15,6 +15,7 @@
 // value computed alone agree bit for bit. Both stay within 1 ulp of the C
 // library's logf and expf over the ranges they serve. Pure functions: any
 // thread.
+// Intrinsics outside src/dsp live only in the block loops that own them (the dynamics block form, the RMS sidechain), behind __SSE2__ with their portable form beside them and tested against it.
 namespace dsp
 {
     namespace vmath

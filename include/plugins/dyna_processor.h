@@ -10,6 +10,7 @@
 #include <core/util/bypass.h>
 #include <core/util/meter_graph.h>
 #include <core/util/sidechain.h>
+#include <core/util/triple_buffer.h>
 #include <metadata/plugin_metadata.h>
 #include <plugins/dynamic_processor.h>
 
@@ -130,6 +131,16 @@ namespace urx
                 ~channel_t();
             };
 
+            // What the inline display draws, as the audio thread last saw it.
+            struct display_state_t
+            {
+                DynamicProcessor::curve_t   curves[2];
+                float                       makeup[2]   = { 1.0f, 1.0f };
+                float                       dot_in[2]   = { 0.0f, 0.0f };
+                float                       dot_out[2]  = { 0.0f, 0.0f };
+                bool                        bypassing   = false;
+            };
+
         protected:
             size_t              mode;
             bool                has_sidechain;
@@ -141,6 +152,7 @@ namespace urx
             bool                ms_listen;
             float               input_gain;
             float_buffer_t     *display_buffer;
+            TripleBuffer<display_state_t> display_state;   // audio thread to drawing thread
 
             IPort              *p_bypass;
             IPort              *p_in_gain;
@@ -171,11 +183,12 @@ namespace urx
             void                send_histories();
             void                send_curves(channel_t *c);
             void                send_curve(channel_t *c, IPort *p, size_t bit);
+            void                publish_display();
 
             struct axes_t;      // level-to-pixel mapping of the inline display
             size_t              display_channels() const;
-            void                draw_curves(ICanvas *cv, const axes_t &ax, bool bypassing);
-            void                draw_dots(ICanvas *cv, const axes_t &ax, bool bypassing);
+            void                draw_curves(ICanvas *cv, const axes_t &ax, const display_state_t &st);
+            void                draw_dots(ICanvas *cv, const axes_t &ax, const display_state_t &st);
 
         protected:
             void                process_non_feedback(channel_t *c, const float **sc, size_t count);

@@ -19,7 +19,7 @@ namespace urx
     // four dots with soft knees, a ratio below the lowest and above the
     // highest dot, and an envelope whose attack and release times depend on
     // the envelope level. Setters only store; update_settings derives. Audio
-    // thread, except that curve() may also be read by the inline display.
+    // thread only; another thread draws a copy of the curve (curve_t).
     class DynamicProcessor
     {
         public:
@@ -45,6 +45,17 @@ namespace urx
 
             static constexpr size_t DOTS        = 4;
             static constexpr size_t REACTIONS   = 5;
+
+            // The soft-knee curve as a value, for a thread that draws it
+            // while the unit goes on changing: a copy evaluates alone.
+            struct curve_t
+            {
+                spline_t    splines[DOTS];
+                size_t      count;          // 0: the 1:1 line
+
+                // Any thread that owns the copy: output levels with soft knees.
+                void        apply(float *dst, const float *src, size_t n) const;
+            };
 
         private:
             dyndot_t    dots[DOTS];
@@ -89,6 +100,9 @@ namespace urx
             // Audio thread: rebuilds the reaction lists and the segments.
             void        update_settings();
 
+            // Audio thread: the current curve into dst.
+            void        copy_curve(curve_t *dst) const;
+
             // Output level with soft knees; any thread that owns the unit.
             float       curve(float x) const;
             void        curve(float *dst, const float *src, size_t count) const;
@@ -112,7 +126,7 @@ namespace urx
             // Sorts the segments by threshold, drops a segment whose threshold
             // equals the one before it, derives the log-domain fields and
             // returns the number of segments kept.
-            size_t      sort_splines(spline_t *s, size_t count);
+            size_t      sort_splines(spline_t *s, size_t n);
             // Sorts a reaction list by level and turns times into coefficients.
             void        sort_reactions(reaction_t *r, size_t n);
     };

@@ -26,7 +26,7 @@ namespace urx
             bool        push_item(void *p);
             // The removed top, null when empty.
             void       *pop_item();
-            void       *top_item() const { return (count > 0) ? items[count - 1] : NULL; }
+            void       *top_item() const { return (count > 0) ? items[count - 1] : nullptr; }
             size_t      size() const { return count; }
             void        flush();
     };

@@ -237,7 +237,7 @@ namespace urx
         };
         static const unsigned int scales[] = { 0xf, 0xff, 0xfff, 0xffff };
 
-        if ((digits < 1) || (digits > 4) || (buf == NULL) || (len < 3 * digits + 2))
+        if ((digits < 1) || (digits > 4) || (buf == nullptr) || (len < 3 * digits + 2))
             return 0;
 
         check_rgb();

@@ -11,7 +11,7 @@ namespace urx
     static constexpr size_t VECTOR_GROW = 16;
 
     basic_vector::basic_vector():
-        items(NULL), capacity(0), count(0)
+        items(nullptr), capacity(0), count(0)
     {
     }
 
@@ -28,7 +28,7 @@ namespace urx
                 return false;
             size_t cap      = capacity + VECTOR_GROW;
             void **data     = static_cast<void **>(malloc(cap * sizeof(void *)));
-            if (data == NULL)
+            if (data == nullptr)
                 return false;
             if (count > 0)
                 memcpy(data, items, count * sizeof(void *));
@@ -43,7 +43,7 @@ namespace urx
     void basic_vector::flush()
     {
         free(items);
-        items       = NULL;
+        items       = nullptr;
         capacity    = 0;
         count       = 0;
     }
@@ -79,7 +79,7 @@ namespace urx
         }
         else if (i < count)
             memmove(&items[i], &items[i + 1], (count - i) * sizeof(void *));
-        items[count]    = NULL;
+        items[count]    = nullptr;
         return true;
     }
 }

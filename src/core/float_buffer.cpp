@@ -21,11 +21,11 @@ namespace urx
             (!size_mul(row, lines, &rows)) ||
             (!size_add(header, ROW_ALIGN, &total)) ||
             (!size_add(total, rows, &total)))
-            return NULL;
+            return nullptr;
 
         uint8_t *block  = static_cast<uint8_t *>(malloc(total));
-        if (block == NULL)
-            return NULL;
+        if (block == nullptr)
+            return nullptr;
 
         float_buffer_t *buf = reinterpret_cast<float_buffer_t *>(block);
         buf->lines      = lines;
@@ -46,7 +46,7 @@ namespace urx
 
     float_buffer_t *float_buffer_t::reuse(float_buffer_t *buf, size_t lines, size_t items)
     {
-        return (buf != NULL) ? buf->resize(lines, items) : create(lines, items);
+        return (buf != nullptr) ? buf->resize(lines, items) : create(lines, items);
     }
 
     void float_buffer_t::detroy()

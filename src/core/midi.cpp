@@ -51,7 +51,7 @@ namespace urx
 
     bool decode_midi_message(midi_event_t *ev, const uint8_t *bytes, size_t size)
     {
-        if ((bytes == NULL) || (size < 1))
+        if ((bytes == nullptr) || (size < 1))
             return false;
         const uint8_t s = bytes[0];
         const size_t n  = message_size(s);

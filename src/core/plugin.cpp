@@ -4,7 +4,7 @@ namespace urx
 {
     plugin_t::plugin_t(const plugin_metadata_t &meta):
         meta(&meta),
-        wrapper(NULL),
+        wrapper(nullptr),
         sample_rate(-1),
         latency(0),
         active_flag(false),
@@ -74,7 +74,7 @@ namespace urx
     {
         // Without init() there is no host to report to and no bound port:
         // an early activation is ignored.
-        if ((active_flag) || (wrapper == NULL))
+        if ((active_flag) || (wrapper == nullptr))
             return;
         active_flag     = true;
         activated();
@@ -87,7 +87,7 @@ namespace urx
             return;
         active_flag     = false;
         deactivated();
-        if (wrapper != NULL)
+        if (wrapper != nullptr)
             wrapper->query_display_draw();
     }
 

@@ -17,13 +17,13 @@ namespace urx
         "Corrupted file",
         "Invalid unique identifier",
         "Disconnected",
-        NULL
+        nullptr
     };
 
     const char *get_status(int code)
     {
         if ((code < 0) || (code >= STATUS_TOTAL))
-            return NULL;
+            return nullptr;
         return status_descriptions[code];
     }
 }

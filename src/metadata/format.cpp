@@ -43,7 +43,7 @@ namespace urx
 
     static void print_text(char *buf, size_t len, const char *text)
     {
-        print(buf, len, "%s", (text != NULL) ? text : "");
+        print(buf, len, "%s", (text != nullptr) ? text : "");
     }
 
     static long float_decimals(const port_t *p, float v, long precision)
@@ -98,7 +98,7 @@ namespace urx
         const float first   = (p->flags & FLAG_LOWER) ? p->min : 0.0f;
         const float stride  = (p->flags & FLAG_STEP) ? p->step : 1.0f;
         const float pos     = to_float((v - first) / stride);
-        const char *text    = NULL;
+        const char *text    = nullptr;
         if ((pos > -1.0f) && (pos < float(n)))
             text                = p->items[size_t(pos)];
         print_text(buf, len, text);
@@ -119,16 +119,16 @@ namespace urx
 
     void format_bool(char *buf, size_t len, const port_t *p, float v)
     {
-        const char * const *names   = (p->items != NULL) ? p->items : default_bool;
+        const char * const *names   = (p->items != nullptr) ? p->items : default_bool;
         const size_t index          = (v >= 0.5f) ? 1 : 0;
         // A list shorter than two names has no text for the missing one.
-        const char *text            = (index < list_size(names)) ? names[index] : NULL;
+        const char *text            = (index < list_size(names)) ? names[index] : nullptr;
         print_text(buf, len, text);
     }
 
     void format_value(char *buf, size_t len, const port_t *p, float v, long precision)
     {
-        if ((buf == NULL) || (len < 1))
+        if ((buf == nullptr) || (len < 1))
             return;
 
         if (p->unit == UNIT_BOOL)

@@ -13,8 +13,8 @@ namespace urx
     size_t list_size(const char * const *list)
     {
         size_t n = 0;
-        if (list != NULL)
-            while (list[n] != NULL)
+        if (list != nullptr)
+            while (list[n] != nullptr)
                 ++n;
         return n;
     }
@@ -22,8 +22,8 @@ namespace urx
     size_t port_list_size(const port_t *list)
     {
         size_t n = 0;
-        if (list != NULL)
-            while (list[n].id != NULL)
+        if (list != nullptr)
+            while (list[n].id != nullptr)
                 ++n;
         return n;
     }
@@ -71,26 +71,26 @@ namespace urx
                 st      = (hi - lo) * 0.001f;
         }
 
-        if (min != NULL)
+        if (min != nullptr)
             *min    = lo;
-        if (max != NULL)
+        if (max != nullptr)
             *max    = hi;
-        if (step != NULL)
+        if (step != nullptr)
             *step   = st;
     }
 
     port_t *clone_port_metadata(const port_t *list, const char *postfix)
     {
-        if (list == NULL)
-            return NULL;
+        if (list == nullptr)
+            return nullptr;
 
-        const size_t plen   = (postfix != NULL) ? strlen(postfix) : 0;
+        const size_t plen   = (postfix != nullptr) ? strlen(postfix) : 0;
         const size_t n      = port_list_size(list);
 
         size_t entries, strings = 0, total;
         if ((!size_mul(n + 1, sizeof(port_t), &entries)) ||
             (!size_align(entries, CLONE_ALIGN, &entries)))
-            return NULL;
+            return nullptr;
         if (plen > 0)
         {
             for (size_t i = 0; i < n; ++i)
@@ -98,17 +98,17 @@ namespace urx
                 size_t len;
                 if ((!size_add(strlen(list[i].id), plen + 1, &len)) ||
                     (!size_add(strings, len, &strings)))
-                    return NULL;
+                    return nullptr;
             }
             if (!size_align(strings, CLONE_ALIGN, &strings))
-                return NULL;
+                return nullptr;
         }
         if (!size_add(entries, strings, &total))
-            return NULL;
+            return nullptr;
 
         uint8_t *block  = static_cast<uint8_t *>(malloc(total));
-        if (block == NULL)
-            return NULL;
+        if (block == nullptr)
+            return nullptr;
 
         port_t *res     = reinterpret_cast<port_t *>(block);
         memcpy(res, list, (n + 1) * sizeof(port_t));

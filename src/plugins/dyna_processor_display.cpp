@@ -44,6 +44,21 @@ namespace urx
         float   y(float level) const    { return h + dy * logf(level * AXIS_ZERO); }
     };
 
+    void dyna_processor_base::publish_display()
+    {
+        display_state_t *st = display_state.write_slot();
+        st->bypassing       = channels[0].bypass.bypassing();
+        for (size_t i = 0, n = display_channels(); i < n; ++i)
+        {
+            const channel_t *c  = &channels[i];
+            c->processor.copy_curve(&st->curves[i]);
+            st->makeup[i]       = c->makeup;
+            st->dot_in[i]       = c->dot_in;
+            st->dot_out[i]      = c->dot_out;
+        }
+        display_state.publish();
+    }
+
     bool dyna_processor_base::inline_display(ICanvas *cv, size_t width, size_t height)
     {
         if ((!ready()) || (cv == nullptr))
@@ -58,7 +73,10 @@ namespace urx
             return false;
         const axes_t ax { float(cw), float(ch) };
 
-        const bool bypassing = channels[0].bypass.bypassing();
+        // The audio thread goes on meanwhile: only its published copy is
+        // read, whole.
+        const display_state_t &st   = *display_state.read();
+        const bool bypassing        = st.bypassing;
         cv->set_color_rgb((bypassing) ? 0x444444 : 0x000000);
         cv->paint();
 
@@ -86,9 +104,9 @@ namespace urx
 
         const bool aa = cv->set_anti_aliasing(true);
         cv->set_line_width(2.0f);
-        draw_curves(cv, ax, bypassing);
+        draw_curves(cv, ax, st);
         if (active())
-            draw_dots(cv, ax, bypassing);
+            draw_dots(cv, ax, st);
         cv->set_anti_aliasing(aa);
         return true;
     }
@@ -98,7 +116,7 @@ namespace urx
         return ((mode == PROC_MONO) || (mode == PROC_STEREO)) ? 1 : 2;
     }
 
-    void dyna_processor_base::draw_curves(ICanvas *cv, const axes_t &ax, bool bypassing)
+    void dyna_processor_base::draw_curves(ICanvas *cv, const axes_t &ax, const display_state_t &st)
     {
         const size_t w  = display_buffer->items;
         float *levels   = display_buffer->v[0];
@@ -112,11 +130,10 @@ namespace urx
         const size_t n = display_channels();
         for (size_t i = 0; i < n; ++i)
         {
-            const channel_t *c = &channels[i];
-            c->processor.curve(curve, levels, w);
-            if (c->makeup != 1.0f)
-                dsp::scale(curve, curve, c->makeup, w);
-            // A NaN read during a settings change must not reach the canvas.
+            st.curves[i].apply(curve, levels, w);
+            if (st.makeup[i] != 1.0f)
+                dsp::scale(curve, curve, st.makeup[i], w);
+            // A NaN of an extreme curve must not reach the canvas.
             dsp::saturate(curve, w);
 
             dsp::fill_zero(x, w);
@@ -124,18 +141,17 @@ namespace urx
             dsp::axis_apply_log(x, y, levels, AXIS_ZERO, ax.dx, 0.0f, w);
             dsp::axis_apply_log(x, y, curve, AXIS_ZERO, 0.0f, ax.dy, w);
 
-            cv->set_color_rgb(((!bypassing) && (active())) ? c_colors[mode * 2 + i] : 0xCCCCCC);
+            cv->set_color_rgb(((!st.bypassing) && (active())) ? c_colors[mode * 2 + i] : 0xCCCCCC);
             cv->draw_lines(x, y, w);
         }
     }
 
-    void dyna_processor_base::draw_dots(ICanvas *cv, const axes_t &ax, bool bypassing)
+    void dyna_processor_base::draw_dots(ICanvas *cv, const axes_t &ax, const display_state_t &st)
     {
         const size_t n = display_channels();
         for (size_t i = 0; i < n; ++i)
         {
-            const channel_t *c = &channels[i];
-            const float in = c->dot_in, out = c->dot_out;
+            const float in = st.dot_in[i], out = st.dot_out[i];
             // Silence has no place on a logarithmic axis.
             if ((!(in > 0.0f)) || (!(out > 0.0f)))
                 continue;
@@ -148,7 +164,7 @@ namespace urx
                 continue;
             const long x = long(fx), y = long(fy);
 
-            const uint32_t rgb = (bypassing) ? 0xCCCCCC : c_colors[mode * 2 + i];
+            const uint32_t rgb = (st.bypassing) ? 0xCCCCCC : c_colors[mode * 2 + i];
             Color centre(rgb), halo(rgb);
             halo.alpha(0.9f);
             cv->radial_gradient(x, y, centre, halo, DOT_RADIUS);

@@ -96,6 +96,7 @@ namespace urx
         send_histories();
         for (size_t i = 0; i < n; ++i)
             send_curves(&channels[i]);
+        publish_display();
 
         if (wrapper != nullptr)
             wrapper->query_display_draw();

@@ -338,6 +338,17 @@ namespace urx
         output_levels<spline_amp>(splines, spline_count, dst, src, count);
     }
 
+    void DynamicProcessor::copy_curve(curve_t *dst) const
+    {
+        memcpy(dst->splines, splines, sizeof(spline_t) * spline_count);
+        dst->count = spline_count;
+    }
+
+    void DynamicProcessor::curve_t::apply(float *dst, const float *src, size_t n) const
+    {
+        output_levels<spline_amp>(splines, count, dst, src, n);
+    }
+
     float DynamicProcessor::model(float x) const
     {
         return output_level<spline_model>(splines, spline_count, x);

@@ -10,7 +10,7 @@ namespace urx
 
     void init_buf(buffer_t *buf)
     {
-        buf->data       = NULL;
+        buf->data       = nullptr;
         buf->capacity   = 0;
         buf->length     = 0;
     }
@@ -22,7 +22,7 @@ namespace urx
             return false;
         size_t cap  = (n + BUF_ALIGN) & ~(BUF_ALIGN - 1);
         char *data  = static_cast<char *>(malloc(cap));
-        if (data == NULL)
+        if (data == nullptr)
             return false;
         data[0]         = '\0';
         buf->data       = data;
@@ -38,9 +38,9 @@ namespace urx
         if (buf->capacity > SIZE_MAX - add)
             return false;
         char *data = static_cast<char *>(realloc(buf->data, buf->capacity + add));
-        if (data == NULL)
+        if (data == nullptr)
             return false;
-        if (buf->data == NULL)
+        if (buf->data == nullptr)
             data[0] = '\0';
         buf->data       = data;
         buf->capacity  += add;
@@ -75,7 +75,7 @@ namespace urx
     void clear_buf(buffer_t *buf)
     {
         buf->length = 0;
-        if (buf->data != NULL)
+        if (buf->data != nullptr)
             buf->data[0] = '\0';
     }
 

@@ -11,7 +11,7 @@ namespace urx
         "knob_scale", "logo_face", "logo_text", "graph_axis", "graph_mesh",
         "graph_marker", "graph_text", "graph_line", "left_channel", "right_channel",
         "middle_channel", "side_channel", "group_text", "group_color",
-        NULL
+        nullptr
     };
 
     static_assert(sizeof(color_names) / sizeof(color_names[0]) == C_TOTAL + 1,

@@ -71,7 +71,7 @@ namespace urx
     }
 
     Expression::Expression():
-        root(NULL), ui(NULL), listener(NULL)
+        root(nullptr), ui(nullptr), listener(nullptr)
     {
     }
 
@@ -89,21 +89,21 @@ namespace urx
     void Expression::destroy()
     {
         destroy_data(root);
-        root        = NULL;
-        listener    = NULL;
+        root        = nullptr;
+        listener    = nullptr;
     }
 
     void Expression::notify(IUIPort *port)
     {
-        if (listener != NULL)
+        if (listener != nullptr)
             listener->notify(port);
     }
 
     void Expression::destroy_data(binding_t *node)
     {
-        if (node == NULL)
+        if (node == nullptr)
             return;
-        if (node->port != NULL)
+        if (node->port != nullptr)
             node->port->unbind(this);
         for (binding_t *arg: node->args)
             destroy_data(arg);
@@ -116,13 +116,13 @@ namespace urx
                                             Expression::binding_t *a1, Expression::binding_t *a2)
     {
         Expression::binding_t *node = new (std::nothrow) Expression::binding_t;
-        if (node != NULL)
+        if (node != nullptr)
         {
             node->type      = type;
             node->args[0]   = a0;
             node->args[1]   = a1;
             node->args[2]   = a2;
-            node->port      = NULL;
+            node->port      = nullptr;
             node->value     = 0.0f;
         }
         return node;
@@ -217,8 +217,8 @@ namespace urx
     bool Expression::parse(const char *text)
     {
         destroy_data(root);
-        root = NULL;
-        if (text == NULL)
+        root = nullptr;
+        if (text == nullptr)
             return true;
 
         tokenizer_t t;
@@ -229,7 +229,7 @@ namespace urx
         t.depth     = 0;
 
         binding_t *tree = parse_ternary(&t, true);
-        if (tree == NULL)
+        if (tree == nullptr)
             return false;
         if (get_token(&t, false) != TT_EOF)
         {
@@ -248,16 +248,16 @@ namespace urx
     Expression::binding_t *Expression::parse_ternary(tokenizer_t *t, bool next)
     {
         if (++t->depth > MAX_DEPTH)
-            return NULL;
+            return nullptr;
 
         binding_t *cond = parse_xor(t, next);
-        if ((cond != NULL) && (get_token(t, false) == TT_QUESTION))
+        if ((cond != nullptr) && (get_token(t, false) == TT_QUESTION))
         {
             binding_t *yes  = parse_ternary(t, true);
-            binding_t *no   = ((yes != NULL) && (get_token(t, false) == TT_COLON)) ?
-                              parse_ternary(t, true) : NULL;
-            binding_t *node = (no != NULL) ? make_node(OP_TERNARY, yes, no, cond) : NULL;
-            if (node == NULL)
+            binding_t *no   = ((yes != nullptr) && (get_token(t, false) == TT_COLON)) ?
+                              parse_ternary(t, true) : nullptr;
+            binding_t *node = (no != nullptr) ? make_node(OP_TERNARY, yes, no, cond) : nullptr;
+            if (node == nullptr)
             {
                 destroy_data(cond);
                 destroy_data(yes);
@@ -274,10 +274,10 @@ namespace urx
                                                     parser_t level, const operator_t *ops, size_t count)
     {
         if (++t->depth > MAX_DEPTH)
-            return NULL;
+            return nullptr;
 
         binding_t *left = (this->*operand)(t, next);
-        if (left != NULL)
+        if (left != nullptr)
         {
             token_t tok = get_token(t, false);
             for (size_t i = 0; i < count; ++i)
@@ -285,8 +285,8 @@ namespace urx
                 if (ops[i].token != tok)
                     continue;
                 binding_t *right    = (this->*level)(t, true);
-                binding_t *node     = (right != NULL) ? make_node(ops[i].type, left, right, NULL) : NULL;
-                if (node == NULL)
+                binding_t *node     = (right != nullptr) ? make_node(ops[i].type, left, right, nullptr) : nullptr;
+                if (node == nullptr)
                 {
                     destroy_data(left);
                     destroy_data(right);
@@ -336,10 +336,10 @@ namespace urx
         if (get_token(t, next) != TT_NOT)
             return parse_sign(t, false);
         if (++t->depth > MAX_DEPTH)
-            return NULL;
+            return nullptr;
         binding_t *arg  = parse_not(t, true);
-        binding_t *node = (arg != NULL) ? make_node(OP_NOT, arg, NULL, NULL) : NULL;
-        if (node == NULL)
+        binding_t *node = (arg != nullptr) ? make_node(OP_NOT, arg, nullptr, nullptr) : nullptr;
+        if (node == nullptr)
             destroy_data(arg);
         --t->depth;
         return node;
@@ -351,13 +351,13 @@ namespace urx
         if ((tok != TT_ADD) && (tok != TT_SUB))
             return parse_primary(t, false);
         if (++t->depth > MAX_DEPTH)
-            return NULL;
+            return nullptr;
 
         binding_t *arg = parse_sign(t, true);
-        if ((arg != NULL) && (tok == TT_SUB))
+        if ((arg != nullptr) && (tok == TT_SUB))
         {
-            binding_t *node = make_node(OP_NEG, arg, NULL, NULL);
-            if (node == NULL)
+            binding_t *node = make_node(OP_NEG, arg, nullptr, nullptr);
+            if (node == nullptr)
                 destroy_data(arg);
             arg = node;
         }
@@ -371,25 +371,25 @@ namespace urx
         {
             case TT_NUMBER:
             {
-                binding_t *node = make_node(OP_LOAD, NULL, NULL, NULL);
-                if (node != NULL)
+                binding_t *node = make_node(OP_LOAD, nullptr, nullptr, nullptr);
+                if (node != nullptr)
                     node->value = t->value;
                 get_token(t, true);
                 return node;
             }
             case TT_PORT:
             {
-                binding_t *node = make_node(OP_LOAD, NULL, NULL, NULL);
-                if (node == NULL)
-                    return NULL;
+                binding_t *node = make_node(OP_LOAD, nullptr, nullptr, nullptr);
+                if (node == nullptr)
+                    return nullptr;
                 // A name without port reads as the constant 0.
-                IUIPort *p = (ui != NULL) ? ui->port(t->name) : NULL;
-                if (p != NULL)
+                IUIPort *p = (ui != nullptr) ? ui->port(t->name) : nullptr;
+                if (p != nullptr)
                 {
                     if (!p->bind(this))
                     {
                         delete node;
-                        return NULL;
+                        return nullptr;
                     }
                     node->port = p;
                 }
@@ -399,30 +399,30 @@ namespace urx
             case TT_LBRACE:
             {
                 binding_t *node = parse_ternary(t, true);
-                if ((node != NULL) && (get_token(t, false) != TT_RBRACE))
+                if ((node != nullptr) && (get_token(t, false) != TT_RBRACE))
                 {
                     destroy_data(node);
-                    return NULL;
+                    return nullptr;
                 }
-                if (node != NULL)
+                if (node != nullptr)
                     get_token(t, true);
                 return node;
             }
             default:
-                return NULL;
+                return nullptr;
         }
     }
 
     float Expression::execute(const binding_t *node)
     {
-        if (node == NULL)
+        if (node == nullptr)
             return 0.0f;
 
         const binding_t * const *a = node->args;
         switch (node->type)
         {
             case OP_LOAD:
-                return (node->port != NULL) ? node->port->getValue() : node->value;
+                return (node->port != nullptr) ? node->port->getValue() : node->value;
             case OP_TERNARY:
                 return truth(execute(a[2])) ? execute(a[0]) : execute(a[1]);
             case OP_ADD:        return execute(a[0]) + execute(a[1]);

@@ -34,15 +34,15 @@ namespace urx
         else
         {
             fputs("# This file contains configuration of the audio plugin.\n", fd);
-            if (meta != NULL)
+            if (meta != nullptr)
             {
                 fprintf(fd, "#   Plugin name:         %s (%s)\n", meta->name, meta->description);
                 fprintf(fd, "#   Plugin version:      %d.%d.%d\n",
                         int((meta->version >> 16) & 0xff), int((meta->version >> 8) & 0xff),
                         int(meta->version & 0xff));
-                if (meta->lv2_uid != NULL)
+                if (meta->lv2_uid != nullptr)
                     fprintf(fd, "#   LV2 URI:             %s%s\n", URX_LV2_PLUGIN_URI_PREFIX, meta->lv2_uid);
-                if (meta->vst_uid != NULL)
+                if (meta->vst_uid != nullptr)
                     fprintf(fd, "#   VST identifier:      %s\n", meta->vst_uid);
                 if (meta->ladspa_id != 0)
                     fprintf(fd, "#   LADSPA identifier:   %d\n", int(meta->ladspa_id));
@@ -59,7 +59,7 @@ namespace urx
     static void write_control(FILE *fd, IUIPort *port, const port_t *p)
     {
         const char *unit = encode_unit(p->unit);
-        if (unit != NULL)
+        if (unit != nullptr)
             fprintf(fd, "# %s [%s]", p->name, unit);
         else
             fprintf(fd, "# %s", p->name);
@@ -79,10 +79,10 @@ namespace urx
         }
         fputs("\n", fd);
 
-        if ((p->unit == UNIT_ENUM) && (p->items != NULL))
+        if ((p->unit == UNIT_ENUM) && (p->items != nullptr))
         {
             int value = truncate_value(p->min);
-            for (const char * const *item = p->items; *item != NULL; ++item)
+            for (const char * const *item = p->items; *item != nullptr; ++item)
                 fprintf(fd, "#   %d: %s\n", value++, *item);
         }
 
@@ -100,7 +100,7 @@ namespace urx
     {
         fprintf(fd, "# %s [pathname]\n", p->name);
         char *escaped = escape_characters(port->getBuffer<const char>());
-        fprintf(fd, "%s = \"%s\"\n\n", p->id, (escaped != NULL) ? escaped : "");
+        fprintf(fd, "%s = \"%s\"\n\n", p->id, (escaped != nullptr) ? escaped : "");
         free(escaped);
     }
 
@@ -113,7 +113,7 @@ namespace urx
         {
             IUIPort *port   = list.at(i);
             const port_t *p = port->metadata();
-            if ((p == NULL) || (p->flags & FLAG_OUTPUT))
+            if ((p == nullptr) || (p->flags & FLAG_OUTPUT))
                 continue;
             switch (p->role)
             {
@@ -137,7 +137,7 @@ namespace urx
         {
             IUIPort *port   = list.at(i);
             const port_t *p = port->metadata();
-            if ((p == NULL) || (strcmp(p->id, key) != 0))
+            if ((p == nullptr) || (strcmp(p->id, key) != 0))
                 continue;
 
             if (p->flags & FLAG_OUTPUT)
@@ -214,11 +214,13 @@ namespace urx
     bool plugin_ui::import_settings(const char *path)
     {
         FILE *fd = fopen(path, "r");
-        if (fd == NULL)
+        if (fd == nullptr)
             return false;
         deserialize_ports(fd, ports);
+        // A folder opens, but cannot be read: that import did nothing.
+        const bool read_ok = !ferror(fd);
         fclose(fd);
-        return true;
+        return read_ok;
     }
 
     bool plugin_ui::create_directory(const char *path)
@@ -248,7 +250,7 @@ namespace urx
     bool plugin_ui::config_file_path(char *path, size_t size)
     {
         const char *home = getenv("HOME");
-        if (home == NULL)
+        if (home == nullptr)
             return false;
 
         char dir[PATH_SIZE];
@@ -271,7 +273,7 @@ namespace urx
         const bool exists = stat(path, &st) == 0;
         if (exists)
         {
-            if ((!S_ISREG(st.st_mode)) || (realpath(path, target) == NULL))
+            if ((!S_ISREG(st.st_mode)) || (realpath(path, target) == nullptr))
                 return false;
             path    = target;
         }
@@ -291,7 +293,7 @@ namespace urx
             return false;
         }
         FILE *f = fdopen(fd, "w");
-        if (f == NULL)
+        if (f == nullptr)
         {
             close(fd);
             unlink(temp);
@@ -323,7 +325,7 @@ namespace urx
         if (!config_file_path(path, sizeof(path)))
             return;
         FILE *fd = fopen(path, "r");
-        if (fd == NULL)
+        if (fd == nullptr)
             return;
         deserialize_ports(fd, config_ports);
         fclose(fd);

@@ -10,12 +10,12 @@ namespace urx
 
     char *escape_characters(const char *text)
     {
-        if (text == NULL)
-            return NULL;
+        if (text == nullptr)
+            return nullptr;
 
         buffer_t buf;
         if (!init_buf(&buf, strlen(text)))
-            return NULL;
+            return nullptr;
 
         bool ok = true;
         for (const char *s = text; (ok) && (*s != '\0'); ++s)
@@ -31,7 +31,7 @@ namespace urx
         if (!ok)
         {
             destroy_buf(&buf);
-            return NULL;
+            return nullptr;
         }
         return release_buf(&buf);
     }
@@ -159,7 +159,7 @@ namespace urx
     bool parse_line(buffer_t *buf, char **key, char **value)
     {
         char *line = buf->data;
-        if (line == NULL)
+        if (line == nullptr)
             return false;
 
         const char *s       = skip_blanks(line);

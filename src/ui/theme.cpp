@@ -18,7 +18,7 @@ namespace urx
     };
 
     Theme::Theme():
-        head(NULL)
+        head(nullptr)
     {
     }
 
@@ -29,7 +29,7 @@ namespace urx
 
     void Theme::clear()
     {
-        while (head != NULL)
+        while (head != nullptr)
         {
             color_data_t *next = head->next;
             free(head->name);
@@ -124,23 +124,23 @@ namespace urx
     bool Theme::addColor(const char *name, const char *text)
     {
         Color c;
-        if ((text == NULL) || (!parse_color_text(skip_spaces(text), &c)))
+        if ((text == nullptr) || (!parse_color_text(skip_spaces(text), &c)))
             return false;
         return addColor(name, c);
     }
 
     bool Theme::addColor(const char *name, const Color *c)
     {
-        return (c != NULL) && addColor(name, *c);
+        return (c != nullptr) && addColor(name, *c);
     }
 
     bool Theme::addColor(const char *name, const Color &c)
     {
         color_data_t *d = new (std::nothrow) color_data_t;
-        if (d == NULL)
+        if (d == nullptr)
             return false;
         d->name = strdup(name);
-        if (d->name == NULL)
+        if (d->name == nullptr)
         {
             delete d;
             return false;
@@ -153,7 +153,7 @@ namespace urx
 
     bool Theme::findColor(const char *name, Color *dst)
     {
-        for (color_data_t *d = head; d != NULL; d = d->next)
+        for (color_data_t *d = head; d != nullptr; d = d->next)
         {
             if (strcmp(d->name, name) == 0)
             {
@@ -166,7 +166,7 @@ namespace urx
 
     bool Theme::getColor(const char *text, Color *dst)
     {
-        if (text != NULL)
+        if (text != nullptr)
         {
             text = skip_spaces(text);
             if ((*text == '#') || (*text == '@'))

@@ -21,7 +21,7 @@ namespace urx
             virtual ~theme_handler();
 
         public:
-            virtual void    completed(XMLHandler *child);
+            virtual void    completed(XMLHandler *handler);
 
         protected:
             XMLHandler     *adopt(XMLHandler *handler);

@@ -20,7 +20,7 @@ namespace urx
         "vpos_id", "hpos_id", "smooth", "precision", "editable", "same_line",
         "offset", "visibility", "stereo", "id2", "color2", "hue2_id", "sat2_id",
         "light2_id", "activity2_id",
-        NULL
+        nullptr
     };
 
     static_assert(sizeof(widget_attributes) / sizeof(widget_attributes[0]) == A_TOTAL + 1,

@@ -15,7 +15,7 @@
 namespace urx
 {
     IWidgetFactory::IWidgetFactory(const char *path):
-        path((path != NULL) ? strdup(path) : NULL)
+        path((path != nullptr) ? strdup(path) : nullptr)
     {
     }
 
@@ -37,18 +37,18 @@ namespace urx
             case W_PORT:    return new (std::nothrow) PortAlias(ui);
             case W_DOT:     return new (std::nothrow) Dot(ui);
             default:
-                return NULL;
+                return nullptr;
         }
     }
 
     void *IWidgetFactory::root_widget()
     {
-        return NULL;
+        return nullptr;
     }
 
     IWidget *IWidgetFactory::createWidget(plugin_ui *ui, const char *tag)
     {
         widget_t kind = widget_type(tag);
-        return (kind != W_UNKNOWN) ? createWidget(ui, kind) : NULL;
+        return (kind != W_UNKNOWN) ? createWidget(ui, kind) : nullptr;
     }
 }

@@ -10,7 +10,7 @@ namespace urx
         "param", "value", "indicator", "led", "knob", "group", "align", "switch",
         "graph", "axis", "marker", "body", "mesh", "basis", "center", "combo", "text",
         "file", "hsep", "vsep", "port", "meter", "dot", "window",
-        NULL
+        nullptr
     };
 
     static_assert(sizeof(widget_tags) / sizeof(widget_tags[0]) == W_TOTAL + 1,

@@ -317,3 +317,31 @@ TEST(DynaProcessorAudio, RateChangeKeepsTheBypass)
     for (size_t i = 223; i < 4800; ++i)
         ASSERT_EQ(rig.in[0][i], rig.out[0][i]) << i;
 }
+
+TEST(DynaProcessorAudio, SidechainModeChangeKeepsTheCompression)
+{
+    // A steady -6 dBFS square wave through 4:1 above -20 dB: its peak, RMS,
+    // mean magnitude and low-pass level are all its amplitude, so a switch
+    // between modes while it plays must leave the gain where it was.
+    struct row_t { float from, to; };
+    const row_t rows[] = { { 0, 1 }, { 0, 3 }, { 2, 1 }, { 1, 3 }, { 3, 1 }, { 1, 0 } };
+    const float a = 0.5f, threshold = 0.1f;
+    const size_t SR = 48000, before = SR, after = SR / 4;
+    for (const row_t &r : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "scm " << r.from << " to " << r.to);
+        Rig rig("dyna_processor_mono", SR, before + after);
+        square(rig.in[0].data(), before + after, a, 48);
+        rig.compressor(threshold);
+        rig.host->set("scm", r.from);
+        rig.run(256, before);
+
+        rig.host->set("scm", r.to);
+        float *in = rig.in[0].data() + before, *out = rig.out[0].data() + before;
+        rig.host->run(&in, &out, after, 256);
+
+        const float g = compressor_gain(a, threshold);
+        for (size_t i = before; i < before + after; ++i)
+            ASSERT_NEAR(rig.in[0][i] * g, rig.out[0][i], 1e-3f * a) << "sample " << i;
+    }
+}

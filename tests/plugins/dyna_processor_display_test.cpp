@@ -4,6 +4,9 @@
 
 #include <core/color.h>
 
+#include <atomic>
+#include <thread>
+
 #include "dyna_processor_fixture.h"
 
 using namespace urx;
@@ -356,4 +359,63 @@ TEST(DynaProcessorDisplay, RefusedCanvasOrMissingRateDrawsNothing)
     RecordingCanvas cv2;
     EXPECT_FALSE(unrated.host->get()->inline_display(&cv2, 64, 64));
     EXPECT_TRUE(cv2.ops.empty());
+}
+
+TEST(DynaProcessorDisplay, ARenderBesideProcessingDrawsOneWholeCurve)
+{
+    // Two curves whose dots sort in opposite orders, switched at every
+    // block while another thread draws: each picture shows one of them
+    // whole, never a table caught half rewritten.
+    Shown s("dyna_processor_mono", 0.3f);
+    const auto settings = [&s](bool b)
+    {
+        s.rig.host->set("pe0", 1.0f);
+        s.rig.host->set("tl0", b ? 0.5f : 0.1f);
+        s.rig.host->set("gl0", b ? 0.3f : 0.1f);
+        s.rig.host->set("pe1", b ? 1.0f : 0.0f);
+        s.rig.host->set("tl1", 0.01f);
+        s.rig.host->set("gl1", 0.02f);
+        s.rig.host->set("hlr", 4.0f);
+    };
+
+    const size_t w = 64;
+    std::vector<float> reference[2];
+    for (int b = 0; b < 2; ++b)
+    {
+        settings(b != 0);
+        RecordingCanvas cv;
+        ASSERT_TRUE(s.draw(cv, w, w));
+        reference[b] = cv.of(OP_LINES).at(0)->y;
+    }
+    ASSERT_NE(reference[0], reference[1]);
+
+    constexpr size_t BLOCKS = 4000;
+    std::atomic<bool> done(false);
+    std::atomic<size_t> torn(0), drawn(0);
+    std::thread renderer([&]()
+    {
+        RecordingCanvas cv;
+        dsp_context_t ctx;
+        dsp::start(&ctx);
+        for (size_t k = 0; (k < BLOCKS) && (!done.load()); ++k)
+        {
+            if (!s.rig.host->get()->inline_display(&cv, w, w))
+                continue;
+            drawn.fetch_add(1);
+            const std::vector<float> &y = cv.of(OP_LINES).at(0)->y;
+            if ((y != reference[0]) && (y != reference[1]))
+                torn.fetch_add(1);
+        }
+        dsp::finish(&ctx);
+    });
+    for (size_t k = 0; k < BLOCKS; ++k)
+    {
+        settings((k & 1) != 0);
+        s.rig.run(16, 16);
+    }
+    done.store(true);
+    renderer.join();
+
+    EXPECT_GT(drawn.load(), 0u);
+    EXPECT_EQ(0u, torn.load()) << "of " << drawn.load() << " pictures";
 }

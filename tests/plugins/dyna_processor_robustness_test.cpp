@@ -140,6 +140,39 @@ TEST_P(DynaProcessorBadAudio, DenormalsAndTinyValuesStayQuiet)
             ASSERT_LE(fabsf(v), 1e-26f) << "channel " << c;
 }
 
+TEST_P(DynaProcessorBadAudio, HugeSamplesKeepEveryMeterFinite)
+{
+    const Case &k = GetParam();
+    const size_t length = BLOCK * 48, start = SR / 20, stop = SR / 10;
+    Rig rig(k.uid, SR, length);
+    program(rig);
+    const float huge[] = { 1e30f, FLT_MAX, -FLT_MAX };
+    for (auto &b : rig.in)
+        for (size_t i = start; i < stop; ++i)
+            b[i] = huge[(i / 100) % 3];
+    configure(rig, *k.setup);
+    // Boost the sidechain too, so that its magnitudes overflow a float.
+    rig.set_all("scp", 100.0f);
+
+    std::vector<const port_t *> meters;
+    for (const port_t *p = rig.host->get()->get_metadata()->ports; p->id != nullptr; ++p)
+        if (p->role == ROLE_METER)
+            meters.push_back(p);
+
+    // Every cycle's meters during the burst and long after it.
+    std::vector<float *> in(rig.in.size()), out(rig.out.size());
+    for (size_t done = 0; done < length; done += BLOCK)
+    {
+        for (size_t c = 0; c < in.size(); ++c)
+            in[c] = rig.in[c].data() + done;
+        for (size_t c = 0; c < out.size(); ++c)
+            out[c] = rig.out[c].data() + done;
+        rig.host->run(in.data(), out.data(), BLOCK, BLOCK);
+        for (const port_t *p : meters)
+            ASSERT_TRUE(std::isfinite(rig.host->level(p->id))) << p->id << " after sample " << done;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, DynaProcessorBadAudio, ::testing::ValuesIn(cases()), case_name);
 
 namespace

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <ctype.h>
 #include <string.h>
+#include <memory>
 #include <string>
+#include <vector>
 #include <ui/plugin_ui.h>
 #include <ui/port_alias.h>
 #include <ui/support/test_editor.h>
+#include <ui/support/test_ui_port.h>
 #include <ui/support/test_variant.h>
 #include <ui/ui_switched_port.h>
+#include <ui/widget_factory.h>
 
 namespace urx
 {
@@ -58,14 +63,56 @@ namespace urx
         EXPECT_EQ(empty.ui->rebuild_sorted_ports(), 0u);
     }
 
+    TEST_F(PortLookup, PortsWithoutADescriptionDoNotHideTheOthers)
+    {
+        // Host ports added in this order, those without a description
+        // anywhere: every described one is still found.
+        static const port_t described[] =
+        {
+            { "delta", "D", 0, ROLE_CONTROL, 0, 0, 1, 0, 0, nullptr, nullptr },
+            { "alpha", "A", 0, ROLE_CONTROL, 0, 0, 1, 0, 0, nullptr, nullptr },
+            { "charlie", "C", 0, ROLE_CONTROL, 0, 0, 1, 0, 0, nullptr, nullptr },
+            { "bravo", "B", 0, ROLE_CONTROL, 0, 0, 1, 0, 0, nullptr, nullptr },
+        };
+        const char * const orders[] = { "D-ACB", "-DACB", "DA-C-B", "DACB-" };
+        for (const char *order: orders)
+        {
+            SCOPED_TRACE(order);
+            std::vector<std::unique_ptr<IUIPort>> ports;     // outlive the editor
+            plugin_ui ui(&test::test_variant_metadata, new IWidgetFactory(nullptr));
+            for (const char *c = order; *c != '\0'; ++c)
+            {
+                const port_t *meta = nullptr;
+                for (const port_t &p: described)
+                    if (toupper(static_cast<unsigned char>(p.id[0])) == *c)
+                        meta = &p;
+                ports.emplace_back((meta != nullptr) ? new test::TestUIPort(meta) : new IUIPort(nullptr));
+                ui.add_port(ports.back().get());
+            }
+            for (const port_t &p: described)
+            {
+                IUIPort *found = ui.port(p.id);
+                ASSERT_NE(found, nullptr) << p.id;
+                EXPECT_EQ(found->metadata(), &p);
+            }
+            EXPECT_EQ(ui.port("echo"), nullptr);
+            EXPECT_EQ(ui.port("aardvark"), nullptr);
+            ui.destroy();
+        }
+    }
+
     TEST_F(PortLookup, AliasesFollowOneLevelAndTheFirstWins)
     {
+        alias("c", "d");                    // made before the alias it would chain to
+        alias("d", "gain");
         alias("a", "gain");
         alias("a", "time");
         alias("b", "a");
         alias("stud", "ui:mount_stud");
         EXPECT_EQ(port("a"), editor.find("gain"));
         EXPECT_EQ(port("b"), nullptr);      // "a" is not looked up among the aliases again
+        EXPECT_EQ(port("d"), editor.find("gain"));
+        EXPECT_EQ(port("c"), nullptr);      // nor "d", whichever alias was made first
         ASSERT_NE(port("stud"), nullptr);
         EXPECT_STREQ(port("stud")->metadata()->id, "mount_stud");
         EXPECT_EQ(port("stud"), port("ui:mount_stud"));

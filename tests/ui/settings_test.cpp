@@ -197,6 +197,13 @@ namespace urx
         EXPECT_FALSE(e.ui->import_settings(file("absent.cfg").c_str()));
     }
 
+    TEST_F(Settings, AFileThatCannotBeReadIsAFailedImport)
+    {
+        const float before = e.find("gain")->value;
+        EXPECT_FALSE(e.ui->import_settings(home.dir.c_str()));     // a folder opens but reads nothing
+        EXPECT_EQ(e.find("gain")->value, before);
+    }
+
     TEST_F(Settings, LastLineWithoutNewlineIsApplied)
     {
         import("gain = 2\ntime = 30");

@@ -28,6 +28,22 @@ namespace urx
                 UnbindingListener(IUIPort *port, IUIPortListener *victim): port(port), victim(victim) {}
                 virtual void notify(IUIPort *) { ++calls; port->unbind((victim != nullptr) ? victim : this); }
         };
+
+        // Binds a newcomer (possibly itself again) when first notified.
+        class BindingListener: public IUIPortListener
+        {
+            public:
+                IUIPort            *port;
+                IUIPortListener    *newcomer;
+                int                 calls = 0;
+
+                BindingListener(IUIPort *port, IUIPortListener *newcomer): port(port), newcomer(newcomer) {}
+                virtual void notify(IUIPort *)
+                {
+                    if (++calls == 1)
+                        port->bind((newcomer != nullptr) ? newcomer : this);
+                }
+        };
     }
 
     TEST(UIPort, BaseAnswersAsAPortWithoutData)
@@ -82,6 +98,25 @@ namespace urx
         p.notifyAll();      // other moves into the hole and is not reached again
         EXPECT_EQ(self.calls, 1);
         EXPECT_EQ(p.listener_count(), 1u);
+    }
+
+    TEST(UIPort, ListenersBoundDuringTheWalkWaitForTheNextOne)
+    {
+        IUIPort p(nullptr);
+        CountingListener late;
+        BindingListener binder(&p, &late);
+        BindingListener again(&p, nullptr);
+        p.bind(&binder);
+        p.bind(&again);
+        p.notifyAll();
+        EXPECT_EQ(binder.calls, 1);
+        EXPECT_EQ(again.calls, 1);          // not reached through its second entry
+        EXPECT_TRUE(late.seen.empty());
+        EXPECT_EQ(p.listener_count(), 4u);
+
+        p.notifyAll();
+        EXPECT_EQ(late.seen.size(), 1u);
+        EXPECT_EQ(again.calls, 3);
     }
 
     TEST(UIPort, UnbindSetRemovesEveryListedListenerAndKeepsTheOrder)

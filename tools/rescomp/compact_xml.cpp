@@ -31,7 +31,7 @@ namespace
     {
         context_t *ctx = static_cast<context_t *>(data);
         size_t n = 0;
-        while (atts[n * 2] != NULL)
+        while (atts[n * 2] != nullptr)
             ++n;
         if (n > MAX_ATTRIBUTES)
         {
@@ -81,8 +81,8 @@ void append_reference(std::vector<uint8_t> &stream, size_t value)
 bool compile_xml(const std::string &path, const std::string &text, Dictionary &dict,
                  std::vector<uint8_t> &stream, std::string &error)
 {
-    XML_Parser parser = XML_ParserCreate(NULL);
-    if (parser == NULL)
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    if (parser == nullptr)
     {
         error = path + ": not enough memory for the XML parser";
         return false;

@@ -15,15 +15,15 @@ namespace urx
     class LADSPAPort: public IPort
     {
         protected:
-            void           *pData;
+            void           *data;
 
         public:
-            // Host control thread (instantiate and cleanup).
+            // Host thread (instantiate and cleanup).
             explicit LADSPAPort(const port_t *meta);
             virtual ~LADSPAPort() override;
 
         public:
-            // Host control thread: the host's data location for this port.
+            // Host thread: the host's data location for this port.
             virtual void    bind(void *data);
     };
 
@@ -31,7 +31,7 @@ namespace urx
     class LADSPAAudioPort: public LADSPAPort
     {
         public:
-            // Host control thread.
+            // Host thread.
             explicit LADSPAAudioPort(const port_t *meta);
 
         public:
@@ -44,11 +44,11 @@ namespace urx
     class LADSPAInputPort: public LADSPAPort
     {
         private:
-            float           fLast;
-            float           fValue;
+            float           prev_value;
+            float           value;
 
         public:
-            // Host control thread.
+            // Host thread.
             explicit LADSPAInputPort(const port_t *meta);
             virtual ~LADSPAInputPort() override;
 
@@ -67,10 +67,10 @@ namespace urx
     class LADSPAOutputPort: public LADSPAPort
     {
         private:
-            float           fValue;
+            float           value;
 
         public:
-            // Host control thread.
+            // Host thread.
             explicit LADSPAOutputPort(const port_t *meta);
             virtual ~LADSPAOutputPort() override;
 
@@ -78,7 +78,7 @@ namespace urx
             // Audio thread.
             virtual float   getValue() override;
             // Audio thread.
-            virtual void    setValue(float value) override;
+            virtual void    setValue(float v) override;
             // Audio thread: a peak meter starts the cycle at 0.
             virtual bool    pre_process(size_t samples) override;
             // Audio thread: hands the value to the host.

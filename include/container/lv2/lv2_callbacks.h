@@ -32,7 +32,7 @@ namespace urx
     // Any thread: the state, worker and inline-display interfaces.
     const void         *lv2_extension_data(const char *uri);
 
-    // Host state thread.
+    // Host thread (state).
     LV2_State_Status    lv2_save_state(LV2_Handle instance, LV2_State_Store_Function store,
                                        LV2_State_Handle handle, uint32_t flags,
                                        const LV2_Feature * const *features);
@@ -47,7 +47,7 @@ namespace urx
     LV2_Worker_Status   lv2_work_response(LV2_Handle instance, uint32_t size, const void *body);
     LV2_Worker_Status   lv2_end_run(LV2_Handle instance);
 
-    // Host drawing thread.
+    // Host thread (inline display).
     LV2_Inline_Display_Image_Surface *lv2_render_inline_display(LV2_Handle instance, uint32_t width, uint32_t height);
 }
 

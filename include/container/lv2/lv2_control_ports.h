@@ -30,7 +30,7 @@ namespace urx
             virtual bool        serialize() override;
             virtual void        deserialize(const LV2_Atom *atom) override;
             virtual LV2_URID    get_type_urid() override;
-            // Host state thread: only a port without an LV2 index keeps its
+            // Host thread (state): only a port without an LV2 index keeps its
             // value in the state.
             virtual void        save() override;
             virtual void        restore() override;

@@ -27,7 +27,7 @@ namespace urx
             virtual bool        serialize() override;
             virtual void        deserialize(const LV2_Atom *atom) override;
             virtual LV2_URID    get_type_urid() override;
-            // Host state thread.
+            // Host thread (state).
             virtual void        save() override;
             virtual void        restore() override;
     };

@@ -32,10 +32,10 @@ namespace urx
         public:
             // Audio thread (connect_port): the host buffer of the LV2 index.
             virtual void        bind(void *data);
-            // Host state thread, inside save: stores the value when the port
+            // Host thread, inside the state save: stores the value when the port
             // keeps one in the state.
             virtual void        save();
-            // Host state thread, inside restore.
+            // Host thread, inside the state restore.
             virtual void        restore();
             // Audio thread: writes the value as one atom at the forge's
             // position; false when it did not fit.
@@ -49,13 +49,13 @@ namespace urx
             virtual bool        tx_pending();
 
         protected:
-            // Host state thread: stores the value under the port's URID as
+            // Host thread (state): stores the value under the port's URID as
             // plain portable data.
             void                store_value(const void *data, size_t size, LV2_URID type);
-            // Host state thread: the stored value under the port's URID with
+            // Host thread (state): the stored value under the port's URID with
             // its size and type, or null.
             const void         *retrieve_value(size_t *size, uint32_t *type);
-            // Host state thread: copies a stored value of exactly that type
+            // Host thread (state): copies a stored value of exactly that type
             // and size; false when there is none.
             bool                retrieve_value(void *dst, size_t size, uint32_t type);
 

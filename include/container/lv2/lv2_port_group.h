@@ -26,7 +26,7 @@ namespace urx
             virtual bool        serialize() override;
             virtual void        deserialize(const LV2_Atom *atom) override;
             virtual LV2_URID    get_type_urid() override;
-            // Host state thread: only without an LV2 index, which selectors
+            // Host thread (state): only without an LV2 index, which selectors
             // never have.
             virtual void        save() override;
             virtual void        restore() override;

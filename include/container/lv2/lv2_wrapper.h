@@ -67,11 +67,11 @@ namespace urx
             // Audio thread: one block of samples frames.
             void                run(size_t samples);
 
-            // Host state thread: the ports without an LV2 index.
+            // Host thread (state): the ports without an LV2 index.
             LV2_State_Status    save_state(LV2_State_Store_Function store, LV2_State_Handle handle);
             LV2_State_Status    restore_state(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
-            // Host drawing thread: the inline display, or null when the
+            // Host thread: the inline display, or null when the
             // plug-in drew nothing.
             LV2_Inline_Display_Image_Surface *render_inline_display(uint32_t width, uint32_t height);
 

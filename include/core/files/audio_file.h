@@ -49,6 +49,8 @@ namespace urx
             static void                 flush_temporary_buffer(temporary_buffer_t *buffer);
             static size_t               fill_temporary_buffer(temporary_buffer_t *buffer, size_t max_frames);
             static void                 destroy_temporary_buffer(temporary_buffer_t *buffer);
+            static file_content_t      *grow_file_content(file_content_t *fc, temporary_buffer_t *buffer,
+                                                          size_t filled, size_t samples);
 
             void                        replace_content(file_content_t *fc);
             status_t                    fast_downsample(size_t new_rate);

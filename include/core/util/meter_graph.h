@@ -48,7 +48,7 @@ namespace urx
             // Returns the largest magnitude of the block (the smallest for a
             // minimum graph), 0 for none: a level meter of the same samples
             // reads it instead of scanning them again.
-            float           process(const float *s, size_t count);
+            float           process(const float *s, size_t n);
             void            process(float s);
 
             // The oldest point of the window; null without storage.

@@ -65,10 +65,10 @@ namespace urx
             ~Sidechain();
 
         public:
-            // Control thread: false, nothing changed, unless channels is 1 or 2.
+            // Host thread: false, nothing changed, unless channels is 1 or 2.
             bool            init(size_t channels, float max_reactivity);
 
-            // Control thread: sizes the history for the maximum reactivity.
+            // Host thread: sizes the history for the maximum reactivity.
             bool            set_sample_rate(size_t sr);
 
             // Audio thread: times outside (0, max_reactivity] are ignored.

@@ -33,7 +33,7 @@ namespace urx
             virtual void        enter();
             virtual XMLHandler *startElement(const char *tag, const char **atts);
             virtual void        quit();
-            virtual void        completed(XMLHandler *child);
+            virtual void        completed(XMLHandler *handler);
 
         public:
             // The widget of tag with its attributes applied, or null.

@@ -11,6 +11,7 @@ namespace urx
 {
     namespace
     {
+        constexpr unsigned long MIN_SAMPLE_RATE = 1;
         constexpr unsigned long MAX_SAMPLE_RATE = 192000;
     }
 
@@ -20,6 +21,12 @@ namespace urx
         {
             fprintf(stderr, "[ERR] Unsupported sample rate: %ld, maximum supportes sample rate is %ld\n",
                 long(sample_rate), long(MAX_SAMPLE_RATE));
+            return nullptr;
+        }
+        if (sample_rate < MIN_SAMPLE_RATE)
+        {
+            fprintf(stderr, "[ERR] Unsupported sample rate: %ld, minimum supported sample rate is %ld\n",
+                long(sample_rate), long(MIN_SAMPLE_RATE));
             return nullptr;
         }
 

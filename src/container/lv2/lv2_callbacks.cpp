@@ -13,6 +13,7 @@ namespace urx
 {
     namespace
     {
+        constexpr long MIN_SAMPLE_RATE = 1;
         constexpr long MAX_SAMPLE_RATE = 192000;
 
         const LV2_State_Interface state_interface =
@@ -48,6 +49,14 @@ namespace urx
         {
             fprintf(stderr, "[ERR] Unsupported sample rate: %f, maximum supported sample rate is %ld\n",
                     float(sample_rate), MAX_SAMPLE_RATE);
+            return nullptr;
+        }
+        // Below one sample per second the rate truncates to 0 or converts
+        // out of range.
+        if (!(sample_rate >= double(MIN_SAMPLE_RATE)))
+        {
+            fprintf(stderr, "[ERR] Unsupported sample rate: %f, minimum supported sample rate is %ld\n",
+                    float(sample_rate), MIN_SAMPLE_RATE);
             return nullptr;
         }
 

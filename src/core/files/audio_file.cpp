@@ -18,6 +18,10 @@ namespace urx
     {
         constexpr size_t ALIGNMENT          = 32;
         constexpr size_t TRANSFER_FRAMES    = 1024;
+        // Frames a load makes room for before any decode; past them the
+        // content doubles as frames arrive, so a header that claims more
+        // audio than the file holds costs no more than twice what decodes.
+        constexpr size_t FIRST_LOAD_FRAMES  = 65536;
         // libsndfile's code for WAV with little-endian 32-bit float samples (0x10010006).
         constexpr int WAV_FLOAT_LE          = SF_FORMAT_WAV | SF_FORMAT_FLOAT | SF_ENDIAN_LITTLE;
 
@@ -168,6 +172,22 @@ namespace urx
         free(buffer);
     }
 
+    AudioFile::file_content_t *AudioFile::grow_file_content(file_content_t *fc, temporary_buffer_t *buffer,
+                                                            size_t filled, size_t samples)
+    {
+        file_content_t *grown   = create_file_content(fc->channels, samples);
+        if (grown == nullptr)
+            return nullptr;
+        grown->sample_rate      = fc->sample_rate;
+        for (size_t c = 0; c < fc->channels; ++c)
+        {
+            memcpy(grown->vChannels[c], fc->vChannels[c], filled * sizeof(float));
+            buffer->vCursors[c]     = grown->vChannels[c] + filled;
+        }
+        destroy_file_content(fc);
+        return grown;
+    }
+
     void AudioFile::replace_content(file_content_t *fc)
     {
         destroy_file_content(content);
@@ -257,7 +277,12 @@ namespace urx
             return res;
         }
 
-        file_content_t *fc      = create_file_content(size_t(info.channels), samples);
+        // The header's length is not trusted with memory: the content
+        // starts small and grows with what really decodes.
+        size_t room             = samples;
+        if (room > FIRST_LOAD_FRAMES)
+            room                    = FIRST_LOAD_FRAMES;
+        file_content_t *fc      = create_file_content(size_t(info.channels), room);
         temporary_buffer_t *tb  = (fc != nullptr) ? create_temporary_buffer(fc) : nullptr;
         if (tb == nullptr)
         {
@@ -269,29 +294,51 @@ namespace urx
         fc->sample_rate         = size_t(info.samplerate);
 
         size_t remaining        = size_t(frames);
+        size_t filled           = 0;    // frames already in the content
+        // Moves the held frames into the content, which doubles first when
+        // they do not fit (and takes its full size once all are there).
+        const auto flush = [&](bool last) -> bool
+        {
+            if ((filled + tb->frames > room) || ((last) && (room != samples)))
+            {
+                room                    = ((last) || (room > samples / 2)) ? samples : room * 2;
+                file_content_t *grown   = grow_file_content(fc, tb, filled, room);
+                if (grown == nullptr)
+                    return false;
+                fc                      = grown;
+            }
+            filled                 += tb->frames;
+            flush_temporary_buffer(tb);
+            return true;
+        };
+        const auto fail = [&](status_t res, const char *detail) -> status_t
+        {
+            log_file_error(what, path, detail);
+            destroy_temporary_buffer(tb);
+            destroy_file_content(fc);
+            sf_close(sf);
+            return res;
+        };
+
         while (remaining > 0)
         {
-            if (tb->frames >= tb->capacity)
-                flush_temporary_buffer(tb);
+            if ((tb->frames >= tb->capacity) && (!flush(false)))
+                return fail(STATUS_NO_MEM, get_status(STATUS_NO_MEM));
 
             size_t n                = tb->capacity - tb->frames;
             if (n > remaining)
                 n                       = remaining;
             const sf_count_t read   = sf_readf_float(sf, &tb->data[tb->frames * tb->channels], sf_count_t(n));
+            // Fewer frames than the header announced: a damaged file.
             if (read < 1)
-            {
-                // Fewer frames than the header announced: a damaged file.
-                log_file_error(what, path, (sf_error(sf) != SF_ERR_NO_ERROR) ? sf_strerror(sf) : "the file ends early");
-                destroy_temporary_buffer(tb);
-                destroy_file_content(fc);
-                sf_close(sf);
-                return STATUS_CORRUPTED_FILE;
-            }
+                return fail(STATUS_CORRUPTED_FILE,
+                    (sf_error(sf) != SF_ERR_NO_ERROR) ? sf_strerror(sf) : "the file ends early");
             tb->frames             += size_t(read);
             remaining              -= size_t(read);
         }
 
-        flush_temporary_buffer(tb);
+        if (!flush(true))
+            return fail(STATUS_NO_MEM, get_status(STATUS_NO_MEM));
         destroy_temporary_buffer(tb);
         sf_close(sf);
         replace_content(fc);

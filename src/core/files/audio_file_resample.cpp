@@ -14,6 +14,10 @@ namespace urx
     {
         constexpr float PI = 3.1415927f;
 
+        // Largest ratio of the two rates that the interpolating paths take
+        // (8 kHz to 384 kHz needs 48): their kernels grow with the ratio.
+        constexpr size_t MAX_INTERPOLATED_RATIO = 64;
+
         // Lanczos kernel of a lobes.
         float lanczos(float t, float a)
         {
@@ -69,6 +73,17 @@ namespace urx
         {
             log_file_error(what, nullptr, "a sample rate of 0");
             return STATUS_BAD_FORMAT;
+        }
+
+        // Only dropping samples needs no kernel. hi > lo * MAX, without
+        // overflow.
+        const bool interpolated = (new_rate > old_rate) || ((old_rate % new_rate) != 0);
+        const size_t hi         = (new_rate > old_rate) ? new_rate : old_rate;
+        const size_t lo         = (new_rate > old_rate) ? old_rate : new_rate;
+        if ((interpolated) && ((hi - 1) / MAX_INTERPOLATED_RATIO >= lo))
+        {
+            log_file_error(what, nullptr, "the two sample rates are too far apart");
+            return STATUS_UNSUPPORTED_FORMAT;
         }
 
         status_t res = STATUS_OK;

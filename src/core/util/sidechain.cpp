@@ -25,6 +25,17 @@ namespace urx
         // The history holds four windows so that its live items move rarely.
         constexpr size_t MIN_HISTORY_WINDOW = 512;
 
+        // Magnitudes above this (300 dB over full scale) are held at it. The
+        // squares of a window of them still sum to a finite value (for
+        // windows of over 10^8 samples), so a running sum never turns
+        // infinite and then NaN when the infinity leaves the window.
+        constexpr float MAX_MAGNITUDE       = 1e15f;
+
+        inline float limit_magnitude(float x)
+        {
+            return (x <= MAX_MAGNITUDE) ? x : MAX_MAGNITUDE;
+        }
+
         // The running values are rounded to float (dsp::as_float) so that
         // the one-sample form and every block split give the same levels
         // in x87 code too.
@@ -148,6 +159,9 @@ namespace urx
             return;
         accumulator     = 0.0f;
         this->mode      = mode;
+        // The restarted sum is rebuilt from the history by the next call,
+        // not a refresh period later: until then the level would read 0.
+        refresh         = REFRESH_PERIOD;
     }
 
     void Sidechain::set_gain(float gain)
@@ -317,6 +331,9 @@ namespace urx
         select_source(out, in, count);
         if (gain != 1.0f)
             dsp::scale(out, out, gain, count);
+        if (dsp::max(out, count) > MAX_MAGNITUDE)
+            for (size_t i = 0; i < count; ++i)
+                out[i] = limit_magnitude(out[i]);
 
         refresh += count;
         if (refresh >= REFRESH_PERIOD)
@@ -339,7 +356,7 @@ namespace urx
         if (((channels != 1) && (channels != 2)) || (history.head() == nullptr))
             return 0.0f;
 
-        const float s = as_float(as_float(select_source(in)) * gain);
+        const float s = limit_magnitude(as_float(as_float(select_source(in)) * gain));
 
         if (++refresh >= REFRESH_PERIOD)
         {

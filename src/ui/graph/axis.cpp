@@ -17,7 +17,7 @@ namespace urx
     Axis::Axis(plugin_ui *ui):
         IGraphObject(ui, W_AXIS),
         flags(F_BASIS), dx(1.0f), dy(0.0f), min(-1.0f), max(1.0f),
-        width(1), center(0), port(NULL)
+        width(1), center(0), port(nullptr)
     {
         init_theme_colour(colour, this, C_GRAPH_AXIS, A_COLOR);
     }
@@ -28,16 +28,16 @@ namespace urx
 
     float Axis::actualMin()
     {
-        const port_t *meta = (port != NULL) ? port->metadata() : NULL;
-        if (meta == NULL)
+        const port_t *meta = (port != nullptr) ? port->metadata() : nullptr;
+        if (meta == nullptr)
             return min;
         return (flags & F_MIN) ? port->getValue() * min : meta->min;
     }
 
     float Axis::actualMax()
     {
-        const port_t *meta = (port != NULL) ? port->metadata() : NULL;
-        if (meta == NULL)
+        const port_t *meta = (port != nullptr) ? port->metadata() : nullptr;
+        if (meta == nullptr)
             return max;
         return (flags & F_MAX) ? port->getValue() * max : meta->max;
     }

@@ -1,5 +1,6 @@
 #include <ui/graph/center.h>
 
+#include <ui/graph/canvas_coordinate.h>
 #include <ui/graph/graph_canvas.h>
 
 #include "attribute_values.h"
@@ -41,6 +42,6 @@ namespace urx
         float x, y;
         canvas->set_color(colour);
         canvas->center(this, &x, &y);
-        canvas->circle(long(x), long(y), 4);
+        canvas->circle(canvas_coordinate(x), canvas_coordinate(y), 4);
     }
 }

@@ -4,6 +4,7 @@
 #include <metadata/port_list.h>
 #include <metadata/units.h>
 #include <ui/graph/axis.h>
+#include <ui/graph/canvas_coordinate.h>
 #include <ui/graph/graph.h>
 #include <ui/graph/graph_canvas.h>
 #include <ui/graph/mouse_codes.h>
@@ -22,7 +23,7 @@ namespace urx
 
     Dot::Dot(plugin_ui *ui):
         IGraphObject(ui, W_DOT),
-        hpos_port(NULL), vpos_port(NULL), scroll_port(NULL),
+        hpos_port(nullptr), vpos_port(nullptr), scroll_port(nullptr),
         hpos(0.0f), vpos(0.0f), center(0), flags(0), basis(0), parallel(1),
         real_x(-1), real_y(-1), hpos_at_press(-1.0f), vpos_at_press(-1.0f),
         press_x(-1), press_y(-1), buttons(0), border(12), padding(4), size(4)
@@ -96,29 +97,29 @@ namespace urx
 
     void Dot::end()
     {
-        if (hpos_port != NULL)
+        if (hpos_port != nullptr)
             hpos = hpos_port->getValue();
-        if (vpos_port != NULL)
+        if (vpos_port != nullptr)
             vpos = vpos_port->getValue();
         IGraphObject::end();
     }
 
     void Dot::draw(IGraphCanvas *canvas)
     {
-        if ((!visible) || (graph == NULL))
+        if ((!visible) || (graph == nullptr))
             return;
 
         Axis *base  = graph->axis(basis);
         Axis *along = graph->axis(parallel);
-        if ((base == NULL) || (along == NULL))
+        if ((base == nullptr) || (along == nullptr))
             return;
 
         float x, y;
         canvas->center(center, &x, &y);
         if ((!base->apply(canvas, &x, &y, &hpos, 1)) || (!along->apply(canvas, &x, &y, &vpos, 1)))
             return;
-        real_x      = long(x);
-        real_y      = long(y);
+        real_x      = canvas_coordinate(x);
+        real_y      = canvas_coordinate(y);
 
         const Color &c1 = colour;
         Color c2(colour);
@@ -245,10 +246,10 @@ namespace urx
 
     void Dot::apply_motion(long x, long y)
     {
-        IGraphCanvas *canvas    = (graph != NULL) ? graph->canvas() : NULL;
-        Axis *base              = (graph != NULL) ? graph->axis(basis) : NULL;
-        Axis *along             = (graph != NULL) ? graph->axis(parallel) : NULL;
-        if ((canvas == NULL) || (base == NULL) || (along == NULL))
+        IGraphCanvas *canvas    = (graph != nullptr) ? graph->canvas() : nullptr;
+        Axis *base              = (graph != nullptr) ? graph->axis(basis) : nullptr;
+        Axis *along             = (graph != nullptr) ? graph->axis(parallel) : nullptr;
+        if ((canvas == nullptr) || (base == nullptr) || (along == nullptr))
             return;
 
         float ex = float(x), ey = float(y);
@@ -259,12 +260,12 @@ namespace urx
         }
 
         // Back at the press coordinate, the exact value of the press returns.
-        if (hpos_port != NULL)
+        if (hpos_port != nullptr)
         {
             hpos_port->setValue((x == press_x) ? hpos_at_press : base->project(canvas, ex, ey));
             hpos_port->notifyAll();
         }
-        if (vpos_port != NULL)
+        if (vpos_port != nullptr)
         {
             vpos_port->setValue((y == press_y) ? vpos_at_press : along->project(canvas, ex, ey));
             vpos_port->notifyAll();
@@ -312,8 +313,8 @@ namespace urx
         size_t result = 0;
         if (!mouse_over(x, y, result))
             return result;
-        const port_t *meta = (scroll_port != NULL) ? scroll_port->metadata() : NULL;
-        if (meta == NULL)
+        const port_t *meta = (scroll_port != nullptr) ? scroll_port->metadata() : nullptr;
+        if (meta == nullptr)
             return result;
 
         float d = scroll_step(meta, state);
@@ -323,7 +324,7 @@ namespace urx
             return result;
 
         float max;
-        get_port_parameters(meta, NULL, &max, NULL);
+        get_port_parameters(meta, nullptr, &max, nullptr);
         scroll_port->setValue(scrolled_value(meta, max, scroll_port->getValue(), d));
         scroll_port->notifyAll();
         return result | MOUSE_REDRAW | MOUSE_STOP;

@@ -1,6 +1,7 @@
 #include <ui/graph/graph_canvas.h>
 
 #include <math.h>
+#include <ui/graph/canvas_coordinate.h>
 #include <ui/graph/center.h>
 #include <ui/graph/graph.h>
 
@@ -34,13 +35,13 @@ namespace urx
         {
             const float x1  = -(c + b * top) / a;
             const float x2  = -(c - b * top) / a;
-            line(long(x1), canvas_top, long(x2), -canvas_top);
+            line(canvas_coordinate(x1), canvas_top, canvas_coordinate(x2), -canvas_top);
         }
         else
         {
             const float y1  = -(c + a * left) / b;
             const float y2  = -(c - a * left) / b;
-            line(canvas_left, long(y1), -canvas_left, long(y2));
+            line(canvas_left, canvas_coordinate(y1), -canvas_left, canvas_coordinate(y2));
         }
     }
 
@@ -92,12 +93,12 @@ namespace urx
 
     void IGraphCanvas::center(size_t index, float *x, float *y)
     {
-        center((graph != NULL) ? graph->center(index) : NULL, x, y);
+        center((graph != nullptr) ? graph->center(index) : nullptr, x, y);
     }
 
     void IGraphCanvas::center(Center *c, float *x, float *y)
     {
-        if (c == NULL)
+        if (c == nullptr)
         {
             *x  = 0.0f;
             *y  = 0.0f;

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <ui/graph/axis.h>
+#include <ui/graph/canvas_coordinate.h>
 #include <ui/graph/graph.h>
 #include <ui/graph/graph_canvas.h>
 #include <ui/ui_port.h>
@@ -14,17 +15,17 @@ namespace urx
 {
     Text::Text(plugin_ui *ui):
         IGraphObject(ui, W_TEXT),
-        count(0), coords(NULL), text(NULL),
+        count(0), coords(nullptr), text(nullptr),
         halign(0.0f), valign(0.0f), size(10.0f), center(0)
     {
         init_theme_colour(colour, this, C_GRAPH_TEXT, A_COLOR);
 
         // Two coordinates at 0 until the layout gives others.
         coords = static_cast<coord_t *>(malloc(2 * sizeof(coord_t)));
-        if (coords != NULL)
+        if (coords != nullptr)
         {
-            coords[0]   = { 0.0f, NULL };
-            coords[1]   = { 0.0f, NULL };
+            coords[0]   = { 0.0f, nullptr };
+            coords[1]   = { 0.0f, nullptr };
             count       = 2;
         }
     }
@@ -58,7 +59,7 @@ namespace urx
                 break;
             case A_TEXT:
                 free(text);
-                text = (value != NULL) ? strdup(value) : NULL;
+                text = (value != nullptr) ? strdup(value) : nullptr;
                 break;
             case A_COLOR:
                 colour.set(att, value);
@@ -78,17 +79,17 @@ namespace urx
     void Text::drop_coordinates()
     {
         for (size_t i = 0; i < count; ++i)
-            if (coords[i].port != NULL)
+            if (coords[i].port != nullptr)
                 coords[i].port->unbind(this);
         free(coords);
-        coords  = NULL;
+        coords  = nullptr;
         count   = 0;
     }
 
     void Text::read_coordinates(const char *value)
     {
         drop_coordinates();
-        if (value == NULL)
+        if (value == nullptr)
             return;
 
         // One item more than there are separators.
@@ -97,7 +98,7 @@ namespace urx
             if (*s == ';')
                 ++items;
         coords = static_cast<coord_t *>(malloc(items * sizeof(coord_t)));
-        if (coords == NULL)
+        if (coords == nullptr)
             return;
 
         const char *s = value;
@@ -109,7 +110,7 @@ namespace urx
             {
                 const char *name    = s + 1;
                 end                 = strchr(name, ';');
-                if (end == NULL)
+                if (end == nullptr)
                     end = name + strlen(name);
                 const size_t len    = end - name;
                 if (len > MAX_PORT_NAME)
@@ -125,7 +126,7 @@ namespace urx
                 float v;
                 if ((!parse_float(s, &v, &end)) || (end == s))
                     break;
-                *c                  = { v, NULL };
+                *c                  = { v, nullptr };
             }
             ++count;
 
@@ -142,7 +143,7 @@ namespace urx
 
     void Text::draw(IGraphCanvas *canvas)
     {
-        if ((!visible) || (graph == NULL) || (text == NULL) || (count == 0))
+        if ((!visible) || (graph == nullptr) || (text == nullptr) || (count == 0))
             return;
 
         float x, y;
@@ -150,11 +151,11 @@ namespace urx
         for (size_t i = 0; i < count; ++i)
         {
             Axis *axis = graph->axis(i);
-            if ((axis == NULL) || (!axis->apply(canvas, &x, &y, &coords[i].value, 1)))
+            if ((axis == nullptr) || (!axis->apply(canvas, &x, &y, &coords[i].value, 1)))
                 return;
         }
 
         canvas->set_color(colour);
-        canvas->out_text(long(x), long(y), halign, valign, size, text);
+        canvas->out_text(canvas_coordinate(x), canvas_coordinate(y), halign, valign, size, text);
     }
 }

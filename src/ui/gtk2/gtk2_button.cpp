@@ -8,19 +8,16 @@
 #include <ui/plugin_ui.h>
 #include <ui/ui_port.h>
 
+#include "gtk2_button_bits.h"
 #include "gtk2_cairo_color.h"
 
 namespace urx
 {
+    using gtk2::BUTTON_LEFT;
+    using gtk2::button_bit;
+
     namespace
     {
-        const size_t BUTTON_LEFT = 1;
-
-        inline size_t button_bit(size_t button)
-        {
-            return (button < sizeof(size_t) * 8) ? size_t(1) << button : 0;
-        }
-
         // The square of half-side a centred on the origin, corners rounded by k.
         void rounded_square(cairo_t *cr, double a, double k)
         {

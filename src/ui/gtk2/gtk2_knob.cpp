@@ -8,10 +8,15 @@
 #include <ui/plugin_ui.h>
 #include <ui/ui_port.h>
 
+#include "gtk2_button_bits.h"
 #include "gtk2_cairo_color.h"
 
 namespace urx
 {
+    using gtk2::BUTTON_LEFT;
+    using gtk2::BUTTON_RIGHT;
+    using gtk2::button_bit;
+
     namespace
     {
         // Offset that keeps the logarithm finite at a range start of 0.
@@ -25,14 +30,6 @@ namespace urx
             AREA_CAP,
             AREA_RING
         };
-
-        const size_t BUTTON_LEFT    = 1;
-        const size_t BUTTON_RIGHT   = 3;
-
-        inline size_t button_bit(size_t button)
-        {
-            return (button < sizeof(size_t) * 8) ? size_t(1) << button : 0;
-        }
 
         bool is_decibel(const port_t *p)
         {

@@ -6,19 +6,17 @@
 #include <ui/plugin_ui.h>
 #include <ui/ui_port.h>
 
+#include "gtk2_button_bits.h"
 #include "gtk2_cairo_color.h"
 
 namespace urx
 {
+    using gtk2::BUTTON_LEFT;
+    using gtk2::button_bit;
+
     namespace
     {
         const double ANGLE          = 0.2617994;    // tilt step of the lever: 15 degrees
-        const size_t BUTTON_LEFT    = 1;
-
-        inline size_t button_bit(size_t button)
-        {
-            return (button < sizeof(size_t) * 8) ? size_t(1) << button : 0;
-        }
 
         // Rectangle from u0 to u1 along the lever's axis, across its full width.
         void fill_band(cairo_t *cr, bool vertical, long e, long across, long u0, long u1)

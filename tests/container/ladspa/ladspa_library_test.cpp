@@ -6,13 +6,20 @@
 #include <math.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "dyna_processor_model.h"
+
 namespace
 {
+    using urx::test::DynaModel;
+    using urx::test::dyna_model_channel_t;
+
     const char LABEL_PREFIX[] = "http://urx-plugins.org/plugins/ladspa/";
 
     class LADSPALibrary: public ::testing::Test
@@ -35,6 +42,69 @@ namespace
                     dlclose(lib);
                 lib     = nullptr;
                 entry   = nullptr;
+            }
+
+            // A variant at 48 kHz, run in blocks of 1024 frames over inputs
+            // of one array per audio input; controls by name (the host's
+            // text without its unit), the others left unconnected at their
+            // defaults. The outputs, one array per audio output.
+            static std::vector<std::vector<float>> run_variant(unsigned long v,
+                const std::vector<std::pair<std::string, float>> &controls,
+                const std::vector<std::vector<float>> &in)
+            {
+                const LADSPA_Descriptor *d = entry(v);
+                EXPECT_NE(d, nullptr);
+                if (d == nullptr)
+                    return {};
+                LADSPA_Handle h = d->instantiate(d, 48000);
+                EXPECT_NE(h, nullptr);
+                if (h == nullptr)
+                    return {};
+
+                const size_t frames = in[0].size();
+                std::vector<std::vector<float>> out;
+                std::vector<LADSPA_Data> values(d->PortCount, 0.0f), scratch(d->PortCount, 0.0f);
+                std::vector<unsigned long> ins, outs;
+                for (unsigned long p = 0; p < d->PortCount; ++p)
+                {
+                    const LADSPA_PortDescriptor pd = d->PortDescriptors[p];
+                    if (LADSPA_IS_PORT_AUDIO(pd))
+                        (LADSPA_IS_PORT_INPUT(pd) ? ins : outs).push_back(p);
+                    else if (LADSPA_IS_PORT_OUTPUT(pd))
+                        d->connect_port(h, p, &scratch[p]);
+                }
+                for (const auto &c: controls)
+                {
+                    unsigned long p = 0;
+                    for (; p < d->PortCount; ++p)
+                    {
+                        const std::string name = d->PortNames[p];
+                        if ((name == c.first) || (name.rfind(c.first + " (", 0) == 0))
+                            break;
+                    }
+                    EXPECT_LT(p, d->PortCount) << c.first;
+                    if (p == d->PortCount)
+                        continue;
+                    values[p] = c.second;
+                    d->connect_port(h, p, &values[p]);
+                }
+                EXPECT_EQ(ins.size(), in.size());
+                out.assign(outs.size(), std::vector<float>(frames));
+
+                d->activate(h);
+                constexpr size_t BLOCK = 1024;
+                for (size_t done = 0; done < frames; done += BLOCK)
+                {
+                    const size_t n = std::min(BLOCK, frames - done);
+                    for (size_t k = 0; (k < ins.size()) && (k < in.size()); ++k)
+                        d->connect_port(h, ins[k], const_cast<LADSPA_Data *>(&in[k][done]));
+                    for (size_t k = 0; k < outs.size(); ++k)
+                        d->connect_port(h, outs[k], &out[k][done]);
+                    d->run(h, n);
+                }
+                d->deactivate(h);
+                d->cleanup(h);
+                return out;
             }
 
             // Index of the port with that name; PortCount when there is none.
@@ -139,19 +209,33 @@ namespace
         EXPECT_FLOAT_EQ(sc->PortRangeHints[sct].UpperBound, 2.0f);
     }
 
-    TEST_F(LADSPALibrary, SampleRateLimit)
+    TEST_F(LADSPALibrary, SampleRateLimits)
     {
         const LADSPA_Descriptor *d = entry(0);
         ASSERT_NE(d, nullptr);
 
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(d->instantiate(d, 192001), nullptr);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "[ERR] Unsupported sample rate: 192001, maximum supportes sample rate is 192000\n");
-
-        LADSPA_Handle h = d->instantiate(d, 192000);
-        ASSERT_NE(h, nullptr);
-        d->cleanup(h);
+        struct row_t
+        {
+            unsigned long   rate;
+            const char     *error;      // null: accepted
+        };
+        static const row_t rows[] =
+        {
+            { 0,        "[ERR] Unsupported sample rate: 0, minimum supported sample rate is 1\n" },
+            { 1,        nullptr },
+            { 192000,   nullptr },
+            { 192001,   "[ERR] Unsupported sample rate: 192001, maximum supportes sample rate is 192000\n" },
+        };
+        for (const row_t &r : rows)
+        {
+            SCOPED_TRACE(r.rate);
+            testing::internal::CaptureStderr();
+            LADSPA_Handle h = d->instantiate(d, r.rate);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), (r.error != nullptr) ? r.error : "");
+            EXPECT_EQ(h == nullptr, r.error != nullptr);
+            if (h != nullptr)
+                d->cleanup(h);
+        }
     }
 
     TEST_F(LADSPALibrary, DescriptorsThatMatchNoVariant)
@@ -234,6 +318,118 @@ namespace
                 }
             }
             d->cleanup(h);
+        }
+    }
+
+    TEST_F(LADSPALibrary, EveryControlActsAsTheCurveAndTheEnvelopePredict)
+    {
+        // A 1 kHz square wave whose level steps through the threshold of
+        // a 4:1 dot at -20 dB (hard knee); the right channel of the pair
+        // variant moves differently. Each row moves controls from their
+        // defaults; the output must follow the model of the same settings
+        // and differ clearly from the output without the move.
+        const size_t frames = 24000;
+        std::vector<std::vector<float>> in(2, std::vector<float>(frames));
+        for (size_t i = 0; i < frames; ++i)
+        {
+            const float a = (i < 4800) ? 0.05f : (i < 12000) ? 0.6f : (i < 21600) ? 0.03f : 0.3f;
+            in[0][i] = (((i % 48) < 24) ? 1.0f : -1.0f) * a;
+            in[1][i] = (((i % 60) < 30) ? 0.7f : -0.7f) * ((i < 9000) ? a : 0.2f);
+        }
+
+        using control_t = std::pair<std::string, float>;
+        struct row_t
+        {
+            const char                 *what;
+            bool                        pair;       // the left/right variant
+            std::vector<control_t>      controls;   // without the channel suffix
+            std::vector<control_t>      left;       // the left channel only
+            void                      (*model)(dyna_model_channel_t &c, bool left);
+        };
+        const std::vector<row_t> rows =
+        {
+            { "default attack time", false, { { "Attack time default", 5.0f } }, {},
+              [](dyna_model_channel_t &c, bool) { c.attack = 5.0; } },
+            { "default release time", false, { { "Release time default", 30.0f } }, {},
+              [](dyna_model_channel_t &c, bool) { c.release = 30.0; } },
+            { "attack zone", false, { { "Attack enable 0", 1 }, { "Attack level 0", 0.2f }, { "Attack time 0", 2.0f } }, {},
+              [](dyna_model_channel_t &c, bool) { c.attack_zone = true; c.attack_level = 0.2; c.attack_time = 2.0; } },
+            { "release zone", false, { { "Release enable 0", 1 }, { "Relative level 0", 0.2f }, { "Release time 0", 10.0f } }, {},
+              [](dyna_model_channel_t &c, bool) { c.release_zone = true; c.release_level = 0.2; c.release_time = 10.0; } },
+            { "reactivity", false, { { "Sidechain reactivity", 40.0f } }, {},
+              [](dyna_model_channel_t &c, bool) { c.reactivity = 40.0; } },
+            { "sidechain preamp", false, { { "Sidechain preamp", 2.0f } }, {},
+              [](dyna_model_channel_t &c, bool) { c.preamp = 2.0; } },
+            { "peak sidechain", false, { { "Sidechain mode", 0.0f } }, {},
+              [](dyna_model_channel_t &c, bool) { c.rms = false; } },
+            { "dry gain", false, { { "Dry gain", 0.5f } }, {},
+              [](dyna_model_channel_t &c, bool) { c.dry = 0.5; } },
+            { "wet gain", false, { { "Wet gain", 0.5f } }, {},
+              [](dyna_model_channel_t &c, bool) { c.wet = 0.5; } },
+            { "makeup", false, { { "Overall makeup gain", 2.0f } }, {},
+              [](dyna_model_channel_t &c, bool) { c.makeup = 2.0; } },
+            { "mixed feed-back topology", true, {}, { { "Sidechain type", 1.0f }, { "Low-level ratio", 2.0f } },
+              [](dyna_model_channel_t &c, bool left) { if (left) { c.feed_back = true; c.low_ratio = 2.0; } } },
+        };
+
+        // The dot every row starts from.
+        const std::vector<control_t> base = { { "Threshold 0", 0.1f }, { "Gain 0", 0.1f }, { "Knee 0", 1.0f },
+                                              { "High-level ratio", 4.0f } };
+        const auto named = [](const std::vector<control_t> &list, const char *suffix)
+        {
+            std::vector<control_t> v;
+            for (const control_t &c: list)
+                v.push_back({ c.first + suffix, c.second });
+            return v;
+        };
+
+        for (const row_t &r: rows)
+        {
+            SCOPED_TRACE(r.what);
+            const unsigned long variant = (r.pair) ? 2 : 0;
+            const std::vector<const char *> suffixes = (r.pair) ? std::vector<const char *>{ " Left", " Right" } :
+                                                                  std::vector<const char *>{ "" };
+            std::vector<control_t> before, after;
+            for (const char *sfx: suffixes)
+            {
+                for (const control_t &c: named(base, sfx))
+                    before.push_back(c);
+                for (const control_t &c: named(r.controls, sfx))
+                    after.push_back(c);
+            }
+            for (const control_t &c: named(r.left, suffixes[0]))
+                after.push_back(c);
+            after.insert(after.begin(), before.begin(), before.end());
+
+            std::vector<std::vector<float>> input(in.begin(), in.begin() + suffixes.size());
+            const std::vector<std::vector<float>> unmoved = run_variant(variant, before, input);
+            const std::vector<std::vector<float>> moved   = run_variant(variant, after, input);
+            ASSERT_EQ(moved.size(), suffixes.size());
+
+            std::vector<dyna_model_channel_t> model(suffixes.size());
+            for (size_t c = 0; c < model.size(); ++c)
+                r.model(model[c], c == 0);
+            const std::vector<std::vector<double>> expected = DynaModel(48000.0).run(model, input);
+
+            for (size_t c = 0; c < moved.size(); ++c)
+            {
+                double error = 0.0, change = 0.0;
+                for (size_t i = 0; i < frames; ++i)
+                {
+                    error   = std::max(error, fabs(double(moved[c][i]) - expected[c][i]));
+                    change  = std::max(change, fabs(double(moved[c][i]) - double(unmoved[c][i])));
+                }
+                EXPECT_LT(error, 2e-4) << "channel " << c << ": largest distance to the model";
+                // A move of the left channel alone leaves the right one as it was.
+                if ((c > 0) && (r.controls.empty()))
+                {
+                    EXPECT_EQ(change, 0.0) << "channel " << c;
+                }
+                else
+                {
+                    EXPECT_GT(change, 50 * 2e-4) << "channel " << c << ": the move changed nothing";
+                }
+            }
         }
     }
 }

@@ -218,8 +218,9 @@ namespace urx
 
         TEST_F(LV2Hosts, SordValidateFindsNoError)
         {
+            // The schemas are those of the LV2 specification package; other
+            // plug-ins installed beside them are not ours to validate.
             std::string out;
-            // The schema bundles, each quoted.
             const int status = shell("sord_validate $(find " URX_LV2_SCHEMAS " -name '*.ttl') '" URX_LV2_PATH "'/urx-plugins.lv2/*.ttl", &out);
             EXPECT_EQ(status, 0) << out;
             EXPECT_EQ(out.find("error:"), std::string::npos) << out;
@@ -276,6 +277,49 @@ namespace urx
                 for (const char *ext : { "http://lv2plug.in/ns/ext/state#interface", "http://lv2plug.in/ns/ext/worker#interface",
                                          "http://harrisonconsoles.com/lv2/inlinedisplay#interface" })
                     EXPECT_NE(out.find(ext), std::string::npos) << ext;
+            }
+        }
+
+        TEST_F(LV2Hosts, Lv2infoShowsTheGroupsChannelsSidechainAndAuthor)
+        {
+            const std::map<int32_t, std::string> channels = {
+                { PGR_CENTER, "center" }, { PGR_LEFT, "left" }, { PGR_RIGHT, "right" } };
+            for (size_t v = 0; v < lv2_variants_count; ++v)
+            {
+                const lv2_variant_t &variant = lv2_variants[v];
+                const plugin_metadata_t *m = variant.factory->metadata;
+                SCOPED_TRACE(m->lv2_uid);
+                std::string out;
+                ASSERT_EQ(shell(LV2_ENV + "lv2info '" + variant.uri + "'", &out), 0) << out;
+                EXPECT_NE(out.find("\tAuthor:            " + std::string(m->developer->name) + "\n"), std::string::npos) << out;
+
+                size_t grouped = 0;
+                for (const port_info_t &port : parse_ports(out))
+                {
+                    const std::string symbol = field(port, "Symbol");
+                    const port_group_t *group = nullptr;
+                    const port_group_item_t *item = nullptr;
+                    for (const port_group_t *g = m->port_groups; (g != nullptr) && (g->id != nullptr) && (item == nullptr); ++g)
+                        for (const port_group_item_t *i = g->items; (i->id != nullptr) && (item == nullptr); ++i)
+                            if (symbol == i->id)
+                            {
+                                group   = g;
+                                item    = i;
+                            }
+                    SCOPED_TRACE(symbol);
+                    if (item == nullptr)
+                    {
+                        EXPECT_EQ(field(port, "Group"), "");
+                        EXPECT_FALSE(has(port, "Properties", LV2 + "isSideChain"));
+                        continue;
+                    }
+                    ++grouped;
+                    EXPECT_EQ(field(port, "Group"), std::string(variant.uri) + "#" + group->id);
+                    EXPECT_EQ(field(port, "Designation"), "http://lv2plug.in/ns/ext/port-groups#" + channels.at(item->role));
+                    EXPECT_EQ(has(port, "Properties", LV2 + "isSideChain"), (group->flags & PGF_SIDECHAIN) != 0);
+                }
+                // Every audio port of a variant with groups is in one.
+                EXPECT_EQ(grouped, (m->port_groups != nullptr) ? audio_ports(m->ports, false) + audio_ports(m->ports, true) : 0u);
             }
         }
 

@@ -3,6 +3,7 @@
 #include <string.h>
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -158,26 +159,37 @@ namespace urx
             EXPECT_EQ(d->extension_data("http://example.org/none"), nullptr);
         }
 
-        TEST(LV2Library, RefusesRatesAbove192kHzAndUnknownUris)
+        TEST(LV2Library, RefusesRatesOutsideOneTo192kHzAndUnknownUris)
         {
             const LV2_Descriptor *d = descriptor(0);
             ASSERT_NE(d, nullptr);
-            LV2TestHost host;
-            EXPECT_TRUE(host.instantiate(d, 192000.0));
 
-            testing::internal::CaptureStderr();
-            LV2TestHost refused;
-            EXPECT_FALSE(refused.instantiate(d, 192001.0));
-            EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                      "[ERR] Unsupported sample rate: 192001.000000, maximum supported sample rate is 192000\n");
-
-            // A rate that is not a number would turn into an undefined
-            // pacing period.
-            testing::internal::CaptureStderr();
-            LV2TestHost not_a_number;
-            EXPECT_FALSE(not_a_number.instantiate(d, double(NAN)));
-            EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                      "[ERR] Unsupported sample rate: nan, maximum supported sample rate is 192000\n");
+            // A rate that is not a number or below 1 would turn into an
+            // undefined or zero rate and pacing period.
+            struct row_t
+            {
+                double          rate;
+                const char     *error;      // null: accepted
+            };
+            static const row_t rows[] =
+            {
+                { 1.0,          nullptr },
+                { 192000.0,     nullptr },
+                { 192001.0,     "[ERR] Unsupported sample rate: 192001.000000, maximum supported sample rate is 192000\n" },
+                { double(NAN),  "[ERR] Unsupported sample rate: nan, maximum supported sample rate is 192000\n" },
+                { 0.5,          "[ERR] Unsupported sample rate: 0.500000, minimum supported sample rate is 1\n" },
+                { 0.0,          "[ERR] Unsupported sample rate: 0.000000, minimum supported sample rate is 1\n" },
+                { -48000.0,     "[ERR] Unsupported sample rate: -48000.000000, minimum supported sample rate is 1\n" },
+                { -INFINITY,    "[ERR] Unsupported sample rate: -inf, minimum supported sample rate is 1\n" },
+            };
+            for (const row_t &r : rows)
+            {
+                SCOPED_TRACE(r.rate);
+                testing::internal::CaptureStderr();
+                LV2TestHost host;
+                EXPECT_EQ(host.instantiate(d, r.rate), r.error == nullptr);
+                EXPECT_EQ(testing::internal::GetCapturedStderr(), (r.error != nullptr) ? r.error : "");
+            }
 
             LV2_Descriptor other = *d;
             other.URI = "http://urx-plugins.org/plugins/lv2/dyna_processor_mono_x";
@@ -185,6 +197,44 @@ namespace urx
             LV2TestHost unknown;
             EXPECT_FALSE(unknown.instantiate(&other, 48000.0));
             EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        }
+
+        TEST(LV2Library, RendersBesideRunWhileTheSettingsChange)
+        {
+            // A host draws the inline display from its GUI thread while run
+            // goes on; the settings move the dots, sort them anew and flip
+            // the bypass at every block.
+            Instance in(0, 65536);
+            ASSERT_TRUE(in.ok());
+            in.run(256, 0);
+
+            constexpr size_t RUNS = 600;
+            std::atomic<bool> done(false);
+            std::atomic<size_t> drawn(0), wrong(0);
+            std::thread gui([&]()
+            {
+                for (size_t k = 0; (k < RUNS) && (!done.load()); ++k)
+                {
+                    LV2_Inline_Display_Image_Surface *image = in.host.render(64, 48);
+                    if ((image == nullptr) || (image->width != 64) || (image->height != 48))
+                        wrong.fetch_add(1);
+                    drawn.fetch_add(1);
+                }
+            });
+            for (size_t k = 0; k < RUNS; ++k)
+            {
+                const bool b = (k & 1) != 0;
+                in.host.buffer("pe0")[0]    = 1.0f;
+                in.host.buffer("tl0")[0]    = b ? 0.5f : 0.1f;
+                in.host.buffer("pe1")[0]    = b ? 1.0f : 0.0f;
+                in.host.buffer("tl1")[0]    = 0.01f;
+                in.host.buffer("bypass")[0] = ((k / 7) & 1) ? 1.0f : 0.0f;
+                in.run(256, k * 256);
+            }
+            done.store(true);
+            gui.join();
+            EXPECT_GT(drawn.load(), 0u);
+            EXPECT_EQ(0u, wrong.load());
         }
 
         TEST(LV2Library, WorkRunsOnlyTheTasksOfItsOwnMessages)

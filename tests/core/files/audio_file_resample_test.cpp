@@ -168,3 +168,41 @@ TEST_F(ResampleTest, BadRatesAndMissingContentChangeNothing)
     EXPECT_EQ(af.resample(44100), STATUS_OK);
     EXPECT_EQ(af.channel(0), data);
 }
+
+TEST_F(ResampleTest, RatiosBeyondTheInterpolationFailAtOnce)
+{
+    // A kernel and a work array that grow with the ratio: rates more than
+    // 64 times apart are refused before anything is allocated, unless the
+    // conversion only drops samples.
+    struct row_t { size_t from, to; status_t res; };
+    const row_t rows[] =
+    {
+        { 1,        48000,  STATUS_UNSUPPORTED_FORMAT },
+        { 7,        48000,  STATUS_UNSUPPORTED_FORMAT },
+        { 48000,    7,      STATUS_UNSUPPORTED_FORMAT },
+        { 749,      48000,  STATUS_UNSUPPORTED_FORMAT },
+        { 750,      48000,  STATUS_OK },
+        { 8000,     384000, STATUS_OK },
+        { 44100,    48000,  STATUS_OK },
+        { 48000,    1,      STATUS_OK },
+    };
+    for (const row_t &r : rows)
+    {
+        SCOPED_TRACE(testing::Message() << r.from << " Hz to " << r.to << " Hz");
+        AudioFile af;
+        ASSERT_EQ(af.create(1, r.from, 64.0f / float(r.from)), STATUS_OK);
+        const size_t samples = af.samples();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(r.res, af.resample(r.to));
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (r.res == STATUS_OK)
+        {
+            EXPECT_EQ(r.to, af.sample_rate());
+            EXPECT_EQ("", err);
+            continue;
+        }
+        EXPECT_EQ(0u, err.rfind("[ERR] ", 0)) << err;
+        EXPECT_EQ(r.from, af.sample_rate());
+        EXPECT_EQ(samples, af.samples());
+    }
+}

@@ -3,7 +3,11 @@
 #include "sox_fixture.h"
 
 #include <algorithm>
+#include <stdint.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace urx;
 
@@ -98,6 +102,64 @@ TEST_F(BadAudioFileTest, TruncatedFilesAreCorrupted)
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.rfind("[ERR] ", 0), 0u) << err;
     EXPECT_EQ(af.samples(), before.size());
+}
+
+TEST_F(BadAudioFileTest, DeclaredLengthsBeyondTheAudioClaimNoMemory)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer runtime cannot run under an address-space limit";
+#else
+    // FLAC headers whose total frame count claims far more than the
+    // second of audio that follows (2^30 frames: 4 GiB of floats).
+    const std::string flac = path("second.flac");
+    ASSERT_TRUE(sox("-r 48000 -c 1 -n -b 16 '" + flac + "' synth 1 sine 440 vol 0.5"));
+    std::ifstream in(flac, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.substr(0, 4), "fLaC");
+
+    const uint64_t claims[] = { uint64_t(1) << 30, (uint64_t(1) << 36) - 1, 48001 };
+    for (uint64_t frames : claims)
+    {
+        SCOPED_TRACE(frames);
+        // The 36-bit total ends the 8 bytes of rate, channels and depth
+        // 10 bytes into the stream information block.
+        std::string patched = bytes;
+        uint64_t word = 0;
+        for (size_t i = 18; i < 26; ++i)
+            word = (word << 8) | uint8_t(patched[i]);
+        word = (word & ~((uint64_t(1) << 36) - 1)) | frames;
+        for (size_t i = 26; i-- > 18; word >>= 8)
+            patched[i] = char(word & 0xff);
+        const std::string file = path("claims.flac");
+        write_file(file, patched);
+
+        // In a child whose address space may grow by 256 MiB at most, so
+        // that a load which trusts the header fails fast instead of taking
+        // the machine.
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+        {
+            long pages = 0;
+            FILE *statm = fopen("/proc/self/statm", "r");
+            if ((statm == nullptr) || (fscanf(statm, "%ld", &pages) != 1))
+                _exit(100);
+            fclose(statm);
+            const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+            const struct rlimit rl = { limit, limit };
+            if (setrlimit(RLIMIT_AS, &rl) != 0)
+                _exit(101);
+            AudioFile child;
+            _exit(int(child.load(file.c_str(), -1.0f)));
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), int(STATUS_CORRUPTED_FILE)) << "the load's status in the child";
+
+        expect_refused(file, STATUS_CORRUPTED_FILE);
+    }
+#endif
 }
 
 TEST_F(BadAudioFileTest, LimitedLoadOfADamagedStreamReadsWhatIsThere)

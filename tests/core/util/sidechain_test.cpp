@@ -301,20 +301,25 @@ TEST_F(SidechainTest, RefreshCadenceAndModeRestart)
         sc.process(in);
     ASSERT_NEAR(0.5f, sc.process(in), 1e-6);     // 5001 samples since the settings change
 
-    // The first call refreshed (4096 + 1), then every 4096 samples: the next
-    // refresh is 4096 - 905 = 3191 samples away. Until then the restarted sum
-    // of the new mode sees equal samples enter and leave and stays 0.
+    // A mode change rebuilds the restarted sum from the history on the
+    // very next call, in either form, whatever the refresh counter said.
     sc.set_mode(SC_LEVEL_UNIFORM);
-    for (int i = 0; i < 3190; ++i)
-        ASSERT_EQ(0.0f, sc.process(in)) << "sample " << i;
     EXPECT_NEAR(0.5f, sc.process(in), 1e-6);
+    float out[64];
+    const float *block[1] = { in };
+    std::vector<float> x(64, 0.5f);
+    block[0] = x.data();
+    sc.set_mode(SC_LEVEL_RMS);
+    sc.process(out, block, 64);
+    for (float v : out)
+        ASSERT_NEAR(0.5f, v, 1e-6);
 
     // Setting the same mode again keeps the sum.
-    sc.set_mode(SC_LEVEL_UNIFORM);
+    sc.set_mode(SC_LEVEL_RMS);
     EXPECT_NEAR(0.5f, sc.process(in), 1e-6);
 
     // A settings change refreshes on the very next call.
-    sc.set_mode(SC_LEVEL_RMS);
+    sc.set_mode(SC_LEVEL_UNIFORM);
     sc.set_reactivity(20.0f);
     EXPECT_NEAR(0.5f, sc.process(in), 1e-6);
 }

@@ -37,6 +37,11 @@ namespace urx
             { { { "min", "1" }, { "max", "100" }, { "logarithmic", "1" } },          100, 100, 0 },
             { { { "min", "1" }, { "max", "100" }, { "logarithmic", "1" } },          -10, 50, 0 },  // magnitude
             { { { "min", "100" }, { "max", "1" }, { "logarithmic", "1" } },          10, -50, 0 },  // the min sits at the centre
+            // A range end of 0 is floored at 1e-8: ten decades to 100, 10 pixels each.
+            { { { "min", "0" }, { "max", "100" }, { "logarithmic", "1" } },          1, 80, 0 },
+            { { { "min", "100" }, { "max", "0" }, { "logarithmic", "1" } },          1, -20, 0 },
+            { { { "min", "-100" }, { "max", "-0" }, { "logarithmic", "1" } },        1e-6f, -80, 0 },
+            { { { "min", "0" }, { "max", "-100" }, { "logarithmic", "1" } },         1e-7f, 10, 0 },
         };
         for (const auto &c: cases)
         {

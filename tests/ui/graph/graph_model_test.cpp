@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <ui/graph/axis.h>
 #include <ui/graph/basis.h>
+#include <ui/graph/canvas_coordinate.h>
 #include <ui/graph/center.h>
 #include <ui/graph/dot.h>
 #include <ui/graph/marker.h>
@@ -56,6 +59,51 @@ namespace urx
             auto segments = canvas.segments();
             ASSERT_EQ(segments.size(), 1u) << c.a << " " << c.b << " " << c.c;
             EXPECT_EQ(segments[0], (std::vector<float>{ c.x1, c.y1, c.x2, c.y2 })) << c.a << " " << c.b << " " << c.c;
+        }
+    }
+
+    TEST(GraphCanvas, FarCoordinatesAreHeldBeforeTheyBecomeWholeUnits)
+    {
+        // Objects of the linear plane of the fixture at +-1e30: every whole
+        // coordinate that reaches the canvas lies within the limit, and the
+        // far ones sit on it.
+        enum kind_t { MARKER, TEXT, DOT, CENTRE };
+        struct { const char *what; kind_t kind; test::attributes_t atts; } cases[] =
+        {
+            { "marker across axis 0",   MARKER, { { "value", "1e30" } } },
+            { "marker across axis 1",   MARKER, { { "value", "-1e30" }, { "basis", "1" }, { "parallel", "0" } } },
+            { "text",                   TEXT,   { { "coord", "1e30;-1e30" }, { "text", "far" } } },
+            { "dot",                    DOT,    { { "hpos_id", "hp" }, { "vpos_id", "vp" } } },
+            { "centre",                 CENTRE, { { "hpos", "-1e30" }, { "vpos", "1e30" }, { "visible", "true" } } },
+        };
+        for (const auto &c: cases)
+        {
+            SCOPED_TRACE(c.what);
+            GraphEditor e;
+            e.add_plane();
+            e.control("hp")->value = 1e30f;
+            switch (c.kind)
+            {
+                case MARKER:    e.add<Marker>(c.atts); break;
+                case TEXT:      e.add<Text>(c.atts); break;
+                case DOT:       e.add<Dot>(c.atts); break;
+                case CENTRE:    e.add<Center>(c.atts); break;
+            }
+
+            const float limit = float(CANVAS_COORDINATE_LIMIT);
+            size_t at_limit = 0;
+            for (const test::canvas_op_t &op: e.redraw().ops)
+            {
+                if ((op.name != "move_to") && (op.name != "line_to") && (op.name != "circle") &&
+                    (op.name != "gradient") && (op.name != "text"))
+                    continue;
+                for (size_t i = 0; i < 2; ++i)
+                {
+                    EXPECT_LE(std::abs(op.args[i]), limit) << op.name << " coordinate " << i;
+                    at_limit += (std::abs(op.args[i]) == limit) ? 1 : 0;
+                }
+            }
+            EXPECT_GT(at_limit, 0u);
         }
     }
 

@@ -240,6 +240,28 @@ namespace urx
             });
         }
 
+        // Scales that end at or below 0 run on ln(0.025 - x) mirrored, and
+        // their steps mirror the ones above 0, so that up still raises.
+        TEST(Gtk2Knob, ScalesEndingAtOrBelowZero)
+        {
+            auto mirrored_at = [](double min, double max, double t) {
+                double lo = -log(0.025 - min), hi = -log(0.025 - max);
+                return 0.025 - exp(-(lo + (hi - lo) * t));
+            };
+            auto mirrored_db = [](double v, double k, double d) {
+                return 0.025 - pow(10.0, (k * log10(0.025 - v) - d) / k);
+            };
+            auto mirrored_log = [](double v, double d) { return 1.0 - exp(log(1.0 - v) - d); };
+            const point_t p150 = ring_point(150.0), p30 = ring_point(30.0);
+            run_cases({
+                wheel("wheel up", "negative", -5.0f, 4, false, mirrored_log(-5.0, 1.0 * 0.01)),
+                drag("8 pixels down", "negative", -5.0f, 1, -8, mirrored_log(-5.0, -8 * 1.0 * 0.01)),
+                ring("ring at 150 degrees", "negative", -5.0f, p150, mirrored_at(-10.0, -1.0, scale_position(p150))),
+                wheel("decibels, wheel up", "cut", -0.5f, 4, false, mirrored_db(-0.5, 10.0, 1.0 * 0.1)),
+                ring("decibels, ring at 30 degrees", "cut", -0.5f, p30, mirrored_at(-1.0, 0.0, scale_position(p30))),
+            });
+        }
+
         TEST(Gtk2Knob, EnumerationPort)
         {
             // Four items: 0 .. 3 in whole steps; a fine pixel is a quarter step
@@ -368,6 +390,57 @@ namespace urx
                 EXPECT_GT(shot.at(CENTRE + 4, CENTRE - 4).r, 200);
                 shot.save(std::string("knob_") + c.port + "_" + std::to_string(int(c.value)));
             }
+        }
+
+        TEST(Gtk2Knob, ScaleColourFollowsItsComponentPort)
+        {
+            Gtk2Editor ed(&control_test_metadata, false);
+            TestUIPort *sat = ed.find("on");
+            Gtk2Widget *knob = ed.create(W_KNOB, { { "id", "lin" }, { "scale_sat_id", "on" } });
+            ASSERT_NE(nullptr, knob);
+            ed.show(knob->widget());
+
+            // The lit sector at t = 0.25 of the value 0 (t = 0.5).
+            double a = (240.0 - 300.0 * 0.25 + 7.5) * M_PI / 180.0;
+            int x = CENTRE + int(lround(17.5 * cos(a))), y = CENTRE - int(lround(17.5 * sin(a)));
+
+            // Saturation 0: a grey scale.
+            sat->setValue(0.0f);
+            sat->notifyAll();
+            refresh(ed);
+            rgb_t grey = Snapshot(knob->widget()).at(x, y);
+            EXPECT_EQ(grey.r, grey.g);
+            EXPECT_EQ(grey.g, grey.b);
+
+            // Saturation 1 gives the theme's scale colour back.
+            sat->setValue(1.0f);
+            sat->notifyAll();
+            refresh(ed);
+            Color scale;
+            ed.ui->theme().getColor(C_KNOB_SCALE, &scale);
+            EXPECT_LE(distance(to_rgb(scale.red(), scale.green(), scale.blue()), Snapshot(knob->widget()).at(x, y)), 2);
+        }
+
+        TEST(Gtk2Knob, WithoutPortItMovesItsOwnValue)
+        {
+            Gtk2Editor ed(&control_test_metadata, false);
+            Gtk2Widget *knob = ed.create(W_KNOB, { { "id", "no_such_port" } });
+            ASSERT_NE(nullptr, knob);
+            ed.show(knob->widget());
+            refresh(ed);
+
+            // Its own range 0 .. 1 from 0.5; a wheel step is 10 steps of 0.01.
+            double a = (240.0 - 300.0 * 0.57 + 7.5) * M_PI / 180.0;
+            int x = CENTRE + int(lround(17.5 * cos(a))), y = CENTRE - int(lround(17.5 * sin(a)));
+            rgb_t before = Snapshot(knob->widget()).at(x, y);
+            ASSERT_TRUE(pointer_move(knob->widget(), CENTRE, CENTRE));
+            ASSERT_TRUE(run_xdotool({ "click", "4" }));
+            pump_events();
+            refresh(ed);
+            rgb_t after = Snapshot(knob->widget()).at(x, y);
+            EXPECT_GT(distance(before, after), 20);
+            for (TestUIPort *p: ed.ports)
+                EXPECT_EQ(p->metadata()->start, p->value);
         }
     }
 }

@@ -125,5 +125,28 @@ namespace urx
             EXPECT_LT(lit.at(12, 20).g, 200);
             lit.save("led_red_16");
         }
+
+        TEST(Gtk2Led, ColourFollowsItsComponentPort)
+        {
+            Gtk2Editor ed(&control_test_metadata, false);
+            Gtk2Widget *led = ed.create(W_LED, { { "id", "mode" }, { "sat_id", "on" } });
+            ASSERT_NE(nullptr, led);
+            ed.show(led->widget());
+            ed.find("mode")->notifyAll();       // 1: lit
+
+            TestUIPort *sat = ed.find("on");
+            sat->setValue(0.0f);
+            sat->notifyAll();
+            refresh(ed);
+            rgb_t grey = look(led).centre;
+            EXPECT_EQ(grey.r, grey.g);
+            EXPECT_EQ(grey.g, grey.b);
+
+            sat->setValue(1.0f);
+            sat->notifyAll();
+            refresh(ed);
+            rgb_t green = look(led).centre;
+            EXPECT_GT(green.g, green.r + 40);
+        }
     }
 }

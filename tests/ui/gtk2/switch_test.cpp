@@ -232,5 +232,23 @@ namespace urx
                 save_screenshot(same.sw->widget(), std::string("switch_plain_") + std::to_string(int(v)));
             }
         }
+
+        TEST(Gtk2Switch, WithoutPortAClickOnlyChangesTheLook)
+        {
+            Gtk2Editor ed(&control_test_metadata, false);
+            attributes_t a = LIGHT;
+            a.push_back({ "id", "no_such_port" });
+            Gtk2Widget *sw = ed.create(W_SWITCH, a);
+            ASSERT_NE(nullptr, sw);
+            ed.show(sw->widget());
+            refresh(ed);
+            Snapshot before(sw->widget());
+            ASSERT_TRUE(pointer_click(sw->widget(), IN_X, IN_Y, 1));
+            refresh(ed);
+            Snapshot after(sw->widget());
+            EXPECT_NE(before.at(IN_X - 10, IN_Y), after.at(IN_X - 10, IN_Y));
+            for (TestUIPort *p: ed.ports)
+                EXPECT_EQ(p->metadata()->start, p->value);
+        }
     }
 }

@@ -21,6 +21,9 @@ namespace urx
             { "single",    "Single",       UNIT_ENUM,     ROLE_CONTROL, 0x000, 0.0f,     0.0f,      0.0f,  0.0f,  single_item, nullptr },
             { "on",        "On",           UNIT_BOOL,     ROLE_CONTROL, 0x000, 0.0f,     0.0f,      0.0f,  0.0f,  nullptr, nullptr },
             { "clear",     "Clear",        UNIT_BOOL,     ROLE_CONTROL, 0x040, 0.0f,     0.0f,      0.0f,  0.0f,  nullptr, nullptr },
+            // Logarithmic and decibel scales that end at or below 0.
+            { "negative",  "Negative",     UNIT_NONE,     ROLE_CONTROL, 0x01E, -10.0f,   -1.0f,     -5.0f, 0.01f, nullptr, nullptr },
+            { "cut",       "Cut",          UNIT_DB,       ROLE_CONTROL, 0x01E, -1.0f,    0.0f,      -0.5f, 0.1f,  nullptr, nullptr },
             { "stepless",  "Stepless",     UNIT_NONE,     ROLE_CONTROL, 0x00E, 0.0f,     4.0f,      1.0f,  0.0f,  nullptr, nullptr },
             { nullptr,     nullptr,        0,             0,            0,     0.0f,     0.0f,      0.0f,  0.0f,  nullptr, nullptr }
         };

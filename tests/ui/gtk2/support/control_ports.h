@@ -8,7 +8,8 @@ namespace urx
     namespace test
     {
         // Ports of every kind the controls treat differently: linear,
-        // decibel, logarithmic, enumerations, boolean, trigger.
+        // decibel, logarithmic (also ending at or below 0), enumerations,
+        // boolean, trigger.
         extern const port_t             control_test_ports[];
         extern const plugin_metadata_t  control_test_metadata;
 
