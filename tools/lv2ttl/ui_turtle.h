@@ -15,16 +15,16 @@ namespace urx
     {
         // The prefix of the UI extension, which the other files' prefixes
         // leave out.
-        void    write_ui_prefix(TurtleWriter &w);
+        void write_ui_prefix(TurtleWriter &w);
 
         // The manifest entry of one editor.
-        void    write_ui_manifest_entry(TurtleWriter &w, const lv2ui_variant_t &v, const char *binary,
-                                        const char *description);
+        void write_ui_manifest_entry(TurtleWriter &w, const lv2ui_variant_t &v, const char *binary,
+                                     const char *description);
 
         // After the plug-in's description in the same file: the plug-in's
         // ui:ui and the editor's features and port notifications (every
         // output control and meter, out_ui and out_latency).
-        void    write_ui(TurtleWriter &w, const lv2ui_variant_t &v);
+        void write_ui(TurtleWriter &w, const lv2ui_variant_t &v);
     }
 }
 

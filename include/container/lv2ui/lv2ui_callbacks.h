@@ -14,17 +14,17 @@ namespace urx
 {
     // A new editor with its widget tree in *widget, or null for a URI that
     // names no editor, a layout that built no window or a lack of memory.
-    LV2UI_Handle        lv2ui_instantiate(const LV2UI_Descriptor *descriptor, const char *plugin_uri,
-                                          const char *bundle_path, LV2UI_Write_Function write_function,
-                                          LV2UI_Controller controller, LV2UI_Widget *widget,
-                                          const LV2_Feature * const *features);
+    LV2UI_Handle lv2ui_instantiate(const LV2UI_Descriptor *descriptor, const char *plugin_uri,
+                                   const char *bundle_path, LV2UI_Write_Function write_function,
+                                   LV2UI_Controller controller, LV2UI_Widget *widget,
+                                   const LV2_Feature * const *features);
     // Frees the editor.
-    void                lv2ui_cleanup(LV2UI_Handle handle);
+    void lv2ui_cleanup(LV2UI_Handle handle);
     // A port value or an atom message from the processing side.
-    void                lv2ui_port_event(LV2UI_Handle handle, uint32_t port_index, uint32_t buffer_size,
-                                         uint32_t format, const void *buffer);
+    void lv2ui_port_event(LV2UI_Handle handle, uint32_t port_index, uint32_t buffer_size,
+                          uint32_t format, const void *buffer);
     // No extension data.
-    const void         *lv2ui_extension_data(const char *uri);
+    const void *lv2ui_extension_data(const char *uri);
 }
 
 #endif // URX_CONTAINER_LV2UI_LV2UI_CALLBACKS_H_

@@ -12,25 +12,25 @@ namespace urx
     class LV2UIFloatPort: public LV2UIPort
     {
         protected:
-            float               value;
+            float value;
 
         public:
             LV2UIFloatPort(const port_t *meta, LV2Extensions *ext);
 
         public:
-            virtual float       getValue() override;
+            virtual float getValue() override;
             // The editor's edit: to the host on the port's LV2 index, else
             // as a state change.
-            virtual void        setValue(float value) override;
+            virtual void setValue(float value) override;
             // Only a 4-byte float.
-            virtual void        notify(const void *buffer, size_t format, size_t size) override;
-            virtual LV2_URID    get_type_urid() override;
-            virtual bool        serialize() override;
-            virtual void        deserialize(const LV2_Atom *atom) override;
+            virtual void     notify(const void *buffer, size_t format, size_t size) override;
+            virtual LV2_URID get_type_urid() override;
+            virtual bool     serialize() override;
+            virtual void     deserialize(const LV2_Atom *atom) override;
 
         protected:
             // The rule of every value from outside the editor.
-            void                take(float v);
+            void take(float v);
     };
 
     // A meter, which also takes the host's peak records.
@@ -41,7 +41,7 @@ namespace urx
 
         public:
             // A 4-byte float or the peak of a 12-byte peak record.
-            virtual void        notify(const void *buffer, size_t format, size_t size) override;
+            virtual void notify(const void *buffer, size_t format, size_t size) override;
     };
 }
 

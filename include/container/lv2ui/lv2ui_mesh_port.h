@@ -15,13 +15,13 @@ namespace urx
     class LV2UIMeshPort: public LV2UIPort
     {
         protected:
-            size_t              items;              // floats per buffer
-            size_t              dimensions;         // buffers
-            LV2_URID            urid_items;
-            LV2_URID            urid_dimensions;
-            mesh_t             *mesh;               // null when allocation failed
-            LV2_URID           *urid_dimension;     // one per buffer, inside the mesh block
-            bool                valid;              // the last message was read whole
+            size_t    items;      // floats per buffer
+            size_t    dimensions; // buffers
+            LV2_URID  urid_items;
+            LV2_URID  urid_dimensions;
+            mesh_t   *mesh;           // null when allocation failed
+            LV2_URID *urid_dimension; // one per buffer, inside the mesh block
+            bool      valid;          // the last message was read whole
 
         public:
             LV2UIMeshPort(const port_t *meta, LV2Extensions *ext);
@@ -29,13 +29,13 @@ namespace urx
 
         public:
             // The mesh while the last message was valid, else null.
-            virtual void       *getBuffer() override;
-            virtual LV2_URID    get_type_urid() override;
+            virtual void    *getBuffer() override;
+            virtual LV2_URID get_type_urid() override;
             // The whole mesh message object.
-            virtual void        deserialize(const LV2_Atom *atom) override;
+            virtual void deserialize(const LV2_Atom *atom) override;
 
         private:
-            bool                read_message(const LV2_Atom_Object *obj);
+            bool read_message(const LV2_Atom_Object *obj);
     };
 }
 

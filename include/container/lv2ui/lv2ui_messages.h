@@ -17,13 +17,13 @@ namespace urx
 
     // An object without properties: the connect and disconnect
     // notifications, the patch and state requests.
-    bool    lv2ui_send_object(LV2Extensions *ext, LV2_URID id, LV2_URID type);
+    bool lv2ui_send_object(LV2Extensions *ext, LV2_URID id, LV2_URID type);
 
     // A state change with the one property key = the value's atom.
-    bool    lv2ui_send_state_change(LV2Extensions *ext, LV2_URID key, LV2Serializable *value);
+    bool lv2ui_send_state_change(LV2Extensions *ext, LV2_URID key, LV2Serializable *value);
 
     // The editor's form of a path set: the port's URID and its Path atom.
-    bool    lv2ui_send_path_set(LV2Extensions *ext, LV2_URID port, LV2Serializable *value);
+    bool lv2ui_send_path_set(LV2Extensions *ext, LV2_URID port, LV2Serializable *value);
 }
 
 #endif // URX_CONTAINER_LV2UI_LV2UI_MESSAGES_H_

@@ -15,21 +15,21 @@ namespace urx
     class LV2UIPathPort: public LV2UIPort
     {
         protected:
-            char                path[LV2UI_PATH_SIZE];
+            char path[LV2UI_PATH_SIZE];
 
         public:
             LV2UIPathPort(const port_t *meta, LV2Extensions *ext);
 
         public:
-            virtual void       *getBuffer() override;
+            virtual void *getBuffer() override;
             // The editor's choice, cut at 4095 bytes, then sent.
-            virtual void        write(const void *data, size_t size) override;
-            virtual LV2_URID    get_type_urid() override;
-            virtual bool        serialize() override;
-            virtual void        deserialize(const LV2_Atom *atom) override;
+            virtual void     write(const void *data, size_t size) override;
+            virtual LV2_URID get_type_urid() override;
+            virtual bool     serialize() override;
+            virtual void     deserialize(const LV2_Atom *atom) override;
 
         private:
-            void                take(const void *data, size_t size);
+            void take(const void *data, size_t size);
     };
 }
 

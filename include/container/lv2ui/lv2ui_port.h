@@ -20,16 +20,16 @@ namespace urx
             LV2Serializable() = default;
             virtual ~LV2Serializable();
 
-            LV2Serializable(const LV2Serializable &) = delete;
-            LV2Serializable &operator = (const LV2Serializable &) = delete;
+            LV2Serializable(const LV2Serializable &)            = delete;
+            LV2Serializable &operator=(const LV2Serializable &) = delete;
 
         public:
             // GUI thread: writes the value as one atom at the forge's
             // position; false when it did not fit.
-            virtual bool        serialize();
+            virtual bool serialize();
             // GUI thread: takes the value from an atom of the port's type
             // whose size the reader checked.
-            virtual void        deserialize(const LV2_Atom *atom);
+            virtual void deserialize(const LV2_Atom *atom);
     };
 
     // One port of the variant as the editor sees it in an LV2 host. The base
@@ -38,9 +38,9 @@ namespace urx
     class LV2UIPort: public IUIPort, public LV2Serializable
     {
         protected:
-            LV2Extensions      *ext;
-            LV2_URID            urid;       // of "<plugin URI>/ports#<id>"
-            long                lv2_index;  // -1: no LV2 port index
+            LV2Extensions *ext;
+            LV2_URID       urid;      // of "<plugin URI>/ports#<id>"
+            long           lv2_index; // -1: no LV2 port index
 
         public:
             // GUI thread.
@@ -49,19 +49,19 @@ namespace urx
 
         public:
             // GUI thread: a value from the host's port event.
-            virtual void        notify(const void *buffer, size_t format, size_t size);
+            virtual void notify(const void *buffer, size_t format, size_t size);
             // Any thread: the atom type the port takes in messages; 0 for none.
-            virtual LV2_URID    get_type_urid();
+            virtual LV2_URID get_type_urid();
 
         protected:
             // GUI thread: the value as the one property of a state change
             // to the processing side, when the port has a URID.
-            void                send_state_change();
+            void send_state_change();
 
         public:
-            LV2_URID            get_urid() const        { return urid; }
-            long                get_lv2_index() const   { return lv2_index; }
-            void                set_lv2_index(long i)   { lv2_index = i; }
+            LV2_URID get_urid() const { return urid; }
+            long     get_lv2_index() const { return lv2_index; }
+            void     set_lv2_index(long i) { lv2_index = i; }
     };
 }
 

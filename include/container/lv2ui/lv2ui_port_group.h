@@ -13,19 +13,19 @@ namespace urx
     class LV2UIPortGroup: public LV2UIPort
     {
         protected:
-            size_t              row_count;
-            size_t              member_count;
-            size_t              row;
+            size_t row_count;
+            size_t member_count;
+            size_t row;
 
         public:
             LV2UIPortGroup(const port_t *meta, LV2Extensions *ext);
 
         public:
-            virtual float       getValue() override;
-            virtual void        setValue(float value) override;
-            virtual LV2_URID    get_type_urid() override;
-            virtual bool        serialize() override;
-            virtual void        deserialize(const LV2_Atom *atom) override;
+            virtual float    getValue() override;
+            virtual void     setValue(float value) override;
+            virtual LV2_URID get_type_urid() override;
+            virtual bool     serialize() override;
+            virtual void     deserialize(const LV2_Atom *atom) override;
     };
 }
 

@@ -42,12 +42,12 @@ namespace urx
             return false;
         LV2UI_Descriptor *none = nullptr;
         if (!lv2ui_descriptors.compare_exchange_strong(none, table, std::memory_order_acq_rel))
-            delete [] table;
+            delete[] table;
         return true;
     }
 
     void lv2ui_drop_descriptors()
     {
-        delete [] lv2ui_descriptors.exchange(nullptr, std::memory_order_acq_rel);
+        delete[] lv2ui_descriptors.exchange(nullptr, std::memory_order_acq_rel);
     }
 }

@@ -13,8 +13,8 @@ namespace urx
     namespace
     {
         // The host's peak record: period start, period size, peak.
-        constexpr size_t PEAK_RECORD_SIZE   = 12;
-        constexpr size_t PEAK_OFFSET        = 8;
+        constexpr size_t PEAK_RECORD_SIZE = 12;
+        constexpr size_t PEAK_OFFSET      = 8;
 
         float float_at(const void *buffer, size_t offset)
         {
@@ -37,7 +37,7 @@ namespace urx
 
     void LV2UIFloatPort::setValue(float v)
     {
-        value   = limit_value(meta, v);
+        value = limit_value(meta, v);
         if (lv2_index < 0)
         {
             send_state_change();
@@ -49,7 +49,7 @@ namespace urx
 
     void LV2UIFloatPort::take(float v)
     {
-        value   = restored_control_value(meta, v);
+        value = restored_control_value(meta, v);
     }
 
     void LV2UIFloatPort::notify(const void *buffer, size_t, size_t size)

@@ -21,7 +21,7 @@ namespace urx
             const int32_t v = reinterpret_cast<const LV2_Atom_Int *>(&prop->value)->body;
             if ((v < 0) || (size_t(v) > max))
                 return false;
-            *count  = size_t(v);
+            *count = size_t(v);
             return true;
         }
     }
@@ -40,16 +40,16 @@ namespace urx
             return;
         mesh->mesh_state.store(0, std::memory_order_relaxed);
         // The URIDs follow the pointer array, as create() lays out the extra bytes.
-        urid_dimension  = reinterpret_cast<LV2_URID *>(reinterpret_cast<uint8_t *>(mesh->arrays) + dimensions * sizeof(float *));
+        urid_dimension = reinterpret_cast<LV2_URID *>(reinterpret_cast<uint8_t *>(mesh->arrays) + dimensions * sizeof(float *));
         for (size_t i = 0; i < dimensions; ++i)
-            urid_dimension[i]   = ext->map_uri("%s/Mesh#dimension%d", URX_LV2_TYPES_URI, int(i));
+            urid_dimension[i] = ext->map_uri("%s/Mesh#dimension%d", URX_LV2_TYPES_URI, int(i));
     }
 
     LV2UIMeshPort::~LV2UIMeshPort()
     {
         mesh_t::destroy(mesh);
-        mesh            = nullptr;
-        urid_dimension  = nullptr;
+        mesh           = nullptr;
+        urid_dimension = nullptr;
     }
 
     void *LV2UIMeshPort::getBuffer()
@@ -64,18 +64,18 @@ namespace urx
 
     void LV2UIMeshPort::deserialize(const LV2_Atom *atom)
     {
-        valid   = false;
+        valid = false;
         if (mesh == nullptr)
             return;
         const LV2_Atom_Object *obj = lv2_atom_object(atom, ext->urid_object);
         if (obj != nullptr)
-            valid   = read_message(obj);
+            valid = read_message(obj);
     }
 
     bool LV2UIMeshPort::read_message(const LV2_Atom_Object *obj)
     {
         const LV2_Atom_Forge *forge = &ext->forge;
-        lv2_atom_cursor_t c;
+        lv2_atom_cursor_t     c;
         lv2_object_begin(&c, obj);
 
         // Both counts are checked before either is stored, so a message with
@@ -85,8 +85,8 @@ namespace urx
             return false;
         if (!count_of(forge, lv2_object_next(&c), urid_items, items, &count))
             return false;
-        mesh->buffers   = buffers;
-        mesh->items     = count;
+        mesh->buffers = buffers;
+        mesh->items   = count;
 
         for (size_t i = 0; i < buffers; ++i)
         {
@@ -94,8 +94,8 @@ namespace urx
             if ((prop == nullptr) || (prop->key != urid_dimension[i]) || (prop->value.type != forge->Vector) ||
                 (!lv2_atom_value_valid(forge, &prop->value)))
                 return false;
-            const LV2_Atom_Vector *vec = reinterpret_cast<const LV2_Atom_Vector *>(&prop->value);
-            const size_t bytes = vec->atom.size - sizeof(LV2_Atom_Vector_Body);
+            const LV2_Atom_Vector *vec   = reinterpret_cast<const LV2_Atom_Vector *>(&prop->value);
+            const size_t           bytes = vec->atom.size - sizeof(LV2_Atom_Vector_Body);
             if ((vec->body.child_type != forge->Float) || (bytes != count * sizeof(float)))
                 return false;
             dsp::copy_saturated(mesh->arrays[i], reinterpret_cast<const float *>(vec + 1), count);

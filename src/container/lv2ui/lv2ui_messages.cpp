@@ -12,7 +12,7 @@ namespace urx
         bool can_send(const LV2Extensions *ext)
         {
             return (ext->mapped()) && (ext->write_function != nullptr) &&
-                   (ext->ui_buffer != nullptr) && (ext->in_ui_index >= 0);
+                (ext->ui_buffer != nullptr) && (ext->in_ui_index >= 0);
         }
 
         // The forge at the start of the buffer, with the object open.

@@ -23,7 +23,8 @@ namespace urx
     void LV2UIPathPort::take(const void *data, size_t size)
     {
         const size_t n = ((data == nullptr) || (size == 0)) ? 0 :
-                         (size < LV2UI_PATH_SIZE - 1) ? size : LV2UI_PATH_SIZE - 1;
+            (size < LV2UI_PATH_SIZE - 1)                    ? size :
+                                                              LV2UI_PATH_SIZE - 1;
         if (n > 0)
             memcpy(path, data, n);
         path[n] = '\0';

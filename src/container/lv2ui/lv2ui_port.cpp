@@ -27,9 +27,9 @@ namespace urx
 
     LV2UIPort::~LV2UIPort()
     {
-        ext         = nullptr;
-        urid        = 0;
-        lv2_index   = -1;
+        ext       = nullptr;
+        urid      = 0;
+        lv2_index = -1;
     }
 
     void LV2UIPort::notify(const void *, size_t, size_t)

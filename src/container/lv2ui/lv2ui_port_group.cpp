@@ -18,7 +18,7 @@ namespace urx
         {
             if ((!isfinite(v)) || (v < 0.0f) || (v >= float(rows)))
                 return false;
-            *row    = size_t(v);
+            *row = size_t(v);
             return *row < rows;
         }
     }
@@ -42,7 +42,7 @@ namespace urx
         size_t r;
         if ((!row_of(v, row_count, &r)) || (r == row))
             return;
-        row     = r;
+        row = r;
         send_state_change();
     }
 
@@ -60,6 +60,6 @@ namespace urx
     {
         const int32_t v = reinterpret_cast<const LV2_Atom_Int *>(atom)->body;
         if ((v >= 0) && (size_t(v) < row_count))
-            row     = size_t(v);
+            row = size_t(v);
     }
 }

@@ -8,10 +8,9 @@
 namespace urx
 {
     // The class name is the variant's lv2_uid, so both URIs are constant texts.
-    const lv2ui_variant_t lv2ui_variants[] =
-    {
+    const lv2ui_variant_t lv2ui_variants[] = {
 #define URX_VARIANT(name, sidechain, mode) \
-        { URX_LV2_UI_URI_PREFIX #name, URX_LV2_PLUGIN_URI_PREFIX #name, &name##_metadata::metadata },
+    { URX_LV2_UI_URI_PREFIX #name, URX_LV2_PLUGIN_URI_PREFIX #name, &name##_metadata::metadata },
 #include <metadata/variants.def>
 #undef URX_VARIANT
     };

@@ -43,8 +43,8 @@ namespace urx
         if (ext->mapped())
         {
             // The editor's own messages only: the meshes come the other way.
-            const size_t size   = lv2_all_port_sizes(ports, true, false);
-            ext->ui_buffer      = new (std::nothrow) uint8_t[size];
+            const size_t size = lv2_all_port_sizes(ports, true, false);
+            ext->ui_buffer    = new (std::nothrow) uint8_t[size];
             if (ext->ui_buffer == nullptr)
                 return false;
             ext->ui_buffer_size = size;
@@ -56,7 +56,7 @@ namespace urx
         {
             if (!create_latency_port())
                 return false;
-            latency_index   = (ext->mapped()) ? n + 2 : n;
+            latency_index = (ext->mapped()) ? n + 2 : n;
         }
 
         ui->build();
@@ -73,7 +73,7 @@ namespace urx
             delete port;
             return false;
         }
-        latency_port    = port;
+        latency_port = port;
         return ui->add_port(port);
     }
 
@@ -84,12 +84,12 @@ namespace urx
         {
             ui->destroy();
             delete ui;
-            ui  = nullptr;
+            ui = nullptr;
         }
 
         for (size_t i = 0, n = all_ports.size(); i < n; ++i)
             delete all_ports.at(i);
-        latency_port    = nullptr;
+        latency_port = nullptr;
         for (size_t i = 0, n = cloned_metadata.size(); i < n; ++i)
             drop_port_metadata(cloned_metadata.at(i));
 
@@ -100,10 +100,10 @@ namespace urx
         cloned_metadata.flush();
 
         delete ext;
-        ext     = nullptr;
-        delete [] atom_copy;
-        atom_copy       = nullptr;
-        atom_copy_size  = 0;
+        ext = nullptr;
+        delete[] atom_copy;
+        atom_copy      = nullptr;
+        atom_copy_size = 0;
     }
 
     const LV2_Atom *LV2UIWrapper::aligned_atom(const void *buffer, size_t size)
@@ -112,13 +112,13 @@ namespace urx
             return static_cast<const LV2_Atom *>(buffer);
         if (atom_copy_size < size)
         {
-            const size_t words  = (size + 7) / 8;
-            uint64_t *copy      = new (std::nothrow) uint64_t[words];
+            const size_t words = (size + 7) / 8;
+            uint64_t    *copy  = new (std::nothrow) uint64_t[words];
             if (copy == nullptr)
                 return nullptr;
-            delete [] atom_copy;
-            atom_copy       = copy;
-            atom_copy_size  = words * 8;
+            delete[] atom_copy;
+            atom_copy      = copy;
+            atom_copy_size = words * 8;
         }
         memcpy(atom_copy, buffer, size);
         return reinterpret_cast<const LV2_Atom *>(atom_copy);

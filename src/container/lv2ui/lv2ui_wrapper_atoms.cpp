@@ -59,8 +59,8 @@ namespace urx
 
     void LV2UIWrapper::receive_patch_set(const LV2_Atom_Object *obj)
     {
-        const LV2_Atom *property    = nullptr;     // atom:URID of the port
-        const LV2_Atom *value       = nullptr;
+        const LV2_Atom *property = nullptr; // atom:URID of the port
+        const LV2_Atom *value    = nullptr;
 
         lv2_atom_cursor_t c;
         lv2_object_begin(&c, obj);
@@ -69,21 +69,21 @@ namespace urx
             if (!lv2_atom_value_valid(&ext->forge, &prop->value))
                 continue;
             if ((prop->key == ext->urid_patch_property) && (prop->value.type == ext->urid_atom_urid))
-                property    = &prop->value;
+                property = &prop->value;
             else if (prop->key == ext->urid_patch_value)
-                value       = &prop->value;
+                value = &prop->value;
             if ((property == nullptr) || (value == nullptr))
                 continue;
 
             const LV2_URID target = reinterpret_cast<const LV2_Atom_URID *>(property)->body;
-            LV2UIPort *port = find_by_urid(urid_ports, target);
+            LV2UIPort     *port   = find_by_urid(urid_ports, target);
             if ((port != nullptr) && (port->get_type_urid() == value->type))
             {
                 port->deserialize(value);
                 port->notifyAll();
             }
-            property    = nullptr;
-            value       = nullptr;
+            property = nullptr;
+            value    = nullptr;
         }
     }
 

@@ -22,12 +22,12 @@ namespace urx
 
     bool LV2UIWrapper::create_port(const port_t *p, LV2UIPort **port)
     {
-        *port               = nullptr;
-        const bool mapped   = ext->mapped();
+        *port             = nullptr;
+        const bool mapped = ext->mapped();
 
         // Meshes and paths travel as atoms: without the URID map they
         // become plain ports that carry nothing.
-        LV2UIPort *obj      = nullptr;
+        LV2UIPort *obj = nullptr;
         switch (p->role)
         {
             case ROLE_CONTROL:
@@ -70,7 +70,7 @@ namespace urx
         if ((p->role == ROLE_MESH) && (mapped) && (!mesh_ports.add(static_cast<LV2UIMeshPort *>(obj))))
             return false;
 
-        *port   = obj;
+        *port = obj;
         return true;
     }
 
@@ -78,10 +78,11 @@ namespace urx
     class LV2UIWrapper::port_creator_t: public IPortVisitor
     {
         private:
-            LV2UIWrapper   *w;
+            LV2UIWrapper *w;
 
         public:
-            explicit port_creator_t(LV2UIWrapper *w): w(w) {}
+            explicit port_creator_t(LV2UIWrapper *w):
+                w(w) {}
 
             virtual bool visit(const port_t *p, const char *postfix) override
             {
