@@ -125,14 +125,25 @@ namespace urx
 
                         server  = "urx-lv2ui-" + std::to_string(getpid());
                         setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
+                        // Clients must not start a server of their own.
+                        setenv("JACK_NO_START_SERVER", "1", 1);
                         const std::string jack_log = dir + "/jackd_" + std::to_string(getpid()) + ".log";
-                        jackd   = spawn({ "jackd", "--no-realtime", "-n", server, "-d", "dummy", "-r", "48000", "-p", "512" },
-                                        jack_log);
-                        // The server is up once a client can see it.
+                        // JACK allows a few servers per machine; while others
+                        // run theirs ours exits at once and starts again later.
                         bool up = false;
-                        for (int i = 0; (i < WAIT_STEPS) && (!up); ++i)
+                        for (int i = 0; (i < 6 * WAIT_STEPS) && (!up); ++i)
                         {
+                            if (jackd <= 0)
+                                jackd   = spawn({ "jackd", "--no-realtime", "-n", server, "-d", "dummy", "-r", "48000",
+                                                  "-p", "512" }, jack_log);
                             g_usleep(20000);
+                            int status;
+                            if (waitpid(jackd, &status, WNOHANG) == jackd)
+                            {
+                                jackd   = -1;
+                                g_usleep(500000);
+                                continue;
+                            }
                             up = system(("jack_lsp -s " + server + " >/dev/null 2>&1").c_str()) == 0;
                         }
                         if (!up)
