@@ -24,14 +24,10 @@ namespace urx
     extern const char * const       dyna_proc_sel_ms[];         // psel of the mid/side variants
 
     // Port lists, each ended by an entry whose id is null.
-    extern const port_t             dyna_processor_mono_ports[];
-    extern const port_t             dyna_processor_stereo_ports[];
-    extern const port_t             dyna_processor_lr_ports[];
-    extern const port_t             dyna_processor_ms_ports[];
-    extern const port_t             sc_dyna_processor_mono_ports[];
-    extern const port_t             sc_dyna_processor_stereo_ports[];
-    extern const port_t             sc_dyna_processor_lr_ports[];
-    extern const port_t             sc_dyna_processor_ms_ports[];
+#define URX_VARIANT(name, sidechain, mode) \
+    extern const port_t             name##_ports[];
+#include <metadata/variants.def>
+#undef URX_VARIANT
 
     // Channel groupings for hosts, each list ended by a null id.
     extern const port_group_item_t  mono_in_group_ports[];
@@ -52,53 +48,14 @@ namespace urx
         dyna_processor_base_metadata() {}
     };
 
-    struct dyna_processor_mono_metadata: public dyna_processor_base_metadata
-    {
-        static const plugin_metadata_t metadata;
-        dyna_processor_mono_metadata() {}
+#define URX_VARIANT(name, sidechain, mode) \
+    struct name##_metadata: public dyna_processor_base_metadata \
+    { \
+        static const plugin_metadata_t metadata; \
+        name##_metadata() {} \
     };
-
-    struct dyna_processor_stereo_metadata: public dyna_processor_base_metadata
-    {
-        static const plugin_metadata_t metadata;
-        dyna_processor_stereo_metadata() {}
-    };
-
-    struct dyna_processor_lr_metadata: public dyna_processor_base_metadata
-    {
-        static const plugin_metadata_t metadata;
-        dyna_processor_lr_metadata() {}
-    };
-
-    struct dyna_processor_ms_metadata: public dyna_processor_base_metadata
-    {
-        static const plugin_metadata_t metadata;
-        dyna_processor_ms_metadata() {}
-    };
-
-    struct sc_dyna_processor_mono_metadata: public dyna_processor_base_metadata
-    {
-        static const plugin_metadata_t metadata;
-        sc_dyna_processor_mono_metadata() {}
-    };
-
-    struct sc_dyna_processor_stereo_metadata: public dyna_processor_base_metadata
-    {
-        static const plugin_metadata_t metadata;
-        sc_dyna_processor_stereo_metadata() {}
-    };
-
-    struct sc_dyna_processor_lr_metadata: public dyna_processor_base_metadata
-    {
-        static const plugin_metadata_t metadata;
-        sc_dyna_processor_lr_metadata() {}
-    };
-
-    struct sc_dyna_processor_ms_metadata: public dyna_processor_base_metadata
-    {
-        static const plugin_metadata_t metadata;
-        sc_dyna_processor_ms_metadata() {}
-    };
+#include <metadata/variants.def>
+#undef URX_VARIANT
 }
 
 #endif // URX_METADATA_DYNA_PROCESSOR_H_

@@ -7,8 +7,7 @@
 #include <metadata/plugin_metadata.h>
 
 // The variants every adapter can construct, in the fixed order in which the
-// adapters search them: mono, stereo, left/right, mid/side, then the same
-// four with an external sidechain.
+// adapters search them (metadata/variants.def).
 
 namespace urx
 {
@@ -16,6 +15,16 @@ namespace urx
     {
         const plugin_metadata_t    *metadata;
         plugin_t                 *(*create)();  // null when allocation fails
+    };
+
+    // The position of each variant in plugin_factories.
+    enum plugin_variant_t
+    {
+#define URX_VARIANT(name, sidechain, mode) \
+        VARIANT_##name,
+#include <metadata/variants.def>
+#undef URX_VARIANT
+        VARIANTS_COUNT
     };
 
     extern const plugin_factory_t   plugin_factories[];

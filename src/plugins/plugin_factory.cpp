@@ -15,21 +15,15 @@ namespace urx
         }
     }
 
-#define URX_FACTORY(name) { &name##_metadata::metadata, create_variant<name> }
-
     const plugin_factory_t plugin_factories[] =
     {
-        URX_FACTORY(dyna_processor_mono),
-        URX_FACTORY(dyna_processor_stereo),
-        URX_FACTORY(dyna_processor_lr),
-        URX_FACTORY(dyna_processor_ms),
-        URX_FACTORY(sc_dyna_processor_mono),
-        URX_FACTORY(sc_dyna_processor_stereo),
-        URX_FACTORY(sc_dyna_processor_lr),
-        URX_FACTORY(sc_dyna_processor_ms)
+#define URX_VARIANT(name, sidechain, mode) \
+        { &name##_metadata::metadata, create_variant<name> },
+#include <metadata/variants.def>
+#undef URX_VARIANT
     };
 
-#undef URX_FACTORY
-
     const size_t plugin_factories_count = sizeof(plugin_factories) / sizeof(plugin_factories[0]);
+    static_assert(sizeof(plugin_factories) / sizeof(plugin_factories[0]) == VARIANTS_COUNT,
+                  "one factory per variant");
 }

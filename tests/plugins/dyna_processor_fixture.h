@@ -15,21 +15,26 @@
 #include <dsp/dsp.h>
 
 #include <plugins/dyna_processor_variants.h>
+#include <plugins/plugin_factory.h>
 #include <support/test_host.h>
 
 namespace urx
 {
     namespace test
     {
+        // The lv2_uid of every variant of the factory table, in its order,
+        // then null.
         inline const char * const *variant_uids()
         {
-            static const char * const uids[] =
+            static const std::vector<const char *> uids = []
             {
-                "dyna_processor_mono", "dyna_processor_stereo", "dyna_processor_lr", "dyna_processor_ms",
-                "sc_dyna_processor_mono", "sc_dyna_processor_stereo", "sc_dyna_processor_lr", "sc_dyna_processor_ms",
-                nullptr
-            };
-            return uids;
+                std::vector<const char *> v;
+                for (size_t i = 0; i < plugin_factories_count; ++i)
+                    v.push_back(plugin_factories[i].metadata->lv2_uid);
+                v.push_back(nullptr);
+                return v;
+            }();
+            return uids.data();
         }
 
         // The same identifiers as a list, for parameterised tests.
@@ -41,16 +46,13 @@ namespace urx
             return v;
         }
 
+        // A new plug-in of the variant, through its factory; null for an
+        // unknown identifier.
         inline plugin_t *make_variant(const char *uid)
         {
-            if (!strcmp(uid, "dyna_processor_mono"))        return new dyna_processor_mono();
-            if (!strcmp(uid, "dyna_processor_stereo"))      return new dyna_processor_stereo();
-            if (!strcmp(uid, "dyna_processor_lr"))          return new dyna_processor_lr();
-            if (!strcmp(uid, "dyna_processor_ms"))          return new dyna_processor_ms();
-            if (!strcmp(uid, "sc_dyna_processor_mono"))     return new sc_dyna_processor_mono();
-            if (!strcmp(uid, "sc_dyna_processor_stereo"))   return new sc_dyna_processor_stereo();
-            if (!strcmp(uid, "sc_dyna_processor_lr"))       return new sc_dyna_processor_lr();
-            if (!strcmp(uid, "sc_dyna_processor_ms"))       return new sc_dyna_processor_ms();
+            for (size_t i = 0; i < plugin_factories_count; ++i)
+                if (!strcmp(plugin_factories[i].metadata->lv2_uid, uid))
+                    return plugin_factories[i].create();
             return nullptr;
         }
 

@@ -2,21 +2,23 @@
 #define URX_CONTAINER_LADSPA_LADSPA_DESCRIPTORS_H_
 
 #include <stddef.h>
+#include <atomic>
+
 #include <ladspa.h>
 #include <metadata/plugin_metadata.h>
 
 // The library's descriptor table: one LADSPA_Descriptor per variant with a
-// LADSPA ID, in the fixed variant order, built on the host's first call and
-// freed when the library is unloaded.
+// LADSPA ID, in the fixed variant order, published as
+// container/descriptor_table.h does it.
 
 namespace urx
 {
-    extern LADSPA_Descriptor   *ladspa_descriptors;         // null until built
-    extern size_t               ladspa_descriptors_count;
+    extern std::atomic<LADSPA_Descriptor *> ladspa_descriptors;         // null until built
+    extern std::atomic<size_t>              ladspa_descriptors_count;
 
-    // Any thread: builds the table on the first call; concurrent first
-    // calls wait for it, later calls return at once.
-    void        ladspa_gen_descriptors();
+    // Any thread: builds the table unless it exists; false when memory runs
+    // out.
+    bool        ladspa_gen_descriptors();
 
     // Any thread: fills one entry (label and the arrays are copies owned by
     // the entry). False, with nothing left allocated, when memory runs out.
@@ -31,7 +33,8 @@ namespace urx
     // Free it with free().
     char       *ladspa_add_units(const char *name, size_t unit);
 
-    // Library unload: frees the table; harmless without one.
+    // Library unload: frees the table; harmless without one, and a later
+    // ladspa_gen_descriptors() builds a new one.
     void        ladspa_drop_descriptors();
 }
 

@@ -7,16 +7,15 @@
 #include <lv2/core/lv2.h>
 
 // The library's descriptor table: one LV2_Descriptor per variant in the
-// fixed variant order, built on the host's first call and freed when the
-// library is unloaded.
+// fixed variant order, published as container/descriptor_table.h does it.
 
 namespace urx
 {
     extern std::atomic<LV2_Descriptor *>    lv2_descriptors;        // null until built
     extern const size_t                     lv2_descriptors_count;
 
-    // Any thread: builds the table unless it exists. Threads that race
-    // publish only one table, without a lock; false when memory runs out.
+    // Any thread: builds the table unless it exists; false when memory runs
+    // out.
     bool        lv2_gen_descriptors();
 
     // Library unload: frees the table; harmless without one, and a later

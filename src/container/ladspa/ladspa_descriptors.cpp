@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <container/descriptor_table.h>
 #include <container/ladspa/ladspa_callbacks.h>
 #include <container/ladspa/ladspa_port_rules.h>
 #include <container/ladspa/ladspa_range_hint.h>
@@ -17,8 +18,8 @@
 
 namespace urx
 {
-    LADSPA_Descriptor  *ladspa_descriptors          = nullptr;
-    size_t              ladspa_descriptors_count    = 0;
+    std::atomic<LADSPA_Descriptor *>    ladspa_descriptors(nullptr);
+    std::atomic<size_t>                 ladspa_descriptors_count(0);
 
     namespace
     {
@@ -114,16 +115,28 @@ namespace urx
             return names[i] != nullptr;
         }
 
-        bool build_table()
+        size_t variant_count()
         {
             size_t count = 0;
             for (size_t i = 0; i < plugin_factories_count; ++i)
                 if (plugin_factories[i].metadata->ladspa_id != 0)
                     ++count;
+            return count;
+        }
 
+        void free_table(LADSPA_Descriptor *table)
+        {
+            for (size_t i = 0, n = variant_count(); i < n; ++i)
+                ladspa_free_descriptor(&table[i]);
+            delete [] table;
+        }
+
+        LADSPA_Descriptor *build_table()
+        {
+            const size_t count = variant_count();
             LADSPA_Descriptor *table = new (std::nothrow) LADSPA_Descriptor[count];
             if (table == nullptr)
-                return false;
+                return nullptr;
 
             size_t built = 0;
             for (size_t i = 0; i < plugin_factories_count; ++i)
@@ -139,14 +152,15 @@ namespace urx
                     while (built > 0)
                         ladspa_free_descriptor(&table[--built]);
                     delete [] table;
-                    return false;
+                    return nullptr;
                 }
                 ++built;
             }
 
-            ladspa_descriptors          = table;
-            ladspa_descriptors_count    = count;
-            return true;
+            // Every builder stores the same count; readers take it after the
+            // table, which is published after it.
+            ladspa_descriptors_count.store(count, std::memory_order_relaxed);
+            return table;
         }
     }
 
@@ -205,22 +219,14 @@ namespace urx
         memset(d, 0, sizeof(*d));
     }
 
-    void ladspa_gen_descriptors()
+    bool ladspa_gen_descriptors()
     {
-        // Hosts scan libraries from several threads: the first caller builds,
-        // the others wait for it.
-        static const bool built = build_table();
-        (void) built;
+        return publish_descriptor_table(ladspa_descriptors, build_table, free_table) != nullptr;
     }
 
     void ladspa_drop_descriptors()
     {
-        if (ladspa_descriptors == nullptr)
-            return;
-        for (size_t i = 0; i < ladspa_descriptors_count; ++i)
-            ladspa_free_descriptor(&ladspa_descriptors[i]);
-        delete [] ladspa_descriptors;
-        ladspa_descriptors          = nullptr;
-        ladspa_descriptors_count    = 0;
+        drop_descriptor_table(ladspa_descriptors, free_table);
+        ladspa_descriptors_count.store(0, std::memory_order_relaxed);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include <container/descriptor_table.h>
 #include <container/lv2/lv2_callbacks.h>
 #include <container/lv2/lv2_variants.h>
 
@@ -32,26 +33,20 @@ namespace urx
             }
             return table;
         }
+
+        void free_table(LV2_Descriptor *table)
+        {
+            delete [] table;
+        }
     }
 
     bool lv2_gen_descriptors()
     {
-        // Hosts scan libraries from several threads. Each caller that finds
-        // no table builds one; the first to publish wins and the others
-        // drop theirs, so every caller sees the same table.
-        if (lv2_descriptors.load(std::memory_order_acquire) != nullptr)
-            return true;
-        LV2_Descriptor *table = build_table();
-        if (table == nullptr)
-            return false;
-        LV2_Descriptor *none = nullptr;
-        if (!lv2_descriptors.compare_exchange_strong(none, table, std::memory_order_acq_rel))
-            delete [] table;
-        return true;
+        return publish_descriptor_table(lv2_descriptors, build_table, free_table) != nullptr;
     }
 
     void lv2_drop_descriptors()
     {
-        delete [] lv2_descriptors.exchange(nullptr, std::memory_order_acq_rel);
+        drop_descriptor_table(lv2_descriptors, free_table);
     }
 }

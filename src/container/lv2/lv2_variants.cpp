@@ -7,23 +7,14 @@
 
 namespace urx
 {
-// The class name is the variant's lv2_uid, so the URI is a constant text.
-#define LV2_VARIANT(name, index) \
-    { URX_LV2_PLUGIN_URI_PREFIX #name, &plugin_factories[index] }
-
+    // The class name is the variant's lv2_uid, so the URI is a constant text.
     const lv2_variant_t lv2_variants[] =
     {
-        LV2_VARIANT(dyna_processor_mono, 0),
-        LV2_VARIANT(dyna_processor_stereo, 1),
-        LV2_VARIANT(dyna_processor_lr, 2),
-        LV2_VARIANT(dyna_processor_ms, 3),
-        LV2_VARIANT(sc_dyna_processor_mono, 4),
-        LV2_VARIANT(sc_dyna_processor_stereo, 5),
-        LV2_VARIANT(sc_dyna_processor_lr, 6),
-        LV2_VARIANT(sc_dyna_processor_ms, 7)
+#define URX_VARIANT(name, sidechain, mode) \
+        { URX_LV2_PLUGIN_URI_PREFIX #name, &plugin_factories[VARIANT_##name] },
+#include <metadata/variants.def>
+#undef URX_VARIANT
     };
-
-#undef LV2_VARIANT
 
     const size_t lv2_variants_count = sizeof(lv2_variants) / sizeof(lv2_variants[0]);
 
