@@ -4,7 +4,16 @@
 #include <ui/gtk2/gtk2_widget.h>
 
 // Frame, containers and texts.
+#include <ui/gtk2/gtk2_align.h>
 #include <ui/gtk2/gtk2_body.h>
+#include <ui/gtk2/gtk2_box.h>
+#include <ui/gtk2/gtk2_cell.h>
+#include <ui/gtk2/gtk2_grid.h>
+#include <ui/gtk2/gtk2_group.h>
+#include <ui/gtk2/gtk2_label.h>
+#include <ui/gtk2/gtk2_mount_stud.h>
+#include <ui/gtk2/gtk2_separator.h>
+#include <ui/gtk2/gtk2_window.h>
 
 // Controls.
 
@@ -29,7 +38,26 @@ namespace urx
         switch (kind)
         {
             // Frame, containers and texts.
+            case W_PLUGIN:
+            {
+                Gtk2Window *w = new (std::nothrow) Gtk2Window(ui);
+                if (w != NULL)
+                    root_window = w;
+                return w;
+            }
+            case W_MSTUD:       return new (std::nothrow) Gtk2MountStud(ui);
+            case W_VBOX:        return new (std::nothrow) Gtk2Box(ui, false);
+            case W_HBOX:        return new (std::nothrow) Gtk2Box(ui, true);
+            case W_GRID:        return new (std::nothrow) Gtk2Grid(ui);
+            case W_CELL:        return new (std::nothrow) Gtk2Cell(ui);
+            case W_LABEL:       return new (std::nothrow) Gtk2Label(ui, LT_LABEL);
+            case W_VALUE:       return new (std::nothrow) Gtk2Label(ui, LT_VALUE);
+            case W_PARAM:       return new (std::nothrow) Gtk2Label(ui, LT_PARAM);
+            case W_GROUP:       return new (std::nothrow) Gtk2Group(ui);
+            case W_ALIGN:       return new (std::nothrow) Gtk2Align(ui);
             case W_BODY:        return new (std::nothrow) Gtk2Body(ui);
+            case W_HSEP:        return new (std::nothrow) Gtk2HSeparator(ui);
+            case W_VSEP:        return new (std::nothrow) Gtk2VSeparator(ui);
 
             // Controls.
 

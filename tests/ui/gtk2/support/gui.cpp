@@ -192,7 +192,12 @@ namespace urx
             if (pixbuf == nullptr)
                 return std::string();
             std::string path = artefact_dir() + "/" + name + ".png";
-            return gdk_pixbuf_save(pixbuf, path.c_str(), "png", NULL, NULL) ? path : std::string();
+            return save_to(path) ? path : std::string();
+        }
+
+        bool Snapshot::save_to(const std::string &path) const
+        {
+            return (pixbuf != nullptr) && (gdk_pixbuf_save(pixbuf, path.c_str(), "png", NULL, NULL));
         }
 
         std::string save_screenshot(GtkWidget *widget, const std::string &name)

@@ -68,6 +68,8 @@ namespace urx
                 // Writes a PNG into the build tree's artefact folder; the path,
                 // or empty on failure.
                 std::string save(const std::string &name) const;
+                // Writes a PNG to that path; false on failure.
+                bool    save_to(const std::string &path) const;
         };
 
         // The folder of the screenshots, created when missing.

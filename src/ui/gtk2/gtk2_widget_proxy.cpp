@@ -1,0 +1,29 @@
+#include <ui/gtk2/gtk2_widget_proxy.h>
+
+namespace urx
+{
+    Gtk2WidgetProxy::Gtk2WidgetProxy(plugin_ui *ui, widget_t kind):
+        Gtk2Widget(ui, kind), child(NULL)
+    {
+    }
+
+    void Gtk2WidgetProxy::add(IWidget *child)
+    {
+        this->child = cast(child);
+    }
+
+    GtkWidget *Gtk2WidgetProxy::widget()
+    {
+        return (child != NULL) ? child->widget() : NULL;
+    }
+
+    bool Gtk2WidgetProxy::expand() const
+    {
+        return (child != NULL) && (child->expand());
+    }
+
+    bool Gtk2WidgetProxy::fill() const
+    {
+        return (child != NULL) && (child->fill());
+    }
+}
