@@ -21,6 +21,10 @@ extern "C"
 
 namespace urx
 {
+    // What urx_jack_main and the program return for an identifier of no
+    // variant.
+    constexpr int JACK_UNKNOWN_VARIANT = -10;
+
     // The host body for one constructed plug-in, destroyed on return;
     // returns a status.
     status_t    jack_plugin_main(plugin_t *plugin, int argc, const char **argv);

@@ -117,7 +117,7 @@ extern "C"
         if (variant == nullptr)
         {
             fprintf(stderr, "[ERR] Unknown plugin id=%s\n", (plugin_id != nullptr) ? plugin_id : "(null)");
-            return -STATUS_INVALID_UID;
+            return JACK_UNKNOWN_VARIANT;
         }
 
         plugin_t *plugin = variant->create();

@@ -3,8 +3,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <container/jack/jack_host.h>
 #include <core/cvector.h>
-#include <core/status.h>
 #include <plugins/plugin_factory.h>
 
 namespace urx
@@ -38,6 +38,6 @@ namespace urx
             fprintf(stderr, "\nPlugin identifier required to be passed as first parameter. Available identifiers:\n");
         for (size_t i = 0, n = ids.size(); i < n; ++i)
             fprintf(stderr, "  %s\n", ids.at(i));
-        return -STATUS_INVALID_UID;
+        return JACK_UNKNOWN_VARIANT;
     }
 }

@@ -14,18 +14,15 @@ namespace urx
 {
     namespace test
     {
-        namespace
+        bool server_answers(const std::string &name)
         {
-            bool server_answers(const std::string &name)
-            {
-                jack_status_t status;
-                jack_client_t *c = jack_client_open("urx_test_probe",
-                    jack_options_t(JackNoStartServer | JackServerName), &status, name.c_str());
-                if (c == nullptr)
-                    return false;
-                jack_client_close(c);
-                return true;
-            }
+            jack_status_t status;
+            jack_client_t *c = jack_client_open("urx_test_probe",
+                jack_options_t(JackNoStartServer | JackServerName), &status, name.c_str());
+            if (c == nullptr)
+                return false;
+            jack_client_close(c);
+            return true;
         }
 
         JackServer::~JackServer()

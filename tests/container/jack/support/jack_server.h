@@ -8,6 +8,9 @@ namespace urx
 {
     namespace test
     {
+        // True when a server of that name accepts a client now.
+        bool server_answers(const std::string &name);
+
         // A JACK server of the test's own: jackd on the dummy driver under a
         // name no other server has, which JACK_DEFAULT_SERVER then names for
         // this process and its children. Stopped by its process id.
