@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -52,6 +53,8 @@ namespace urx
                 return false;
             if (pid == 0)
             {
+                // Gone with the test, also when it crashes.
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
                 int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
                 int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
                 if ((out < 0) || (err < 0))

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -42,6 +43,8 @@ namespace urx
                 return false;
             if (pid == 0)
             {
+                // Gone with the test, also when it crashes.
+                prctl(PR_SET_PDEATHSIG, SIGTERM);
                 int null = open("/dev/null", O_WRONLY);
                 if (null >= 0)
                 {

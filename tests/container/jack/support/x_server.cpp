@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +28,8 @@ namespace urx
                 return false;
             if (pid == 0)
             {
+                // Gone with the test, also when it crashes.
+                prctl(PR_SET_PDEATHSIG, SIGTERM);
                 // Xvfb writes the display number there once it accepts
                 // connections.
                 fcntl(fds[1], F_SETFD, 0);
