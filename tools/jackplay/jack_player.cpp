@@ -26,7 +26,8 @@ JackPlayer::JackPlayer():
     client(nullptr),
     frames(0),
     position(0),
-    state(IDLE)
+    state(IDLE),
+    freewheeling(false)
 {
 }
 
@@ -69,7 +70,9 @@ bool JackPlayer::open(const char *name, size_t plays, size_t records)
         in_ports.push_back(p);
     }
 
-    if ((jack_set_process_callback(client, process, this) != 0) || (jack_activate(client) != 0))
+    if ((jack_set_process_callback(client, process, this) != 0) ||
+        (jack_set_freewheel_callback(client, freewheel_changed, this) != 0) ||
+        (jack_activate(client) != 0))
     {
         fprintf(stderr, "[ERR] Could not activate the JACK client %s\n", name);
         return false;
@@ -117,10 +120,29 @@ bool JackPlayer::connect(const std::vector<std::string> &targets,
     return true;
 }
 
-bool JackPlayer::play(const std::vector<std::vector<float>> &signals, size_t tail, double timeout)
+bool JackPlayer::play(const std::vector<std::vector<float>> &signals, size_t tail, double timeout, bool freewheel)
 {
     if ((client == nullptr) || (signals.size() != out_ports.size()))
         return false;
+
+    const double deadline = now() + timeout;
+    if (freewheel)
+    {
+        if (jack_set_freewheel(client, 1) != 0)
+        {
+            fprintf(stderr, "[ERR] The server refused to freewheel\n");
+            return false;
+        }
+        while (!freewheeling.load(std::memory_order_acquire))
+        {
+            if (now() > deadline)
+            {
+                fprintf(stderr, "[ERR] The server did not start to freewheel\n");
+                return false;
+            }
+            sleep_ms(5);
+        }
+    }
 
     const size_t length = signals.empty() ? 0 : signals[0].size();
     signal  = signals;
@@ -132,17 +154,20 @@ bool JackPlayer::play(const std::vector<std::vector<float>> &signals, size_t tai
     // Publishes the buffers to the process thread.
     state.store(RUNNING, std::memory_order_release);
 
-    const double deadline = now() + timeout;
+    bool finished = true;
     while (state.load(std::memory_order_acquire) != DONE)
     {
         if (now() > deadline)
         {
             fprintf(stderr, "[ERR] Playing did not finish in %.0f s\n", timeout);
-            return false;
+            finished = false;
+            break;
         }
         sleep_ms(10);
     }
-    return true;
+    if (freewheel)
+        jack_set_freewheel(client, 0);
+    return finished;
 }
 
 void JackPlayer::close()
@@ -155,6 +180,11 @@ void JackPlayer::close()
     }
     out_ports.clear();
     in_ports.clear();
+}
+
+void JackPlayer::freewheel_changed(int starting, void *arg)
+{
+    static_cast<JackPlayer *>(arg)->freewheeling.store(starting != 0, std::memory_order_release);
 }
 
 int JackPlayer::process(jack_nframes_t nframes, void *arg)

@@ -24,6 +24,7 @@ class JackPlayer
         size_t                              frames;     // played and recorded
         size_t                              position;   // process thread
         std::atomic<int>                    state;      // idle, running, done
+        std::atomic<bool>                   freewheeling;
 
     public:
         JackPlayer();
@@ -47,8 +48,11 @@ class JackPlayer
 
         // Plays the signals (one per output, equal lengths) followed by
         // `tail` frames of silence and records as long; waits up to timeout
-        // seconds. False when it did not finish in time.
-        bool                play(const std::vector<std::vector<float>> &signals, size_t tail, double timeout);
+        // seconds. False when it did not finish in time. With freewheel the
+        // server runs its cycles as fast as its clients finish them, so no
+        // client misses a cycle however slow or loaded the machine is.
+        bool                play(const std::vector<std::vector<float>> &signals, size_t tail, double timeout,
+                                 bool freewheel = false);
 
         // What play() recorded, one buffer per input.
         const std::vector<std::vector<float>> &recorded() const { return record; }
@@ -57,6 +61,7 @@ class JackPlayer
 
     private:
         static int          process(jack_nframes_t nframes, void *arg);
+        static void         freewheel_changed(int starting, void *arg);
         void                run(jack_nframes_t nframes);
 };
 

@@ -228,7 +228,7 @@ namespace urx
         JackPlayer player;
         ASSERT_TRUE(player.open("urx_test_player", targets.size(), sources.size()));
         ASSERT_TRUE(player.connect(targets, sources, 30.0));
-        ASSERT_TRUE(player.play(signal, TAIL_FRAMES, 120.0));
+        ASSERT_TRUE(player.play(signal, TAIL_FRAMES, 120.0, true));
         player.close();
         const std::vector<std::vector<float>> &got = player.recorded();
 
