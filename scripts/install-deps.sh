@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config g++-multilib
   libgtest-dev googletest libbenchmark-dev
+  fonts-dejavu-core xauth
   clang libclang-rt-14-dev valgrind
   libcairo2-dev libsndfile1-dev libexpat1-dev libgtk2.0-dev libx11-dev
   libjack-jackd2-dev jackd2 lv2-dev ladspa-sdk

@@ -7,10 +7,11 @@ namespace urx
 {
     namespace test
     {
-        Gtk2Editor::Gtk2Editor(const plugin_metadata_t *meta, bool build_layout, const resource_set_t *resources):
-            factory(new Gtk2WidgetFactory(NULL))
+        Gtk2Editor::Gtk2Editor(const plugin_metadata_t *meta, bool build_layout, const resource_set_t *resources,
+                               Gtk2WidgetFactory *factory):
+            factory((factory != nullptr) ? factory : new Gtk2WidgetFactory(NULL))
         {
-            ui = new plugin_ui(meta, factory, resources);
+            ui = new plugin_ui(meta, this->factory, resources);
             for (const port_t *p = meta->ports; p->id != nullptr; ++p)
             {
                 TestUIPort *port = new TestUIPort(p);

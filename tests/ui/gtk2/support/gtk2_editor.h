@@ -45,8 +45,11 @@ namespace urx
                 GtkWidget                  *window = nullptr;   // from show()
 
             public:
+                // factory: the one to use (owned from here on), or null for a
+                // plain Gtk2WidgetFactory.
                 Gtk2Editor(const plugin_metadata_t *meta, bool build_layout,
-                           const resource_set_t *resources = &builtin_resource_set);
+                           const resource_set_t *resources = &builtin_resource_set,
+                           Gtk2WidgetFactory *factory = nullptr);
                 ~Gtk2Editor();
 
                 Gtk2Editor(const Gtk2Editor &) = delete;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,11 @@ namespace urx
             ASSERT_GE(pid, 0);
             if (pid == 0)
             {
+                // The server ends with the test program, also when that
+                // one crashes or is killed before its tear-down.
+                prctl(PR_SET_PDEATHSIG, SIGTERM);
+                if (getppid() == 1)
+                    _exit(127);
                 // The write end survives exec; Xvfb prints the display
                 // number there once it accepts connections.
                 fcntl(fds[1], F_SETFD, 0);
@@ -31,7 +37,7 @@ namespace urx
                     dup2(null, STDERR_FILENO);
                 }
                 std::string fd = std::to_string(fds[1]);
-                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "3840x2160x24",
                        "-nolisten", "tcp", "-noreset", (char *)NULL);
                 _exit(127);
             }
@@ -47,6 +53,8 @@ namespace urx
             display = ":" + number;
             setenv("DISPLAY", display.c_str(), 1);
             home = new TempHome();
+            // GTK keeps its list of recent files there.
+            g_mkdir_with_parents((home->dir + "/.local/share").c_str(), 0700);
             dsp::init();
             ASSERT_TRUE(gtk_init_check(NULL, NULL)) << "GTK could not open display " << display;
         }
