@@ -16,6 +16,11 @@
 #include <ui/gtk2/gtk2_window.h>
 
 // Controls.
+#include <ui/gtk2/gtk2_button.h>
+#include <ui/gtk2/gtk2_combo_box.h>
+#include <ui/gtk2/gtk2_knob.h>
+#include <ui/gtk2/gtk2_led.h>
+#include <ui/gtk2/gtk2_switch.h>
 
 // Displays and the file loader.
 
@@ -60,6 +65,11 @@ namespace urx
             case W_VSEP:        return new (std::nothrow) Gtk2VSeparator(ui);
 
             // Controls.
+            case W_BUTTON:      return new (std::nothrow) Gtk2Button(ui);
+            case W_LED:         return new (std::nothrow) Gtk2Led(ui);
+            case W_KNOB:        return new (std::nothrow) Gtk2Knob(ui);
+            case W_SWITCH:      return new (std::nothrow) Gtk2Switch(ui);
+            case W_COMBO:       return new (std::nothrow) Gtk2ComboBox(ui);
 
             // Displays and the file loader.
 
