@@ -66,8 +66,11 @@ else
   own_display=1
 fi
 
+# The program's gprof profile goes into the build folder, not the working one.
+export GMON_OUT_PREFIX=${GMON_OUT_PREFIX:-$(realpath "$build")/gmon-demo}
 "$program" "$variant" > "$work/program.out" 2> "$work/program.err" &
 program_pid=$!
+profile="$GMON_OUT_PREFIX.$program_pid"
 for _ in $(seq 300); do grep -q '^Plugin name:' "$work/program.out" && break; sleep 0.1; done
 line=$(sed -n 's/^Plugin name: *\(.*\) (\(.*\))$/\1|\2/p' "$work/program.out")
 [ -n "$line" ] || err "urx-plugins-profile did not start: $(cat "$work/program.err")"
@@ -132,3 +135,5 @@ status=0
 wait "$program_pid" || status=$?
 program_pid=
 [ "$status" -eq 0 ] || err "urx-plugins-profile ended with status $status: $(cat "$work/program.err")"
+[ -f "$profile" ] && echo "Profile: $profile (gprof $program $profile)"
+true

@@ -48,10 +48,23 @@ program_pid=$!
 title="URX Dynamic Processor Stereo - Dynamikprozessor Stereo (Client ID: dyna_processor_stereo)"
 window=$("$helpers/urx_xwindow" wait "$title" 60) || { cat "$work/program.err" >&2; exit 1; }
 
-sox -n -r 48000 -c 1 -b 32 -e floating-point "$work/in.wav" synth 3 sine 1000 vol 0.5
+sox -n -r 48000 -c 1 -b 32 -e floating-point "$work/in.wav" synth 5 sine 1000 vol 0.5
 "$helpers/urx_jackplay" "$work/in.wav" "$work/out.wav" \
   --to dyna_processor_stereo:in_l --to dyna_processor_stereo:in_r \
-  --from dyna_processor_stereo:out_l --from dyna_processor_stereo:out_r
+  --from dyna_processor_stereo:out_l --from dyna_processor_stereo:out_r &
+player_pid=$!
+# Meanwhile the user turns knobs: the mouse wheel over a grid of points of
+# the window (no window manager: it sits at the screen's origin) moves
+# whatever control lies there, while JACK processes.
+read -r width height < <(xdotool getwindowgeometry "$((window))" | awk '/Geometry/ { split($2, g, "x"); print g[1], g[2] }')
+wheel=()
+for y in $(seq 40 $((height / 8)) "$height"); do
+  for x in $(seq 40 $((width / 10)) "$width"); do
+    wheel+=(mousemove "$x" "$y" click 4 click 4 click 5)
+  done
+done
+xdotool "${wheel[@]}"
+wait "$player_pid"
 "$helpers/urx_xwindow" close "$window"
 status=0
 wait "$program_pid" || status=$?
