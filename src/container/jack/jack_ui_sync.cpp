@@ -7,8 +7,9 @@ namespace urx
     namespace
     {
         constexpr size_t ICON_SIZE      = 128;
-        // The icon is redrawn on every 11th tick, about twice a second.
-        constexpr size_t ICON_TICKS     = 10;
+        // The icon is redrawn when the count before a tick passes this, on
+        // every 11th tick: about twice a second.
+        constexpr size_t ICON_TICKS     = 9;
 
         void report_shutdown(ui_timer_state *state)
         {
