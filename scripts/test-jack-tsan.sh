@@ -28,7 +28,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1 suppressions=$PWD/tests/container/jack/tsan.supp"
+export TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1 history_size=7 suppressions=$PWD/tests/container/jack/tsan.supp"
 export HOME=$work/home
 mkdir -p "$HOME"
 export JACK_DEFAULT_SERVER=urx-tsan-$$
@@ -65,7 +65,7 @@ for y in $(seq 40 $((height / 8)) "$height"); do
 done
 xdotool "${wheel[@]}"
 wait "$player_pid"
-"$helpers/urx_xwindow" close "$window"
+"$helpers/urx_xwindow" close "$window" || true
 status=0
 wait "$program_pid" || status=$?
 program_pid=
@@ -75,5 +75,12 @@ if [ "$status" -ne 0 ] || grep -q "ThreadSanitizer" "$work/program.err"; then
   exit 1
 fi
 echo "The program ran under ThreadSanitizer without a report"
+
+# The tests start servers of their own; a host has room for only a few.
+kill "$jack_pid" "$x_pid"
+wait "$jack_pid" "$x_pid" 2> /dev/null || true
+jack_pid=
+x_pid=
+unset JACK_DEFAULT_SERVER DISPLAY
 
 ctest --test-dir "$dir" -L jack -E jack_install --output-on-failure --timeout 600

@@ -135,7 +135,8 @@ namespace urx
         for (size_t i = 0; i < n; ++i)
         {
             const channel_t *c = &channels[i];
-            const float in = c->dot_in, out = c->dot_out;
+            const float in  = c->dot_in.load(std::memory_order_relaxed);
+            const float out = c->dot_out.load(std::memory_order_relaxed);
             // Silence has no place on a logarithmic axis.
             if ((!(in > 0.0f)) || (!(out > 0.0f)))
                 continue;

@@ -36,6 +36,7 @@ namespace urx
             std::atomic<int32_t>            draw_requests;
             int32_t                         draw_requests_seen;
             CairoCanvas                    *canvas;         // created on first use
+            std::atomic<bool>               started;        // init() handed everything to processing
             bool                            update_pending;
             cvector<JACKPort>               ports;
             cvector<JACKUIPort>             ui_ports;

@@ -19,6 +19,7 @@ namespace urx
         draw_requests(0),
         draw_requests_seen(0),
         canvas(nullptr),
+        started(false),
         update_pending(true)
     {
     }
@@ -72,6 +73,10 @@ namespace urx
         plugin->activate();
         plugin->activate_ui();
 
+        // JACK wakes its process thread through futexes of its own: this
+        // flag gives the hand-over of all that init() built a release and
+        // acquire pair of ours.
+        started.store(true, std::memory_order_release);
         if (jack_activate(client_handle) != 0)
         {
             fprintf(stderr, "[ERR] Could not activate JACK client\n");
@@ -91,6 +96,7 @@ namespace urx
             jack_client_close(client_handle);
             client_handle   = nullptr;
         }
+        started.store(false, std::memory_order_relaxed);
 
         for (size_t i = 0, n = ui_ports.size(); i < n; ++i)
             delete ui_ports.at(i);
@@ -140,7 +146,10 @@ namespace urx
 
     int JACKWrapper::process(jack_nframes_t nframes, void *arg)
     {
-        return static_cast<JACKWrapper *>(arg)->run(nframes);
+        JACKWrapper *w = static_cast<JACKWrapper *>(arg);
+        if (!w->started.load(std::memory_order_acquire))
+            return 0;
+        return w->run(nframes);
     }
 
     void JACKWrapper::shutdown(void *arg)

@@ -38,35 +38,49 @@ namespace urx
             const std::string p = std::to_string(period);
             const std::string r = std::to_string(rate);
 
-            pid = fork();
-            if (pid < 0)
-                return false;
-            if (pid == 0)
+            // A host holds only a few JACK servers at once, and other
+            // programs' tests may hold them: a server that cannot open
+            // waits for a free place, for two minutes at most.
+            for (int attempt = 0; attempt < 240; ++attempt)
             {
-                // Gone with the test, also when it crashes.
-                prctl(PR_SET_PDEATHSIG, SIGTERM);
-                int null = open("/dev/null", O_WRONLY);
-                if (null >= 0)
+                pid = fork();
+                if (pid < 0)
+                    return false;
+                if (pid == 0)
                 {
-                    dup2(null, STDOUT_FILENO);
-                    dup2(null, STDERR_FILENO);
+                    // Gone with the test, also when it crashes.
+                    prctl(PR_SET_PDEATHSIG, SIGTERM);
+                    int null = open("/dev/null", O_WRONLY);
+                    if (null >= 0)
+                    {
+                        dup2(null, STDOUT_FILENO);
+                        dup2(null, STDERR_FILENO);
+                    }
+                    execlp("jackd", "jackd", "-n", server_name.c_str(), "--no-realtime",
+                           "-d", "dummy", "-r", r.c_str(), "-p", p.c_str(), (char *)NULL);
+                    _exit(127);
                 }
-                execlp("jackd", "jackd", "-n", server_name.c_str(), "--no-realtime",
-                       "-d", "dummy", "-r", r.c_str(), "-p", p.c_str(), (char *)NULL);
-                _exit(127);
-            }
-            setenv("JACK_DEFAULT_SERVER", server_name.c_str(), 1);
+                setenv("JACK_DEFAULT_SERVER", server_name.c_str(), 1);
 
-            for (int i = 0; i < 600; ++i)
-            {
-                if (server_answers(server_name))
-                    return true;
-                if (waitpid(pid, nullptr, WNOHANG) == pid)
+                for (int i = 0; i < 600; ++i)
                 {
-                    pid = -1;
+                    if (server_answers(server_name))
+                        return true;
+                    int st;
+                    if (waitpid(pid, &st, WNOHANG) == pid)
+                    {
+                        pid = -1;
+                        break;
+                    }
+                    struct timespec ts = { 0, 50 * 1000 * 1000 };
+                    nanosleep(&ts, nullptr);
+                }
+                if (pid > 0)
+                {
+                    stop();
                     return false;
                 }
-                struct timespec ts = { 0, 50 * 1000 * 1000 };
+                struct timespec ts = { 0, 500 * 1000 * 1000 };
                 nanosleep(&ts, nullptr);
             }
             return false;
