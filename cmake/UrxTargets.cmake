@@ -13,10 +13,18 @@ function(urx_glob var dir)
   set(${var} ${files} PARENT_SCOPE)
 endfunction()
 
-# urx_add_tests(<dir> LIBS <libs...> [EXCLUDE <regex>...]): one GoogleTest
-# executable per *_test.cpp below <dir>, named after its path.
+# urx_add_tests(<dir> LIBS <libs...> LABELS <labels...> [EXCLUDE <regex>...]
+#               [FILE_LABELS <file stem>=<label>[,<label>...]...]): one
+# GoogleTest executable per *_test.cpp below <dir>, named after its path.
+# Every test carries LABELS, the label of its area (dsp, core, ui, lv2,
+# ...); FILE_LABELS adds labels to the tests of one file, "gui" for those
+# that need a display, "hosts" for those that drive a real host program
+# (e.g. FILE_LABELS lv2_hosts_test=hosts).
 function(urx_add_tests dir)
-  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;LABELS;EXCLUDE;FILE_LABELS" ${ARGN})
+  if(NOT ARG_LABELS)
+    message(FATAL_ERROR "urx_add_tests(${dir}): the tests need the LABELS of their area")
+  endif()
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   foreach(re IN LISTS ARG_EXCLUDE)
     list(FILTER files EXCLUDE REGEX "${re}")
@@ -25,10 +33,27 @@ function(urx_add_tests dir)
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${file})
     string(REGEX REPLACE "\\.cpp$" "" name ${rel})
     string(REPLACE "/" "_" name ${name})
+    get_filename_component(stem ${file} NAME_WE)
+    set(labels ${ARG_LABELS})
+    foreach(entry IN LISTS ARG_FILE_LABELS)
+      if(entry MATCHES "^${stem}=(.+)$")
+        string(REPLACE "," ";" more "${CMAKE_MATCH_1}")
+        list(APPEND labels ${more})
+      endif()
+    endforeach()
     add_executable(${name} ${file})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+    # The discovery script takes a list of labels apart: the labels are
+    # set on the discovered tests (listed in <name>_TESTS) by a file that
+    # CTest reads after the discovery's own.
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    set(label_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+    file(WRITE ${label_file}
+      "if(DEFINED ${name}_TESTS)\n"
+      "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_file})
   endforeach()
 endfunction()
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the DSP tests on emulated processor models, each with the name of the
-# operation table that its model must get (URX_DSP_EXPECT_TABLE), so that
+# Runs the DSP tests (those labelled dsp) on emulated processor models, each
+# with the name of the operation table that its model must get
+# (URX_DSP_EXPECT_TABLE), so that
 # detection and selection are checked on processors this machine is not.
 #   scripts/test-qemu.sh [64-bit build [32-bit build]]
 # The builds default to those of scripts/test.sh (build/test) and
@@ -23,17 +24,20 @@ runs=(
   "qemu-i386 coreduo sse $build32"                          # SSE3, but a 32-bit build
 )
 
-tests=()
-while IFS= read -r src; do
-  name=${src%.cpp}
-  tests+=("${name//\//_}")
-done < <(cd tests && find dsp -name '*_test.cpp' | sort)
+# The executables of the tests labelled dsp in a build, once each.
+dsp_executables() {
+  ctest --test-dir "$1" -N -L '^dsp$' --show-only=json-v1 | jq -r '.tests[].command[0]' | sort -u
+}
 
 jobs=()
 for run in "${runs[@]}"; do
   read -r emulator model table build <<<"$run"
-  for t in "${tests[@]}"; do
-    exe="$build/tests/$t"
+  mapfile -t exes < <(dsp_executables "$build")
+  if [ ${#exes[@]} -eq 0 ]; then
+    echo "[ERR] No DSP tests in $build: run scripts/test.sh and scripts/test-m32.sh first" >&2
+    exit 1
+  fi
+  for exe in "${exes[@]}"; do
     if [ ! -x "$exe" ]; then
       echo "[ERR] Missing $exe: run scripts/test.sh and scripts/test-m32.sh first" >&2
       exit 1

@@ -12,19 +12,20 @@ class StaticFinalizer
         typedef void (*finalizer_t)();
 
     private:
-        finalizer_t pFinalize;
+        finalizer_t finalize_fn;
 
     public:
-        constexpr explicit StaticFinalizer(finalizer_t finalize) noexcept: pFinalize(finalize) {}
+        constexpr explicit StaticFinalizer(finalizer_t finalize) noexcept:
+            finalize_fn(finalize) {}
 
-        StaticFinalizer(const StaticFinalizer &) = delete;
+        StaticFinalizer(const StaticFinalizer &)            = delete;
         StaticFinalizer &operator=(const StaticFinalizer &) = delete;
 
         // Library unload or process exit.
         ~StaticFinalizer()
         {
-            if (pFinalize != nullptr)
-                pFinalize();
+            if (finalize_fn != nullptr)
+                finalize_fn();
         }
 };
 

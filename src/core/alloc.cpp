@@ -7,15 +7,15 @@ namespace urx
 {
     char *urx_strbuild(const char *s, size_t len)
     {
-        if (s == NULL)
-            return NULL;
+        if (s == nullptr)
+            return nullptr;
         // A shorter source ends at its NUL: never read past it.
-        size_t n    = strnlen(s, len);
-        char *res   = static_cast<char *>(malloc(n + 1));
-        if (res == NULL)
-            return NULL;
+        size_t n   = strnlen(s, len);
+        char  *res = static_cast<char *>(malloc(n + 1));
+        if (res == nullptr)
+            return nullptr;
         memcpy(res, s, n);
-        res[n]      = '\0';
+        res[n] = '\0';
         return res;
     }
 

@@ -29,14 +29,14 @@ namespace urx
 
     void IExecutor::link_task(ITask *tail, ITask *task)
     {
-        tail->next  = task;
-        task->next  = NULL;
+        tail->next = task;
+        task->next = nullptr;
     }
 
     ITask *IExecutor::next_task(ITask *task)
     {
         ITask *next = task->next;
-        task->next  = NULL;
+        task->next  = nullptr;
         return next;
     }
 

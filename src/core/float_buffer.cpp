@@ -7,7 +7,7 @@
 
 namespace urx
 {
-    static constexpr size_t ROW_ALIGN   = 64;
+    static constexpr size_t ROW_ALIGN = 64;
 
     float_buffer_t *float_buffer_t::create(size_t lines, size_t items)
     {
@@ -21,18 +21,18 @@ namespace urx
             (!size_mul(row, lines, &rows)) ||
             (!size_add(header, ROW_ALIGN, &total)) ||
             (!size_add(total, rows, &total)))
-            return NULL;
+            return nullptr;
 
-        uint8_t *block  = static_cast<uint8_t *>(malloc(total));
-        if (block == NULL)
-            return NULL;
+        uint8_t *block = static_cast<uint8_t *>(malloc(total));
+        if (block == nullptr)
+            return nullptr;
 
         float_buffer_t *buf = reinterpret_cast<float_buffer_t *>(block);
-        buf->lines      = lines;
-        buf->items      = items;
-        uint8_t *ptr    = ALIGN_PTR(block + header, ROW_ALIGN);
+        buf->lines          = lines;
+        buf->items          = items;
+        uint8_t *ptr        = ALIGN_PTR(block + header, ROW_ALIGN);
         for (size_t i = 0; i < lines; ++i, ptr += row)
-            buf->v[i]       = reinterpret_cast<float *>(ptr);
+            buf->v[i] = reinterpret_cast<float *>(ptr);
         return buf;
     }
 
@@ -46,7 +46,7 @@ namespace urx
 
     float_buffer_t *float_buffer_t::reuse(float_buffer_t *buf, size_t lines, size_t items)
     {
-        return (buf != NULL) ? buf->resize(lines, items) : create(lines, items);
+        return (buf != nullptr) ? buf->resize(lines, items) : create(lines, items);
     }
 
     void float_buffer_t::detroy()

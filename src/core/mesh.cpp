@@ -9,7 +9,7 @@ namespace urx
     mesh_t *mesh_t::create(size_t buffers, size_t items, size_t align, size_t extra)
     {
         if ((align < sizeof(void *)) || ((align & (align - 1)) != 0))
-            return NULL;
+            return nullptr;
 
         size_t pointers, header, row, rows, total;
         if ((!size_mul(buffers, sizeof(float *), &pointers)) ||
@@ -20,22 +20,22 @@ namespace urx
             (!size_align(row, align, &row)) ||
             (!size_mul(row, buffers, &rows)) ||
             (!size_add(header, rows, &total)))
-            return NULL;
+            return nullptr;
 
-        void *block = NULL;
+        void *block = nullptr;
         if (posix_memalign(&block, align, total) != 0)
-            return NULL;
+            return nullptr;
 
-        mesh_t *mesh    = new (block) mesh_t();
-        uint8_t *ptr    = static_cast<uint8_t *>(block) + header;
+        mesh_t  *mesh = new (block) mesh_t();
+        uint8_t *ptr  = static_cast<uint8_t *>(block) + header;
         for (size_t i = 0; i < buffers; ++i, ptr += row)
-            mesh->arrays[i]     = reinterpret_cast<float *>(ptr);
+            mesh->arrays[i] = reinterpret_cast<float *>(ptr);
         return mesh;
     }
 
     void mesh_t::destroy(mesh_t *mesh)
     {
-        if (mesh == NULL)
+        if (mesh == nullptr)
             return;
         mesh->~mesh_t();
         free(mesh);

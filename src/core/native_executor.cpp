@@ -6,18 +6,18 @@
 namespace urx
 {
     // The worker polls its queue this often while idle.
-    static constexpr long POLL_NSEC     = 100 * 1000 * 1000;
+    static constexpr long POLL_NSEC = 100 * 1000 * 1000;
 
     static void poll_sleep()
     {
-        struct timespec ts  = { 0, POLL_NSEC };
-        nanosleep(&ts, NULL);
+        struct timespec ts = { 0, POLL_NSEC };
+        nanosleep(&ts, nullptr);
     }
 
     NativeExecutor::NativeExecutor():
-        thread(), head(NULL), tail(NULL), lock(1), stop(false), started(false), joined(false)
+        thread(), head(nullptr), tail(nullptr), lock(1), stop(false), started(false), joined(false)
     {
-        started = pthread_create(&thread, NULL, thread_entry, this) == 0;
+        started = pthread_create(&thread, nullptr, thread_entry, this) == 0;
     }
 
     NativeExecutor::~NativeExecutor()
@@ -38,7 +38,7 @@ namespace urx
     bool NativeExecutor::submit(ITask *task)
     {
         // Without a worker a queued task would never run.
-        if ((task == NULL) || (!started))
+        if ((task == nullptr) || (!started))
             return false;
         if (!change_task_state(task, ITask::TASK_IDLE, ITask::TASK_SUBMITTED))
             return false;
@@ -47,14 +47,14 @@ namespace urx
             change_task_state(task, ITask::TASK_IDLE);
             return false;
         }
-        if (tail != NULL)
+        if (tail != nullptr)
             link_task(tail, task);
         else
         {
             next_task(task);
-            head    = task;
+            head = task;
         }
-        tail    = task;
+        tail = task;
         unlock();
         return true;
     }
@@ -70,7 +70,7 @@ namespace urx
         {
             if (try_lock())
             {
-                if (head == NULL)
+                if (head == nullptr)
                     break;
                 unlock();
             }
@@ -81,15 +81,15 @@ namespace urx
         {
             // A task still running finishes before the worker ends.
             stop.store(true, std::memory_order_release);
-            pthread_join(thread, NULL);
+            pthread_join(thread, nullptr);
         }
-        joined  = true;
+        joined = true;
     }
 
     void *NativeExecutor::thread_entry(void *arg)
     {
         static_cast<NativeExecutor *>(arg)->run();
-        return NULL;
+        return nullptr;
     }
 
     void NativeExecutor::run()
@@ -102,15 +102,15 @@ namespace urx
                 continue;
             }
             ITask *task = head;
-            if (task == NULL)
+            if (task == nullptr)
             {
                 unlock();
                 poll_sleep();
                 continue;
             }
-            head        = next_task(task);
-            if (head == NULL)
-                tail        = NULL;
+            head = next_task(task);
+            if (head == nullptr)
+                tail = nullptr;
             unlock();
 
             run_task(task);

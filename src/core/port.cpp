@@ -15,7 +15,7 @@ namespace urx
 
     float IPort::getValue()
     {
-        return (meta != NULL) ? meta->start : NAN;
+        return (meta != nullptr) ? meta->start : NAN;
     }
 
     void IPort::setValue(float)
@@ -24,7 +24,7 @@ namespace urx
 
     void *IPort::getBuffer()
     {
-        return NULL;
+        return nullptr;
     }
 
     bool IPort::pre_process(size_t)

@@ -4,8 +4,7 @@
 
 namespace urx
 {
-    const char * const status_descriptions[STATUS_TOTAL] =
-    {
+    const char * const status_descriptions[STATUS_TOTAL] = {
         "Success",
         "Unspecified",
         "Loading",
@@ -17,13 +16,13 @@ namespace urx
         "Corrupted file",
         "Invalid unique identifier",
         "Disconnected",
-        NULL
+        nullptr
     };
 
     const char *get_status(int code)
     {
         if ((code < 0) || (code >= STATUS_TOTAL))
-            return NULL;
+            return nullptr;
         return status_descriptions[code];
     }
 }

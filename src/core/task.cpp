@@ -5,7 +5,7 @@
 namespace urx
 {
     ITask::ITask():
-        next(NULL), code(0), task_state(TASK_IDLE)
+        next(nullptr), code(0), task_state(TASK_IDLE)
     {
     }
 

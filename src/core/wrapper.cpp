@@ -10,7 +10,7 @@ namespace urx
 
     IExecutor *IWrapper::get_executor()
     {
-        return NULL;
+        return nullptr;
     }
 
     void IWrapper::query_display_draw()

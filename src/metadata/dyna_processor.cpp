@@ -2,6 +2,8 @@
 
 namespace urx
 {
+    // The tables keep their own column layout.
+    // clang-format off
     const developer_t dyna_processor_developer =
     {
         "urx",              // uid
@@ -127,4 +129,5 @@ namespace urx
         "Sidechain-Dynamikprozessor MidSide", "Sidechain Dynamic Processor MidSide", "SCDP1MS",
         "sc_dyna_processor_ms", "fcj9", 0x4A4B79,
         sc_dyna_processor_ms_ports, stereo_plugin_sidechain_port_groups);
+    // clang-format on
 }

@@ -7,6 +7,8 @@
 
 namespace urx
 {
+    // The tables keep their own column layout.
+    // clang-format off
     const char * const dyna_proc_sc_type[]      = { "Feed-forward", "Feed-back", nullptr };
     const char * const dyna_proc_extsc_type[]   = { "Feed-forward", "Feed-back", "External", nullptr };
     const char * const dyna_proc_sc_modes[]     = { "Peak", "RMS", "Low-Pass", "Uniform", nullptr };
@@ -250,4 +252,5 @@ namespace urx
         DP_METERS("_s", " Side"),
         DP_END
     };
+    // clang-format on
 }

@@ -4,11 +4,10 @@
 
 namespace urx
 {
-    const char * const unit_names[UNIT_TOTAL] =
-    {
-        NULL,               // UNIT_NONE
-        NULL,               // UNIT_BOOL
-        NULL,               // code 2: no unit
+    const char * const unit_names[UNIT_TOTAL] = {
+        nullptr, // UNIT_NONE
+        nullptr, // UNIT_BOOL
+        nullptr, // code 2: no unit
         "%",
         "mm",
         "cm",
@@ -26,38 +25,41 @@ namespace urx
         "s",
         "ms",
         "dB",
-        "G",                // amplitude gain
-        "G",                // power gain
-        "\xc2\xb0",         // degree sign
-        "\xc2\xb0" "C",
-        "\xc2\xb0" "F",
-        "\xc2\xb0" "K",
-        "\xc2\xb0" "R",
-        NULL                // UNIT_ENUM: names in the port's items
+        "G",        // amplitude gain
+        "G",        // power gain
+        "\xc2\xb0", // degree sign
+        "\xc2\xb0"
+        "C",
+        "\xc2\xb0"
+        "F",
+        "\xc2\xb0"
+        "K",
+        "\xc2\xb0"
+        "R",
+        nullptr // UNIT_ENUM: names in the port's items
     };
 
-    const char * const default_bool[] = { "off", "on", NULL };
+    const char * const default_bool[] = { "off", "on", nullptr };
 
-    const char * const midi_channels[] =
-    {
+    const char * const midi_channels[] = {
         "01", "02", "03", "04", "05", "06", "07", "08",
         "09", "10", "11", "12", "13", "14", "15", "16",
-        NULL
+        nullptr
     };
 
-    const char * const file_channels[] = { "1", "2", "3", "4", "5", "6", "7", "8", NULL };
+    const char * const file_channels[] = { "1", "2", "3", "4", "5", "6", "7", "8", nullptr };
 
     const char *encode_unit(size_t code)
     {
-        return (code < UNIT_TOTAL) ? unit_names[code] : NULL;
+        return (code < UNIT_TOTAL) ? unit_names[code] : nullptr;
     }
 
     size_t decode_unit(const char *text)
     {
-        if (text == NULL)
+        if (text == nullptr)
             return UNIT_NONE;
         for (size_t i = 0; i < UNIT_TOTAL; ++i)
-            if ((unit_names[i] != NULL) && (strcmp(unit_names[i], text) == 0))
+            if ((unit_names[i] != nullptr) && (strcmp(unit_names[i], text) == 0))
                 return i;
         return UNIT_NONE;
     }

@@ -13,12 +13,12 @@ namespace urx
     }
 
     ColorHolder::ColorHolder():
-        owner(NULL)
+        owner(nullptr)
     {
         for (size_t i = 0; i < COMP_TOTAL; ++i)
         {
-            ports[i]        = NULL;
-            attributes[i]   = NO_ATTRIBUTE;
+            ports[i]      = nullptr;
+            attributes[i] = NO_ATTRIBUTE;
         }
     }
 
@@ -54,24 +54,24 @@ namespace urx
                            size_t red, size_t green, size_t blue,
                            size_t hue, size_t saturation, size_t lightness)
     {
-        this->owner                 = owner;
-        attributes[COMP_COLOR]      = color;
-        attributes[COMP_RED]        = red;
-        attributes[COMP_GREEN]      = green;
-        attributes[COMP_BLUE]       = blue;
-        attributes[COMP_HUE]        = hue;
-        attributes[COMP_SAT]        = saturation;
-        attributes[COMP_LIGHT]      = lightness;
+        this->owner            = owner;
+        attributes[COMP_COLOR] = color;
+        attributes[COMP_RED]   = red;
+        attributes[COMP_GREEN] = green;
+        attributes[COMP_BLUE]  = blue;
+        attributes[COMP_HUE]   = hue;
+        attributes[COMP_SAT]   = saturation;
+        attributes[COMP_LIGHT] = lightness;
 
-        plugin_ui *ui = (owner != NULL) ? owner->getUI() : NULL;
-        if (ui != NULL)
+        plugin_ui *ui = (owner != nullptr) ? owner->getUI() : nullptr;
+        if (ui != nullptr)
             set(ui->theme(), dflt);
     }
 
     bool ColorHolder::set(widget_attribute_t id, const char *value)
     {
-        plugin_ui *ui = (owner != NULL) ? owner->getUI() : NULL;
-        if ((ui == NULL) || (id == A_UNKNOWN))
+        plugin_ui *ui = (owner != nullptr) ? owner->getUI() : nullptr;
+        if ((ui == nullptr) || (id == A_UNKNOWN))
             return false;
 
         if (size_t(id) == attributes[COMP_COLOR])
@@ -85,7 +85,7 @@ namespace urx
             if (size_t(id) != attributes[i])
                 continue;
             IUIPort *p = ui->port(value);
-            if (p == NULL)
+            if (p == nullptr)
                 continue;
             p->bind(owner);
             ports[i] = p;
@@ -99,7 +99,7 @@ namespace urx
         size_t i = COMP_RED;
         while ((i < COMP_TOTAL) && (ports[i] != port))
             ++i;
-        if ((i >= COMP_TOTAL) || (port == NULL))
+        if ((i >= COMP_TOTAL) || (port == nullptr))
             return false;
 
         // A NaN never equals the stored component: taking it would notify
@@ -129,10 +129,10 @@ namespace urx
         }
 
         for (size_t j = COMP_RED; j < COMP_TOTAL; ++j)
-            if (ports[j] != NULL)
+            if (ports[j] != nullptr)
                 ports[j]->setValue(c[j]);
         for (size_t j = COMP_RED; j < COMP_TOTAL; ++j)
-            if (ports[j] != NULL)
+            if (ports[j] != nullptr)
                 ports[j]->notifyAll();
         return true;
     }

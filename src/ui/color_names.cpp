@@ -4,14 +4,13 @@
 
 namespace urx
 {
-    const char * const color_names[] =
-    {
+    const char * const color_names[] = {
         "background", "hole", "glass", "red", "green", "blue", "yellow", "cyan",
         "magenta", "black", "white", "label_text", "button_face", "knob_cap",
         "knob_scale", "logo_face", "logo_text", "graph_axis", "graph_mesh",
         "graph_marker", "graph_text", "graph_line", "left_channel", "right_channel",
         "middle_channel", "side_channel", "group_text", "group_color",
-        NULL
+        nullptr
     };
 
     static_assert(sizeof(color_names) / sizeof(color_names[0]) == C_TOTAL + 1,

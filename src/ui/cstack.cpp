@@ -7,7 +7,7 @@ namespace urx
     static const size_t STACK_STEP = 16;
 
     basic_stack::basic_stack():
-        items(NULL), capacity(0), count(0)
+        items(nullptr), capacity(0), count(0)
     {
     }
 
@@ -21,10 +21,10 @@ namespace urx
         if (count >= capacity)
         {
             void **n = static_cast<void **>(realloc(items, (capacity + STACK_STEP) * sizeof(void *)));
-            if (n == NULL)
+            if (n == nullptr)
                 return false;
-            items       = n;
-            capacity   += STACK_STEP;
+            items = n;
+            capacity += STACK_STEP;
         }
         items[count++] = p;
         return true;
@@ -32,14 +32,14 @@ namespace urx
 
     void *basic_stack::pop_item()
     {
-        return (count > 0) ? items[--count] : NULL;
+        return (count > 0) ? items[--count] : nullptr;
     }
 
     void basic_stack::flush()
     {
         free(items);
-        items       = NULL;
-        capacity    = 0;
-        count       = 0;
+        items    = nullptr;
+        capacity = 0;
+        count    = 0;
     }
 }

@@ -11,7 +11,7 @@ namespace urx
     // the library.
     static locale_t c_locale()
     {
-        static locale_t loc = newlocale(LC_ALL_MASK, "C", (locale_t)0);
+        static locale_t loc = newlocale(LC_ALL_MASK, "C", nullptr);
         return loc;
     }
 
@@ -21,13 +21,13 @@ namespace urx
     static bool parse_real(const char *text, T *value, const char **end,
                            T (*in_c)(const char *, char **, locale_t), T (*in_thread)(const char *, char **))
     {
-        if (text == NULL)
+        if (text == nullptr)
             return false;
-        char *e         = NULL;
-        errno           = 0;
-        locale_t loc    = c_locale();
-        T v             = (loc != (locale_t)0) ? in_c(text, &e, loc) : in_thread(text, &e);
-        if (end != NULL)
+        char *e      = nullptr;
+        errno        = 0;
+        locale_t loc = c_locale();
+        T        v   = (loc != nullptr) ? in_c(text, &e, loc) : in_thread(text, &e);
+        if (end != nullptr)
             *end = e;
         if (errno != 0)
             return false;
@@ -47,12 +47,12 @@ namespace urx
 
     bool parse_int(const char *text, int64_t *value, const char **end)
     {
-        if (text == NULL)
+        if (text == nullptr)
             return false;
-        char *e     = NULL;
+        char *e     = nullptr;
         errno       = 0;
         long long v = strtoll(text, &e, 10);
-        if (end != NULL)
+        if (end != nullptr)
             *end = e;
         if (errno != 0)
             return false;
@@ -62,7 +62,7 @@ namespace urx
 
     bool parse_bool(const char *text)
     {
-        return (text != NULL) && ((strcasecmp(text, "true") == 0) || (strcmp(text, "1") == 0));
+        return (text != nullptr) && ((strcasecmp(text, "true") == 0) || (strcmp(text, "1") == 0));
     }
 
     int32_t truncate_value(float value)
@@ -84,7 +84,7 @@ namespace urx
 
     c_numeric_scope::~c_numeric_scope()
     {
-        if (previous != (locale_t)0)
+        if (previous != nullptr)
             uselocale(previous);
     }
 }

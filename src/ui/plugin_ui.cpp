@@ -12,18 +12,18 @@
 
 namespace urx
 {
-    const port_t plugin_ui::vConfigMetadata[] =
-    {
+    const port_t plugin_ui::vConfigMetadata[] = {
         { "mount_stud", "Visibility of mount studs in the UI", UNIT_BOOL, ROLE_CONTROL, 0,
-          0.0f, 0.0f, 1.0f, 0.0f, NULL, NULL },
-        { NULL, NULL, 0, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f, NULL, NULL }
+          0.0f, 0.0f, 1.0f, 0.0f, nullptr, nullptr },
+        { nullptr, nullptr, 0, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f, nullptr, nullptr }
     };
 
-    static const char CONFIG_PREFIX[]   = "ui:";
+    static const char CONFIG_PREFIX[] = "ui:";
 
     plugin_ui::plugin_ui(const plugin_metadata_t *meta, IWidgetFactory *factory,
                          const resource_set_t *resources):
-        queue(0), meta(meta), factory(factory), wrapper(NULL), resource_set(resources)
+        queue(0),
+        meta(meta), factory(factory), wrapper(nullptr), resource_set(resources)
     {
     }
 
@@ -42,7 +42,7 @@ namespace urx
     {
         this->wrapper = wrapper;
 
-        for (const port_t *p = vConfigMetadata; p->id != NULL; ++p)
+        for (const port_t *p = vConfigMetadata; p->id != nullptr; ++p)
         {
             if (p->role != ROLE_CONTROL)
             {
@@ -50,12 +50,12 @@ namespace urx
                 continue;
             }
             UIControlPort *port = new (std::nothrow) UIControlPort(p, this);
-            if ((port != NULL) && (!config_ports.add(port)))
+            if ((port != nullptr) && (!config_ports.add(port)))
             {
                 delete port;
-                port = NULL;
+                port = nullptr;
             }
-            if (port == NULL)
+            if (port == nullptr)
                 fprintf(stderr, "[ERR] Could not instantiate configuration port id=%s\n", p->id);
         }
 
@@ -66,7 +66,7 @@ namespace urx
     {
         if (!theme_colors.load("theme.xml", resource_set))
             return;
-        if ((meta == NULL) || (meta->lv2_uid == NULL))
+        if ((meta == nullptr) || (meta->lv2_uid == nullptr))
             return;
 
         char name[4096];
@@ -81,7 +81,8 @@ namespace urx
     {
         const void *pa = *static_cast<void * const *>(a);
         const void *pb = *static_cast<void * const *>(b);
-        return (pa < pb) ? -1 : (pa > pb) ? 1 : 0;
+        return (pa < pb) ? -1 : (pa > pb) ? 1 :
+                                            0;
     }
 
     static void unbind_from(cvector<IUIPort> &list, IUIPortListener * const *set, size_t n)
@@ -101,7 +102,7 @@ namespace urx
         if (n == 0)
             return;
         IUIPortListener **set = static_cast<IUIPortListener **>(malloc(n * sizeof(IUIPortListener *)));
-        if (set == NULL)
+        if (set == nullptr)
         {
             // Without memory for the sorted set, one widget at a time.
             for (size_t i = 0; i < n; ++i)
@@ -135,7 +136,7 @@ namespace urx
         widgets.flush();
 
         delete factory;
-        factory = NULL;
+        factory = nullptr;
 
         for (size_t i = 0; i < switched_ports.size(); ++i)
             delete switched_ports.at(i);
@@ -151,13 +152,13 @@ namespace urx
 
     IWidget *plugin_ui::createWidget(widget_t kind)
     {
-        if (factory == NULL)
-            return NULL;
+        if (factory == nullptr)
+            return nullptr;
         IWidget *w = factory->createWidget(this, kind);
-        if ((w != NULL) && (addWidget(w) == NULL))
+        if ((w != nullptr) && (addWidget(w) == nullptr))
         {
             delete w;
-            w = NULL;
+            w = nullptr;
         }
         return w;
     }
@@ -165,42 +166,42 @@ namespace urx
     IWidget *plugin_ui::createWidget(const char *tag)
     {
         widget_t kind = widget_type(tag);
-        return (kind != W_UNKNOWN) ? createWidget(kind) : NULL;
+        return (kind != W_UNKNOWN) ? createWidget(kind) : nullptr;
     }
 
     IWidget *plugin_ui::addWidget(IWidget *widget)
     {
-        if (widget == NULL)
-            return NULL;
-        PortAlias *alias = (widget->getClass() == W_PORT) ? static_cast<PortAlias *>(widget) : NULL;
-        if ((alias != NULL) && (!aliases.add(alias)))
-            return NULL;
+        if (widget == nullptr)
+            return nullptr;
+        PortAlias *alias = (widget->getClass() == W_PORT) ? static_cast<PortAlias *>(widget) : nullptr;
+        if ((alias != nullptr) && (!aliases.add(alias)))
+            return nullptr;
         if (!widgets.add(widget))
         {
-            if (alias != NULL)
+            if (alias != nullptr)
                 aliases.remove(alias, false);
-            return NULL;
+            return nullptr;
         }
         return widget;
     }
 
     bool plugin_ui::queue_redraw(IWidget *widget)
     {
-        return (widget != NULL) && (redraw_queue[queue].add(widget));
+        return (widget != nullptr) && (redraw_queue[queue].add(widget));
     }
 
     void plugin_ui::redraw()
     {
         // Requests made while drawing go to the other queue.
-        size_t i    = queue;
-        queue      ^= 1;
+        size_t i = queue;
+        queue ^= 1;
 
         cvector<IWidget> &q = redraw_queue[i];
-        size_t n = q.size();
+        size_t            n = q.size();
         for (size_t j = 0; j < n; ++j)
         {
             IWidget *w = q[j];
-            if (w != NULL)
+            if (w != nullptr)
                 w->draw();
         }
         q.clear();
@@ -220,7 +221,7 @@ namespace urx
             {
                 const port_t *a = sorted_ports.at(k - 1)->metadata();
                 const port_t *b = sorted_ports.at(k)->metadata();
-                if ((a == NULL) || (b == NULL) || (strcmp(a->id, b->id) <= 0))
+                if ((a == nullptr) || (b == nullptr) || (strcmp(a->id, b->id) <= 0))
                     break;
                 sorted_ports.swap_unsafe(k - 1, k);
             }
@@ -230,35 +231,35 @@ namespace urx
 
     IUIPort *plugin_ui::port(const char *name)
     {
-        if (name == NULL)
-            return NULL;
+        if (name == nullptr)
+            return nullptr;
 
         // One level of aliases: the first one created wins.
         for (size_t i = 0; i < aliases.size(); ++i)
         {
             PortAlias *a = aliases.at(i);
-            if ((a->id() != NULL) && (a->alias() != NULL) && (strcmp(a->id(), name) == 0))
+            if ((a->id() != nullptr) && (a->alias() != nullptr) && (strcmp(a->id(), name) == 0))
             {
                 name = a->alias();
                 break;
             }
         }
 
-        if (strchr(name, '[') != NULL)
+        if (strchr(name, '[') != nullptr)
         {
             for (size_t i = 0; i < switched_ports.size(); ++i)
             {
                 UISwitchedPort *p = switched_ports.at(i);
-                if ((p->id() != NULL) && (strcmp(p->id(), name) == 0))
+                if ((p->id() != nullptr) && (strcmp(p->id(), name) == 0))
                     return p;
             }
             UISwitchedPort *p = new (std::nothrow) UISwitchedPort(this);
-            if (p == NULL)
-                return NULL;
+            if (p == nullptr)
+                return nullptr;
             if ((!p->compile(name)) || (!switched_ports.add(p)))
             {
                 delete p;
-                return NULL;
+                return nullptr;
             }
             return p;
         }
@@ -280,10 +281,10 @@ namespace urx
         long low = 0, high = long(sorted_ports.size()) - 1;
         while (low <= high)
         {
-            long middle  = (low + high) / 2;
+            long     middle = (low + high) / 2;
             IUIPort *p      = sorted_ports.at(middle);
-            if ((p == NULL) || (p->metadata() == NULL))
-                return NULL;
+            if ((p == nullptr) || (p->metadata() == nullptr))
+                return nullptr;
             int cmp = strcmp(name, p->metadata()->id);
             if (cmp == 0)
                 return p;
@@ -292,6 +293,6 @@ namespace urx
             else
                 low = middle + 1;
         }
-        return NULL;
+        return nullptr;
     }
 }

@@ -16,8 +16,8 @@
 
 namespace urx
 {
-    static const char CONFIG_FOLDER[]   = "urx-plugins";
-    static const char CONFIG_NAME[]     = "urx-plugins";
+    static const char   CONFIG_FOLDER[] = "urx-plugins";
+    static const char   CONFIG_NAME[]   = "urx-plugins";
     static const size_t PATH_SIZE       = 4096;
 
     static void write_rule(FILE *fd)
@@ -34,15 +34,15 @@ namespace urx
         else
         {
             fputs("# This file contains configuration of the audio plugin.\n", fd);
-            if (meta != NULL)
+            if (meta != nullptr)
             {
                 fprintf(fd, "#   Plugin name:         %s (%s)\n", meta->name, meta->description);
                 fprintf(fd, "#   Plugin version:      %d.%d.%d\n",
                         int((meta->version >> 16) & 0xff), int((meta->version >> 8) & 0xff),
                         int(meta->version & 0xff));
-                if (meta->lv2_uid != NULL)
+                if (meta->lv2_uid != nullptr)
                     fprintf(fd, "#   LV2 URI:             %s%s\n", URX_LV2_PLUGIN_URI_PREFIX, meta->lv2_uid);
-                if (meta->vst_uid != NULL)
+                if (meta->vst_uid != nullptr)
                     fprintf(fd, "#   VST identifier:      %s\n", meta->vst_uid);
                 if (meta->ladspa_id != 0)
                     fprintf(fd, "#   LADSPA identifier:   %d\n", int(meta->ladspa_id));
@@ -59,7 +59,7 @@ namespace urx
     static void write_control(FILE *fd, IUIPort *port, const port_t *p)
     {
         const char *unit = encode_unit(p->unit);
-        if (unit != NULL)
+        if (unit != nullptr)
             fprintf(fd, "# %s [%s]", p->name, unit);
         else
             fprintf(fd, "# %s", p->name);
@@ -79,10 +79,10 @@ namespace urx
         }
         fputs("\n", fd);
 
-        if ((p->unit == UNIT_ENUM) && (p->items != NULL))
+        if ((p->unit == UNIT_ENUM) && (p->items != nullptr))
         {
             int value = truncate_value(p->min);
-            for (const char * const *item = p->items; *item != NULL; ++item)
+            for (const char * const *item = p->items; *item != nullptr; ++item)
                 fprintf(fd, "#   %d: %s\n", value++, *item);
         }
 
@@ -100,7 +100,7 @@ namespace urx
     {
         fprintf(fd, "# %s [pathname]\n", p->name);
         char *escaped = escape_characters(port->getBuffer<const char>());
-        fprintf(fd, "%s = \"%s\"\n\n", p->id, (escaped != NULL) ? escaped : "");
+        fprintf(fd, "%s = \"%s\"\n\n", p->id, (escaped != nullptr) ? escaped : "");
         free(escaped);
     }
 
@@ -111,9 +111,9 @@ namespace urx
         write_header(fd, meta, global);
         for (size_t i = 0; i < list.size(); ++i)
         {
-            IUIPort *port   = list.at(i);
-            const port_t *p = port->metadata();
-            if ((p == NULL) || (p->flags & FLAG_OUTPUT))
+            IUIPort      *port = list.at(i);
+            const port_t *p    = port->metadata();
+            if ((p == nullptr) || (p->flags & FLAG_OUTPUT))
                 continue;
             switch (p->role)
             {
@@ -135,9 +135,9 @@ namespace urx
     {
         for (size_t i = 0; i < list.size(); ++i)
         {
-            IUIPort *port   = list.at(i);
-            const port_t *p = port->metadata();
-            if ((p == NULL) || (strcmp(p->id, key) != 0))
+            IUIPort      *port = list.at(i);
+            const port_t *p    = port->metadata();
+            if ((p == nullptr) || (strcmp(p->id, key) != 0))
                 continue;
 
             if (p->flags & FLAG_OUTPUT)
@@ -188,7 +188,7 @@ namespace urx
         if (!init_buf(&buf, 4096))
             return;
 
-        for (size_t line = 1; ; ++line)
+        for (size_t line = 1;; ++line)
         {
             int res = read_line(fd, &buf);
             if ((res == LINE_EOF) || (res == LINE_NO_MEM))
@@ -214,7 +214,7 @@ namespace urx
     bool plugin_ui::import_settings(const char *path)
     {
         FILE *fd = fopen(path, "r");
-        if (fd == NULL)
+        if (fd == nullptr)
             return false;
         deserialize_ports(fd, ports);
         fclose(fd);
@@ -248,7 +248,7 @@ namespace urx
     bool plugin_ui::config_file_path(char *path, size_t size)
     {
         const char *home = getenv("HOME");
-        if (home == NULL)
+        if (home == nullptr)
             return false;
 
         char dir[PATH_SIZE];
@@ -266,14 +266,14 @@ namespace urx
         // An existing file is replaced where it really is, so that a link to
         // it stays a link; it keeps its permissions. A device or a pipe is
         // never replaced by a plain file.
-        char target[PATH_MAX];
+        char        target[PATH_MAX];
         struct stat st;
-        const bool exists = stat(path, &st) == 0;
+        const bool  exists = stat(path, &st) == 0;
         if (exists)
         {
-            if ((!S_ISREG(st.st_mode)) || (realpath(path, target) == NULL))
+            if ((!S_ISREG(st.st_mode)) || (realpath(path, target) == nullptr))
                 return false;
-            path    = target;
+            path = target;
         }
 
         // Written beside the file and renamed over it: a crash or a full
@@ -291,7 +291,7 @@ namespace urx
             return false;
         }
         FILE *f = fdopen(fd, "w");
-        if (f == NULL)
+        if (f == nullptr)
         {
             close(fd);
             unlink(temp);
@@ -323,7 +323,7 @@ namespace urx
         if (!config_file_path(path, sizeof(path)))
             return;
         FILE *fd = fopen(path, "r");
-        if (fd == NULL)
+        if (fd == nullptr)
             return;
         deserialize_ports(fd, config_ports);
         fclose(fd);

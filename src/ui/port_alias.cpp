@@ -6,7 +6,7 @@
 namespace urx
 {
     PortAlias::PortAlias(plugin_ui *ui):
-        IWidget(ui, W_PORT), name(NULL), target(NULL)
+        IWidget(ui, W_PORT), name(nullptr), target(nullptr)
     {
     }
 
@@ -19,7 +19,7 @@ namespace urx
     static void replace_copy(char **dst, const char *value)
     {
         free(*dst);
-        *dst = (value != NULL) ? strdup(value) : NULL;
+        *dst = (value != nullptr) ? strdup(value) : nullptr;
     }
 
     void PortAlias::set(widget_attribute_t att, const char *value)

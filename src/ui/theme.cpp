@@ -12,13 +12,13 @@ namespace urx
 {
     struct Theme::color_data_t
     {
-        color_data_t   *next;
-        char           *name;
-        Color           color;
+            color_data_t *next;
+            char         *name;
+            Color         color;
     };
 
     Theme::Theme():
-        head(NULL)
+        head(nullptr)
     {
     }
 
@@ -29,7 +29,7 @@ namespace urx
 
     void Theme::clear()
     {
-        while (head != NULL)
+        while (head != nullptr)
         {
             color_data_t *next = head->next;
             free(head->name);
@@ -41,7 +41,7 @@ namespace urx
     bool Theme::load(const char *name, const resource_set_t *resources)
     {
         theme_root_handler root(this);
-        XMLParser parser(resources);
+        XMLParser          parser(resources);
         return parser.parse(name, &root);
     }
 
@@ -51,7 +51,7 @@ namespace urx
         for (size_t i = 0; i < digits; ++i)
         {
             char c = text[i];
-            int d;
+            int  d;
             if ((c >= '0') && (c <= '9'))
                 d = c - '0';
             else if ((c >= 'a') && (c <= 'f'))
@@ -72,17 +72,17 @@ namespace urx
         if ((len == 0) || ((len % 3) != 0) || (len > 45))
             return false;
 
-        size_t n    = len / 3;
-        long v1     = readComponent(text, n);
-        long v2     = readComponent(text + n, n);
-        long v3     = readComponent(text + n * 2, n);
+        size_t n  = len / 3;
+        long   v1 = readComponent(text, n);
+        long   v2 = readComponent(text + n, n);
+        long   v3 = readComponent(text + n * 2, n);
         if ((v1 < 0) || (v2 < 0) || (v3 < 0))
             return false;
 
-        double max  = double((1ull << (n * 4)) - 1);
-        c1          = float(v1 / max);
-        c2          = float(v2 / max);
-        c3          = float(v3 / max);
+        double max = double((1ull << (n * 4)) - 1);
+        c1         = float(v1 / max);
+        c2         = float(v2 / max);
+        c3         = float(v3 / max);
         return true;
     }
 
@@ -124,23 +124,23 @@ namespace urx
     bool Theme::addColor(const char *name, const char *text)
     {
         Color c;
-        if ((text == NULL) || (!parse_color_text(skip_spaces(text), &c)))
+        if ((text == nullptr) || (!parse_color_text(skip_spaces(text), &c)))
             return false;
         return addColor(name, c);
     }
 
     bool Theme::addColor(const char *name, const Color *c)
     {
-        return (c != NULL) && addColor(name, *c);
+        return (c != nullptr) && addColor(name, *c);
     }
 
     bool Theme::addColor(const char *name, const Color &c)
     {
         color_data_t *d = new (std::nothrow) color_data_t;
-        if (d == NULL)
+        if (d == nullptr)
             return false;
         d->name = strdup(name);
-        if (d->name == NULL)
+        if (d->name == nullptr)
         {
             delete d;
             return false;
@@ -153,7 +153,7 @@ namespace urx
 
     bool Theme::findColor(const char *name, Color *dst)
     {
-        for (color_data_t *d = head; d != NULL; d = d->next)
+        for (color_data_t *d = head; d != nullptr; d = d->next)
         {
             if (strcmp(d->name, name) == 0)
             {
@@ -166,7 +166,7 @@ namespace urx
 
     bool Theme::getColor(const char *text, Color *dst)
     {
-        if (text != NULL)
+        if (text != nullptr)
         {
             text = skip_spaces(text);
             if ((*text == '#') || (*text == '@'))

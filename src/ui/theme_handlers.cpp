@@ -7,7 +7,7 @@
 namespace urx
 {
     theme_handler::theme_handler(Theme *theme):
-        theme(theme), child(NULL)
+        theme(theme), child(nullptr)
     {
     }
 
@@ -25,10 +25,10 @@ namespace urx
 
     void theme_handler::completed(XMLHandler *handler)
     {
-        if ((handler != NULL) && (handler == child))
+        if ((handler != nullptr) && (handler == child))
         {
             delete child;
-            child = NULL;
+            child = nullptr;
         }
     }
 
@@ -42,7 +42,7 @@ namespace urx
         if (strcmp(tag, "theme") != 0)
         {
             fprintf(stderr, "[ERR] expected root tag <theme>\n");
-            return NULL;
+            return nullptr;
         }
         return adopt(new (std::nothrow) theme_body_handler(theme));
     }
@@ -57,7 +57,7 @@ namespace urx
         if (strcmp(tag, "colors") != 0)
         {
             fprintf(stderr, "[ERR] unexpected tag <%s>\n", tag);
-            return NULL;
+            return nullptr;
         }
         return adopt(new (std::nothrow) theme_color_handler(theme));
     }
@@ -70,10 +70,10 @@ namespace urx
     XMLHandler *theme_color_handler::startElement(const char *tag, const char **atts)
     {
         const char *value = findAttribute(atts, "value");
-        if (value != NULL)
+        if (value != nullptr)
             theme->addColor(tag, value);
         else
             fprintf(stderr, "[ERR] \"value\" attribute expected for tag <%s>\n", tag);
-        return NULL;
+        return nullptr;
     }
 }

@@ -25,7 +25,7 @@ namespace urx
         if (v == value)
             return;
         value = v;
-        if (ui != NULL)
+        if (ui != nullptr)
             ui->save_global_config();
     }
 }

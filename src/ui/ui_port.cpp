@@ -21,7 +21,7 @@ namespace urx
 
     void *IUIPort::getBuffer()
     {
-        return NULL;
+        return nullptr;
     }
 
     float IUIPort::getValue()
@@ -41,7 +41,7 @@ namespace urx
         for (size_t i = 0; i < n; ++i)
         {
             IUIPortListener *l = listeners[i];
-            if (l != NULL)
+            if (l != nullptr)
                 l->notify(this);
         }
     }
@@ -65,7 +65,8 @@ namespace urx
     {
         const void *pa = *static_cast<void * const *>(a);
         const void *pb = *static_cast<void * const *>(b);
-        return (pa < pb) ? -1 : (pa > pb) ? 1 : 0;
+        return (pa < pb) ? -1 : (pa > pb) ? 1 :
+                                            0;
     }
 
     void IUIPort::unbind_set(IUIPortListener * const *set, size_t count)
@@ -76,7 +77,7 @@ namespace urx
         while (i < listeners.size())
         {
             IUIPortListener *l = listeners.at(i);
-            if (bsearch(&l, set, count, sizeof(IUIPortListener *), compare_pointers) != NULL)
+            if (bsearch(&l, set, count, sizeof(IUIPortListener *), compare_pointers) != nullptr)
                 listeners.remove(l, false);
             else
                 ++i;

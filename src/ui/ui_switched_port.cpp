@@ -9,12 +9,12 @@
 
 namespace urx
 {
-    static const char TOKEN_STRING  = 's';
-    static const char TOKEN_INDEX   = 'i';
+    static const char TOKEN_STRING = 's';
+    static const char TOKEN_INDEX  = 'i';
 
     UISwitchedPort::UISwitchedPort(plugin_ui *ui):
-        IUIPort(NULL), ui(ui), index_count(0), index(NULL), target(NULL),
-        name(NULL), tokens(NULL)
+        IUIPort(nullptr), ui(ui), index_count(0), index(nullptr), target(nullptr),
+        name(nullptr), tokens(nullptr)
     {
     }
 
@@ -25,31 +25,31 @@ namespace urx
 
     void UISwitchedPort::release()
     {
-        if (target != NULL)
+        if (target != nullptr)
         {
             target->unbind(this);
-            target = NULL;
+            target = nullptr;
         }
-        if (index != NULL)
+        if (index != nullptr)
         {
             for (size_t i = 0; i < index_count; ++i)
-                if (index[i] != NULL)
+                if (index[i] != nullptr)
                     index[i]->unbind(this);
             free(index);
-            index = NULL;
+            index = nullptr;
         }
         index_count = 0;
         free(name);
-        name        = NULL;
+        name = nullptr;
         free(tokens);
-        tokens      = NULL;
-        meta        = NULL;
+        tokens = nullptr;
+        meta   = nullptr;
     }
 
     UISwitchedPort::token_t *UISwitchedPort::tokenize(const char *text)
     {
-        if ((text == NULL) || (*text == '\0'))
-            return NULL;
+        if ((text == nullptr) || (*text == '\0'))
+            return nullptr;
 
         buffer_t buf;
         init_buf(&buf);
@@ -60,23 +60,23 @@ namespace urx
             if (*text == '[')
             {
                 const char *close = strchr(text + 1, ']');
-                if (close == NULL)
+                if (close == nullptr)
                 {
                     ok = false;
                     break;
                 }
-                ok =    append_buf(&buf, TOKEN_INDEX) &&
-                        append_buf(&buf, text + 1, close - text - 1) &&
-                        append_buf(&buf, '\0');
+                ok = append_buf(&buf, TOKEN_INDEX) &&
+                    append_buf(&buf, text + 1, close - text - 1) &&
+                    append_buf(&buf, '\0');
                 text = close + 1;
             }
             else
             {
                 const char *open = strchr(text + 1, '[');
-                size_t len = (open != NULL) ? size_t(open - text) : strlen(text);
-                ok =    append_buf(&buf, TOKEN_STRING) &&
-                        append_buf(&buf, text, len) &&
-                        append_buf(&buf, '\0');
+                size_t      len  = (open != nullptr) ? size_t(open - text) : strlen(text);
+                ok               = append_buf(&buf, TOKEN_STRING) &&
+                    append_buf(&buf, text, len) &&
+                    append_buf(&buf, '\0');
                 text += len;
             }
         }
@@ -84,7 +84,7 @@ namespace urx
         if ((ok) && (append_buf(&buf, '\0')))
             return release_buf(&buf);
         destroy_buf(&buf);
-        return NULL;
+        return nullptr;
     }
 
     UISwitchedPort::token_t *UISwitchedPort::next_token(token_t *token)
@@ -97,10 +97,10 @@ namespace urx
         release();
 
         tokens = tokenize(text);
-        if (tokens == NULL)
+        if (tokens == nullptr)
             return false;
         name = strdup(text);
-        if (name == NULL)
+        if (name == nullptr)
         {
             release();
             return false;
@@ -111,7 +111,7 @@ namespace urx
             if (*t == TOKEN_INDEX)
                 ++n;
         index = static_cast<IUIPort **>(calloc((n > 0) ? n : 1, sizeof(IUIPort *)));
-        if (index == NULL)
+        if (index == nullptr)
         {
             release();
             return false;
@@ -122,7 +122,7 @@ namespace urx
             if (*t != TOKEN_INDEX)
                 continue;
             IUIPort *p = ui->port(t + 1);
-            if ((p == NULL) || (!p->bind(this)))
+            if ((p == nullptr) || (!p->bind(this)))
             {
                 release();
                 return false;
@@ -136,19 +136,19 @@ namespace urx
 
     void UISwitchedPort::rebind()
     {
-        if (target != NULL)
+        if (target != nullptr)
         {
             target->unbind(this);
-            target  = NULL;
-            meta    = NULL;
+            target = nullptr;
+            meta   = nullptr;
         }
-        if (tokens == NULL)
+        if (tokens == nullptr)
             return;
 
         buffer_t buf;
         init_buf(&buf);
-        bool ok = true;
-        size_t k = 0;
+        bool   ok = true;
+        size_t k  = 0;
         for (token_t *t = tokens; (ok) && (*t != '\0'); t = next_token(t))
         {
             if (*t == TOKEN_STRING)
@@ -161,14 +161,14 @@ namespace urx
             }
         }
 
-        if ((ok) && (buf.data != NULL))
+        if ((ok) && (buf.data != nullptr))
         {
             IUIPort *p = ui->port(buf.data);
             // A template naming itself would recurse on every access.
-            if ((p != NULL) && (p != this) && (p->bind(this)))
+            if ((p != nullptr) && (p != this) && (p->bind(this)))
             {
-                target  = p;
-                meta    = p->metadata();
+                target = p;
+                meta   = p->metadata();
             }
         }
         destroy_buf(&buf);
@@ -176,7 +176,7 @@ namespace urx
 
     IUIPort *UISwitchedPort::current()
     {
-        if (target == NULL)
+        if (target == nullptr)
             rebind();
         return target;
     }
@@ -184,33 +184,33 @@ namespace urx
     void UISwitchedPort::write(const void *data, size_t size)
     {
         IUIPort *p = current();
-        if (p != NULL)
+        if (p != nullptr)
             p->write(data, size);
     }
 
     void *UISwitchedPort::getBuffer()
     {
         IUIPort *p = current();
-        return (p != NULL) ? p->getBuffer() : NULL;
+        return (p != nullptr) ? p->getBuffer() : nullptr;
     }
 
     float UISwitchedPort::getValue()
     {
         IUIPort *p = current();
-        return (p != NULL) ? p->getValue() : 0.0f;
+        return (p != nullptr) ? p->getValue() : 0.0f;
     }
 
     void UISwitchedPort::setValue(float value)
     {
         IUIPort *p = current();
-        if (p != NULL)
+        if (p != nullptr)
             p->setValue(value);
     }
 
     void UISwitchedPort::notifyAll()
     {
         IUIPort *p = current();
-        if (p != NULL)
+        if (p != nullptr)
             p->notifyAll();
         else
             IUIPort::notifyAll();

@@ -7,7 +7,7 @@
 namespace urx
 {
     IWidget::IWidget(plugin_ui *ui, widget_t kind):
-        ui(ui), kind(kind), visibility_port(NULL), visibility_key(1), visible(true)
+        ui(ui), kind(kind), visibility_port(nullptr), visibility_key(1), visible(true)
     {
         visibility.init(ui, this);
     }
@@ -32,8 +32,8 @@ namespace urx
                 update_visibility();
                 break;
             case A_VISIBILITY_ID:
-                visibility_port = (ui != NULL) ? ui->port(value) : NULL;
-                if (visibility_port != NULL)
+                visibility_port = (ui != nullptr) ? ui->port(value) : nullptr;
+                if (visibility_port != nullptr)
                     visibility_port->bind(this);
                 update_visibility();
                 break;
@@ -61,7 +61,7 @@ namespace urx
     {
         if (visibility.valid())
             update_visibility();
-        else if (visibility_port != NULL)
+        else if (visibility_port != nullptr)
             notify(visibility_port);
     }
 
@@ -85,13 +85,14 @@ namespace urx
     {
         if (visibility.valid())
             visible = visibility.evaluate() >= 0.5f;
-        else if (visibility_port != NULL)
+        else if (visibility_port != nullptr)
         {
-            float v = visibility_port->getValue();
-            const port_t *meta = visibility_port->metadata();
-            int64_t state = ((meta != NULL) && (meta->unit == UNIT_BOOL)) ?
-                            ((v >= 0.5f) ? 1 : 0) : truncate_value(v);
-            visible = size_t(state) == visibility_key;
+            float         v     = visibility_port->getValue();
+            const port_t *meta  = visibility_port->metadata();
+            int64_t       state = ((meta != nullptr) && (meta->unit == UNIT_BOOL)) ?
+                      ((v >= 0.5f) ? 1 : 0) :
+                      truncate_value(v);
+            visible             = size_t(state) == visibility_key;
         }
 
         if (visible)

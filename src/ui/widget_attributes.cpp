@@ -4,8 +4,7 @@
 
 namespace urx
 {
-    const char * const widget_attributes[] =
-    {
+    const char * const widget_attributes[] = {
         "width", "height", "size", "text", "rows", "cols", "color", "bg_color",
         "scale_color", "scale_hue_id", "scale_sat_id", "scale_light_id",
         "border_color", "text_color", "format", "id", "balance", "invert", "toggle",
@@ -20,7 +19,7 @@ namespace urx
         "vpos_id", "hpos_id", "smooth", "precision", "editable", "same_line",
         "offset", "visibility", "stereo", "id2", "color2", "hue2_id", "sat2_id",
         "light2_id", "activity2_id",
-        NULL
+        nullptr
     };
 
     static_assert(sizeof(widget_attributes) / sizeof(widget_attributes[0]) == A_TOTAL + 1,

@@ -15,7 +15,7 @@
 namespace urx
 {
     IWidgetFactory::IWidgetFactory(const char *path):
-        path((path != NULL) ? strdup(path) : NULL)
+        path((path != nullptr) ? strdup(path) : nullptr)
     {
     }
 
@@ -28,27 +28,27 @@ namespace urx
     {
         switch (kind)
         {
-            case W_AXIS:    return new (std::nothrow) Axis(ui);
-            case W_MARKER:  return new (std::nothrow) Marker(ui);
-            case W_MESH:    return new (std::nothrow) Mesh(ui);
-            case W_BASIS:   return new (std::nothrow) Basis(ui);
-            case W_CENTER:  return new (std::nothrow) Center(ui);
-            case W_TEXT:    return new (std::nothrow) Text(ui);
-            case W_PORT:    return new (std::nothrow) PortAlias(ui);
-            case W_DOT:     return new (std::nothrow) Dot(ui);
+            case W_AXIS: return new (std::nothrow) Axis(ui);
+            case W_MARKER: return new (std::nothrow) Marker(ui);
+            case W_MESH: return new (std::nothrow) Mesh(ui);
+            case W_BASIS: return new (std::nothrow) Basis(ui);
+            case W_CENTER: return new (std::nothrow) Center(ui);
+            case W_TEXT: return new (std::nothrow) Text(ui);
+            case W_PORT: return new (std::nothrow) PortAlias(ui);
+            case W_DOT: return new (std::nothrow) Dot(ui);
             default:
-                return NULL;
+                return nullptr;
         }
     }
 
     void *IWidgetFactory::root_widget()
     {
-        return NULL;
+        return nullptr;
     }
 
     IWidget *IWidgetFactory::createWidget(plugin_ui *ui, const char *tag)
     {
         widget_t kind = widget_type(tag);
-        return (kind != W_UNKNOWN) ? createWidget(ui, kind) : NULL;
+        return (kind != W_UNKNOWN) ? createWidget(ui, kind) : nullptr;
     }
 }

@@ -4,13 +4,12 @@
 
 namespace urx
 {
-    const char * const widget_tags[] =
-    {
+    const char * const widget_tags[] = {
         "plugin", "mstud", "button", "vbox", "hbox", "grid", "row", "cell", "label",
         "param", "value", "indicator", "led", "knob", "group", "align", "switch",
         "graph", "axis", "marker", "body", "mesh", "basis", "center", "combo", "text",
         "file", "hsep", "vsep", "port", "meter", "dot", "window",
-        NULL
+        nullptr
     };
 
     static_assert(sizeof(widget_tags) / sizeof(widget_tags[0]) == W_TOTAL + 1,

@@ -18,7 +18,7 @@ namespace urx
 
     XMLHandler *XMLHandler::startElement(const char *, const char **)
     {
-        return NULL;
+        return nullptr;
     }
 
     void XMLHandler::endElement(const char *)
@@ -35,9 +35,9 @@ namespace urx
 
     const char *XMLHandler::findAttribute(const char **atts, const char *name)
     {
-        for ( ; atts[0] != NULL; atts += 2)
-            if ((strcmp(atts[0], name) == 0) && (atts[1] != NULL))
+        for (; atts[0] != nullptr; atts += 2)
+            if ((strcmp(atts[0], name) == 0) && (atts[1] != nullptr))
                 return atts[1];
-        return NULL;
+        return nullptr;
     }
 }

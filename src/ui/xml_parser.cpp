@@ -6,11 +6,11 @@
 
 namespace urx
 {
-    static const size_t     STACK_STEP      = 32;
-    static const uint8_t    END_OF_ELEMENT  = 0xff;
+    static const size_t  STACK_STEP     = 32;
+    static const uint8_t END_OF_ELEMENT = 0xff;
 
     XMLParser::XMLParser(const resource_set_t *resources):
-        stack(NULL), count(0), capacity(0), resources(resources)
+        stack(nullptr), count(0), capacity(0), resources(resources)
     {
     }
 
@@ -24,13 +24,13 @@ namespace urx
         if (count >= capacity)
         {
             node_t *s = static_cast<node_t *>(realloc(stack, (capacity + STACK_STEP) * sizeof(node_t)));
-            if (s == NULL)
+            if (s == nullptr)
                 return false;
-            stack       = s;
-            capacity   += STACK_STEP;
+            stack = s;
+            capacity += STACK_STEP;
         }
-        stack[count].handler    = handler;
-        stack[count].tag        = tag;
+        stack[count].handler = handler;
+        stack[count].tag     = tag;
         ++count;
         return true;
     }
@@ -40,14 +40,14 @@ namespace urx
         if (count > 0)
         {
             --count;
-            stack[count].handler    = NULL;
-            stack[count].tag        = NULL;
+            stack[count].handler = nullptr;
+            stack[count].tag     = nullptr;
         }
     }
 
     XMLParser::node_t *XMLParser::top()
     {
-        return (count > 0) ? &stack[count - 1] : NULL;
+        return (count > 0) ? &stack[count - 1] : nullptr;
     }
 
     void XMLParser::clear()
@@ -59,14 +59,14 @@ namespace urx
                                         const char *dictionary, size_t dictionary_size)
     {
         size_t value = 0;
-        for (size_t shift = 0; ; shift += 7)
+        for (size_t shift = 0;; shift += 7)
         {
             if ((pos >= end) || (shift >= sizeof(size_t) * 8))
-                return NULL;
-            uint8_t b = *(pos++);
-            size_t bits = b & 0x7f;
+                return nullptr;
+            uint8_t b    = *(pos++);
+            size_t  bits = b & 0x7f;
             if ((shift > 0) && ((bits >> (sizeof(size_t) * 8 - shift)) != 0))
-                return NULL;    // more bits than a size_t holds
+                return nullptr; // more bits than a size_t holds
             value |= bits << shift;
             if (!(b & 0x80))
                 break;
@@ -74,18 +74,18 @@ namespace urx
         // The dictionary ends with a NUL, so every offset inside it starts
         // a terminated string.
         if (value >= dictionary_size)
-            return NULL;
+            return nullptr;
         return dictionary + value;
     }
 
     bool XMLParser::startElement(const char *tag, const char **atts)
     {
-        XMLHandler *h       = top()->handler;
-        XMLHandler *child   = NULL;
-        if (h != NULL)
+        XMLHandler *h     = top()->handler;
+        XMLHandler *child = nullptr;
+        if (h != nullptr)
         {
             child = h->startElement(tag, atts);
-            if (child != NULL)
+            if (child != nullptr)
                 child->enter();
         }
         // Pushed in any case: a skipped subtree is read but reported to nobody.
@@ -98,9 +98,9 @@ namespace urx
         pop();
         node_t *p = top();
 
-        if (n.handler != NULL)
+        if (n.handler != nullptr)
             n.handler->quit();
-        if (p->handler != NULL)
+        if (p->handler != nullptr)
         {
             p->handler->completed(n.handler);
             p->handler->endElement(n.tag);
@@ -110,20 +110,20 @@ namespace urx
     bool XMLParser::parse(const char *name, XMLHandler *root)
     {
         clear();
-        if (!push(NULL, root))
+        if (!push(nullptr, root))
             return false;
 
         const resource_t *res = find_resource(resources, RESOURCE_XML, name);
-        if (res == NULL)
+        if (res == nullptr)
             return false;
 
         root->enter();
 
-        const uint8_t *pos  = static_cast<const uint8_t *>(res->data);
-        const uint8_t *end  = pos + res->size;
-        const char *dict    = resources->dictionary;
-        size_t dict_size    = resources->dictionary_size;
-        size_t depth        = 0;
+        const uint8_t *pos       = static_cast<const uint8_t *>(res->data);
+        const uint8_t *end       = pos + res->size;
+        const char    *dict      = resources->dictionary;
+        size_t         dict_size = resources->dictionary_size;
+        size_t         depth     = 0;
 
         do
         {
@@ -141,11 +141,11 @@ namespace urx
             }
 
             const char *tag = fetch_string(pos, end, dict, dict_size);
-            if (tag == NULL)
+            if (tag == nullptr)
                 return false;
 
             const char **atts = static_cast<const char **>(malloc((n * 2 + 2) * sizeof(const char *)));
-            if (atts == NULL)
+            if (atts == nullptr)
             {
                 fprintf(stderr, "[ERR] Not enough memory\n");
                 return false;
@@ -154,13 +154,13 @@ namespace urx
             for (size_t i = 0; (ok) && (i < size_t(n) * 2); ++i)
             {
                 atts[i] = fetch_string(pos, end, dict, dict_size);
-                ok      = atts[i] != NULL;
+                ok      = atts[i] != nullptr;
             }
             if (ok)
             {
-                atts[n * 2]     = NULL;
-                atts[n * 2 + 1] = NULL;
-                ok = startElement(tag, atts);
+                atts[n * 2]     = nullptr;
+                atts[n * 2 + 1] = nullptr;
+                ok              = startElement(tag, atts);
             }
             free(atts);
             if (!ok)

@@ -74,7 +74,7 @@ TEST(Mesh, LayoutRoundsHeaderAndArrays)
             memset(m->arrays[i], 0, c.items * sizeof(float));
         mesh_t::destroy(m);
     }
-    mesh_t::destroy(NULL);
+    mesh_t::destroy(nullptr);
 }
 
 TEST(Mesh, RefusesImpossibleSizes)
@@ -164,7 +164,7 @@ TEST(FloatBuffer, RowsAligned)
 
 TEST(FloatBuffer, ResizeKeepsSameShape)
 {
-    float_buffer_t *b = float_buffer_t::reuse(NULL, 3, 8);
+    float_buffer_t *b = float_buffer_t::reuse(nullptr, 3, 8);
     ASSERT_NE(b, nullptr);
     b->v[2][7] = 42.0f;
     float_buffer_t *same = b->resize(3, 8);

@@ -122,7 +122,7 @@ TEST(Midi, MalformedBytesDoNotDecode)
         EXPECT_FALSE(decode(&ev, m)) << (m.empty() ? -1 : int(m[0]));
     }
     midi_event_t ev;
-    EXPECT_FALSE(decode_midi_message(&ev, NULL, 3));
+    EXPECT_FALSE(decode_midi_message(&ev, nullptr, 3));
 }
 
 TEST(Midi, EncodeRefusesOutOfRange)

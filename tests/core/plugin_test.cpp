@@ -17,18 +17,18 @@ namespace
 {
     static const port_t test_ports[] =
     {
-        { "in",   "Input",  0, ROLE_AUDIO,   0, 0.0f, 0.0f, 0.0f,  0.0f, NULL, NULL },
-        { "gain", "Gain",   0, ROLE_CONTROL, 0, 0.0f, 1.0f, 0.25f, 0.0f, NULL, NULL },
-        { "lvl",  "Level",  0, ROLE_METER,   FLAG_OUTPUT, 0.0f, 1.0f, 0.0f, 0.0f, NULL, NULL },
-        { NULL, NULL, 0, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f, NULL, NULL }
+        { "in",   "Input",  0, ROLE_AUDIO,   0, 0.0f, 0.0f, 0.0f,  0.0f, nullptr, nullptr },
+        { "gain", "Gain",   0, ROLE_CONTROL, 0, 0.0f, 1.0f, 0.25f, 0.0f, nullptr, nullptr },
+        { "lvl",  "Level",  0, ROLE_METER,   FLAG_OUTPUT, 0.0f, 1.0f, 0.0f, 0.0f, nullptr, nullptr },
+        { nullptr, nullptr, 0, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f, nullptr, nullptr }
     };
 
     static const int test_classes[] = { -1 };
 
     static const plugin_metadata_t test_meta =
     {
-        "Test", "Test plug-in", "T", NULL, "test", "TST0", 0, 0x010000,
-        test_classes, test_ports, NULL
+        "Test", "Test plug-in", "T", nullptr, "test", "TST0", 0, 0x010000,
+        test_classes, test_ports, nullptr
     };
 
     typedef std::vector<std::string> log_t;
@@ -81,7 +81,7 @@ namespace
     {
         public:
             log_t          *log;
-            plugin_t       *plugin = NULL;
+            plugin_t       *plugin = nullptr;
             std::vector<IPort *> ports;
             bool            update_pending = true;
 
@@ -121,7 +121,7 @@ namespace
         {
             dsp::init();
             wrapper.plugin = &plugin;
-            for (const port_t *p = test_ports; p->id != NULL; ++p)
+            for (const port_t *p = test_ports; p->id != nullptr; ++p)
             {
                 ScriptedPort *port = new ScriptedPort(p, &log);
                 ports.push_back(port);
@@ -257,7 +257,7 @@ TEST(IPortBase, DefaultsFromDescription)
     EXPECT_FALSE(bound.pre_process(64));
     EXPECT_EQ(bound.metadata(), &test_ports[1]);
 
-    IPort unbound(NULL);
+    IPort unbound(nullptr);
     EXPECT_TRUE(isnan(unbound.getValue()));
 }
 

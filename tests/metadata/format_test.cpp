@@ -12,15 +12,15 @@ using namespace urx;
 
 namespace
 {
-    static const char * const abc[]     = { "a", "b", "c", NULL };
-    static const char * const yes_no[]  = { "no", "yes", NULL };
-    static const char * const one[]     = { "only", NULL };
-    static const char * const none[]    = { NULL };
+    static const char * const abc[]     = { "a", "b", "c", nullptr };
+    static const char * const yes_no[]  = { "no", "yes", nullptr };
+    static const char * const one[]     = { "only", nullptr };
+    static const char * const none[]    = { nullptr };
 
     port_t make_port(int unit, int flags, float min = 0.0f, float max = 1.0f, float step = 0.0f,
-                     const char * const *items = NULL)
+                     const char * const *items = nullptr)
     {
-        port_t p = { "p", "P", unit, ROLE_CONTROL, flags, min, max, 0.0f, step, items, NULL };
+        port_t p = { "p", "P", unit, ROLE_CONTROL, flags, min, max, 0.0f, step, items, nullptr };
         return p;
     }
 

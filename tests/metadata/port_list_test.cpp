@@ -12,21 +12,21 @@ using namespace urx;
 
 namespace
 {
-    static const char * const abc[] = { "a", "b", "c", NULL };
+    static const char * const abc[] = { "a", "b", "c", nullptr };
 
     port_t make_port(int unit, int flags, float min = 0.0f, float max = 1.0f, float step = 0.0f,
-                     const char * const *items = NULL)
+                     const char * const *items = nullptr)
     {
-        port_t p = { "p", "P", unit, ROLE_CONTROL, flags, min, max, 0.5f, step, items, NULL };
+        port_t p = { "p", "P", unit, ROLE_CONTROL, flags, min, max, 0.5f, step, items, nullptr };
         return p;
     }
 
-    static const port_t terminator = { NULL, NULL, 0, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f, NULL, NULL };
+    static const port_t terminator = { nullptr, nullptr, 0, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f, nullptr, nullptr };
 
     static const port_t two_ports[] =
     {
-        { "a",  "A",  UNIT_NONE, ROLE_CONTROL, 0, 0.0f, 1.0f, 0.5f, 0.0f, abc, NULL },
-        { "bc", "BC", UNIT_DB,   ROLE_METER,   FLAG_OUTPUT, -10.0f, 10.0f, 0.0f, 0.0f, NULL, NULL },
+        { "a",  "A",  UNIT_NONE, ROLE_CONTROL, 0, 0.0f, 1.0f, 0.5f, 0.0f, abc, nullptr },
+        { "bc", "BC", UNIT_DB,   ROLE_METER,   FLAG_OUTPUT, -10.0f, 10.0f, 0.0f, 0.0f, nullptr, nullptr },
         terminator
     };
 
@@ -34,10 +34,10 @@ namespace
     // without both bounds, one fixed.
     static const port_t row_members[] =
     {
-        { "up",    "Up",    UNIT_NONE, ROLE_CONTROL, FLAG_GROWING | FLAG_UPPER | FLAG_LOWER,  0.0f, 3.0f, 9.0f, 0.0f, NULL, NULL },
-        { "down",  "Down",  UNIT_NONE, ROLE_CONTROL, FLAG_LOWERING | FLAG_UPPER | FLAG_LOWER, 1.0f, 4.0f, 9.0f, 0.0f, NULL, NULL },
-        { "half",  "Half",  UNIT_NONE, ROLE_CONTROL, FLAG_GROWING | FLAG_UPPER, 0.0f, 3.0f, 9.0f, 0.0f, NULL, NULL },
-        { "fixed", "Fixed", UNIT_NONE, ROLE_CONTROL, FLAG_UPPER | FLAG_LOWER, 0.0f, 3.0f, 9.0f, 0.0f, NULL, NULL },
+        { "up",    "Up",    UNIT_NONE, ROLE_CONTROL, FLAG_GROWING | FLAG_UPPER | FLAG_LOWER,  0.0f, 3.0f, 9.0f, 0.0f, nullptr, nullptr },
+        { "down",  "Down",  UNIT_NONE, ROLE_CONTROL, FLAG_LOWERING | FLAG_UPPER | FLAG_LOWER, 1.0f, 4.0f, 9.0f, 0.0f, nullptr, nullptr },
+        { "half",  "Half",  UNIT_NONE, ROLE_CONTROL, FLAG_GROWING | FLAG_UPPER, 0.0f, 3.0f, 9.0f, 0.0f, nullptr, nullptr },
+        { "fixed", "Fixed", UNIT_NONE, ROLE_CONTROL, FLAG_UPPER | FLAG_LOWER, 0.0f, 3.0f, 9.0f, 0.0f, nullptr, nullptr },
         terminator
     };
 
@@ -48,10 +48,10 @@ namespace
 TEST(PortList, Sizes)
 {
     EXPECT_EQ(list_size(abc), 3u);
-    EXPECT_EQ(list_size(NULL), 0u);
+    EXPECT_EQ(list_size(nullptr), 0u);
     EXPECT_EQ(port_list_size(two_ports), 2u);
     EXPECT_EQ(port_list_size(&terminator), 0u);
-    EXPECT_EQ(port_list_size(NULL), 0u);
+    EXPECT_EQ(port_list_size(nullptr), 0u);
     EXPECT_EQ(port_set_rows(&port_set), 3u);
     EXPECT_EQ(port_set_columns(&port_set), 4u);
 }
@@ -99,7 +99,7 @@ TEST(PortList, Parameters)
 
     // Null results are skipped.
     float max = -99;
-    get_port_parameters(&cases[1].port, NULL, &max, NULL);
+    get_port_parameters(&cases[1].port, nullptr, &max, nullptr);
     EXPECT_EQ(max, 20.0f);
 }
 
@@ -128,7 +128,7 @@ TEST(CloneMetadata, PostfixAppendedInOneAllocation)
 
 TEST(CloneMetadata, EmptyPostfixSharesIds)
 {
-    for (const char *postfix: { "", (const char *)NULL })
+    for (const char *postfix: { "", (const char *)nullptr })
     {
         port_t *c = clone_port_metadata(two_ports, postfix);
         ASSERT_NE(c, nullptr);
@@ -143,8 +143,8 @@ TEST(CloneMetadata, EmptyPostfixSharesIds)
     EXPECT_EQ(empty[0].id, nullptr);
     drop_port_metadata(empty);
 
-    EXPECT_EQ(clone_port_metadata(NULL, "_0"), nullptr);
-    drop_port_metadata(NULL);
+    EXPECT_EQ(clone_port_metadata(nullptr, "_0"), nullptr);
+    drop_port_metadata(nullptr);
 }
 
 TEST(PortSet, RowsMoveDefaults)
@@ -153,7 +153,7 @@ TEST(PortSet, RowsMoveDefaults)
     for (size_t r = 0; r < rows; ++r)
     {
         char postfix[PORT_SET_POSTFIX_SIZE];
-        ASSERT_TRUE(port_set_row_postfix(postfix, sizeof(postfix), NULL, r));
+        ASSERT_TRUE(port_set_row_postfix(postfix, sizeof(postfix), nullptr, r));
         port_t *row = clone_port_set_row(&port_set, postfix, r);
         ASSERT_NE(row, nullptr);
 

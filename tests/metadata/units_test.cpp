@@ -8,17 +8,17 @@ TEST(Units, EncodeTextsAndGaps)
 {
     static const struct { size_t code; const char *text; } cases[] =
     {
-        { UNIT_NONE, NULL }, { UNIT_BOOL, NULL }, { 2, NULL },
+        { UNIT_NONE, nullptr }, { UNIT_BOOL, nullptr }, { 2, nullptr },
         { UNIT_PERCENT, "%" }, { UNIT_INCH, "\"" }, { UNIT_SAMPLES, "samp" },
         { UNIT_KHZ, "kHz" }, { UNIT_MS, "ms" }, { UNIT_DB, "dB" },
         { UNIT_GAIN_AMP, "G" }, { UNIT_GAIN_POW, "G" },
         { UNIT_DEG, "\xc2\xb0" }, { UNIT_DEG_R, "\xc2\xb0R" },
-        { UNIT_ENUM, NULL }, { 28, NULL }, { SIZE_MAX, NULL },
+        { UNIT_ENUM, nullptr }, { 28, nullptr }, { SIZE_MAX, nullptr },
     };
     for (const auto &c: cases)
     {
         const char *t = encode_unit(c.code);
-        if (c.text == NULL)
+        if (c.text == nullptr)
             EXPECT_EQ(t, nullptr) << c.code;
         else
             EXPECT_STREQ(t, c.text) << c.code;
@@ -30,7 +30,7 @@ TEST(Units, DecodeIsInverseOfEncodeForTheFirstMatch)
     for (size_t code = 0; code < UNIT_TOTAL; ++code)
     {
         const char *t = encode_unit(code);
-        if (t == NULL)
+        if (t == nullptr)
             continue;
         // "G" appears twice: the first code wins.
         size_t expected = (code == UNIT_GAIN_POW) ? size_t(UNIT_GAIN_AMP) : code;
@@ -38,7 +38,7 @@ TEST(Units, DecodeIsInverseOfEncodeForTheFirstMatch)
     }
     EXPECT_EQ(decode_unit("furlong"), size_t(UNIT_NONE));
     EXPECT_EQ(decode_unit(""), size_t(UNIT_NONE));
-    EXPECT_EQ(decode_unit(NULL), size_t(UNIT_NONE));
+    EXPECT_EQ(decode_unit(nullptr), size_t(UNIT_NONE));
 }
 
 TEST(Units, Classes)

@@ -15,28 +15,28 @@ namespace urx
     class LADSPAPort: public IPort
     {
         protected:
-            void           *pData;
+            void *data;
 
         public:
-            // Host control thread (instantiate and cleanup).
+            // Host thread (instantiate and cleanup).
             explicit LADSPAPort(const port_t *meta);
             virtual ~LADSPAPort() override;
 
         public:
-            // Host control thread: the host's data location for this port.
-            virtual void    bind(void *data);
+            // Host thread: the host's data location for this port.
+            virtual void bind(void *data);
     };
 
     // Audio: the host's sample array of the current run().
     class LADSPAAudioPort: public LADSPAPort
     {
         public:
-            // Host control thread.
+            // Host thread.
             explicit LADSPAAudioPort(const port_t *meta);
 
         public:
             // Audio thread.
-            virtual void   *getBuffer() override;
+            virtual void *getBuffer() override;
     };
 
     // Control input: the host's value, clamped to the port's bounds, becomes
@@ -44,22 +44,22 @@ namespace urx
     class LADSPAInputPort: public LADSPAPort
     {
         private:
-            float           fLast;
-            float           fValue;
+            float prev_value;
+            float value;
 
         public:
-            // Host control thread.
+            // Host thread.
             explicit LADSPAInputPort(const port_t *meta);
             virtual ~LADSPAInputPort() override;
 
         public:
             // Audio thread.
-            virtual float   getValue() override;
+            virtual float getValue() override;
             // Audio thread: true when the value differs from the last cycle's
             // (a NaN always counts as a change).
-            virtual bool    pre_process(size_t samples) override;
+            virtual bool pre_process(size_t samples) override;
             // Audio thread.
-            virtual void    post_process(size_t samples) override;
+            virtual void post_process(size_t samples) override;
     };
 
     // Control output and meter: written to the host at the end of run(). A
@@ -67,22 +67,22 @@ namespace urx
     class LADSPAOutputPort: public LADSPAPort
     {
         private:
-            float           fValue;
+            float value;
 
         public:
-            // Host control thread.
+            // Host thread.
             explicit LADSPAOutputPort(const port_t *meta);
             virtual ~LADSPAOutputPort() override;
 
         public:
             // Audio thread.
-            virtual float   getValue() override;
+            virtual float getValue() override;
             // Audio thread.
-            virtual void    setValue(float value) override;
+            virtual void setValue(float v) override;
             // Audio thread: a peak meter starts the cycle at 0.
-            virtual bool    pre_process(size_t samples) override;
+            virtual bool pre_process(size_t samples) override;
             // Audio thread: hands the value to the host.
-            virtual void    post_process(size_t samples) override;
+            virtual void post_process(size_t samples) override;
     };
 }
 

@@ -18,45 +18,45 @@ namespace urx
     class LADSPAWrapper: public IWrapper
     {
         private:
-            cvector<LADSPAPort>     vPorts;         // host ports, by LADSPA index
-            cvector<LADSPAPort>     vPlaceholders;  // seen only by the plug-in
-            plugin_t               *pPlugin;
-            NativeExecutor         *pExecutor;      // created on first use
-            size_t                  nLatencyID;     // LADSPA index of "latency"
-            float                  *pLatency;       // host's latency output, or null
-            bool                    bUpdate;        // settings must be applied
+            cvector<LADSPAPort> ports;        // host ports, by LADSPA index
+            cvector<LADSPAPort> placeholders; // seen only by the plug-in
+            plugin_t           *plugin;
+            NativeExecutor     *executor;       // created on first use
+            size_t              latency_index;  // LADSPA index of "latency"
+            float              *latency_out;    // host's latency output, or null
+            bool                update_pending; // settings must be applied
 
         public:
-            // Host control thread (instantiate and cleanup): takes
+            // Host thread (instantiate and cleanup): takes
             // ownership of the plug-in.
             explicit LADSPAWrapper(plugin_t *plugin);
             virtual ~LADSPAWrapper() override;
 
         public:
-            // Host control thread: creates the ports, initialises the
+            // Host thread: creates the ports, initialises the
             // plug-in and hands it the sample rate. False when a port
             // cannot be allocated; the caller then deletes the wrapper.
-            bool                init(long sample_rate);
+            bool init(long sample_rate);
 
-            // Host control thread: binds a host port or the latency output;
+            // Host thread: binds a host port or the latency output;
             // other indexes are ignored.
-            void                connect(size_t index, void *data);
+            void connect(size_t index, void *data);
 
-            // Host control thread.
-            void                activate();
-            void                deactivate();
+            // Host thread.
+            void activate();
+            void deactivate();
 
             // Audio thread: one block of samples frames.
-            void                run(size_t samples);
+            void run(size_t samples);
 
-            // Host control thread: the plug-in's init, normally; the first
+            // Host thread: the plug-in's init, normally; the first
             // call starts the worker.
-            virtual IExecutor  *get_executor() override;
+            virtual IExecutor *get_executor() override;
 
         private:
             class port_creator_t;
 
-            bool                add_port(const port_t *p);
+            bool add_port(const port_t *p);
     };
 }
 

@@ -17,9 +17,9 @@ namespace urx
     class ui_widget_handler: public XMLHandler
     {
         private:
-            ui_builder         *builder;
-            IWidget            *widget;     // owned by the editor
-            ui_widget_handler  *child;      // owned until completed
+            ui_builder        *builder;
+            IWidget           *widget; // owned by the editor
+            ui_widget_handler *child;  // owned until completed
             // Loops owned until completed; a loop's replay may open the
             // loops nested in it while it still runs.
             cvector<ui_for_handler> loops;
@@ -33,11 +33,11 @@ namespace urx
             virtual void        enter();
             virtual XMLHandler *startElement(const char *tag, const char **atts);
             virtual void        quit();
-            virtual void        completed(XMLHandler *child);
+            virtual void        completed(XMLHandler *handler);
 
         public:
             // The widget of tag with its attributes applied, or null.
-            static IWidget     *create_widget(ui_builder *builder, const char *tag, const char **atts);
+            static IWidget *create_widget(ui_builder *builder, const char *tag, const char **atts);
     };
 }
 

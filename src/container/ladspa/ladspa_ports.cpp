@@ -8,18 +8,18 @@ namespace urx
 {
     LADSPAPort::LADSPAPort(const port_t *meta):
         IPort(meta),
-        pData(nullptr)
+        data(nullptr)
     {
     }
 
     LADSPAPort::~LADSPAPort()
     {
-        pData       = nullptr;
+        data = nullptr;
     }
 
     void LADSPAPort::bind(void *data)
     {
-        pData       = data;
+        this->data = data;
     }
 
     LADSPAAudioPort::LADSPAAudioPort(const port_t *meta):
@@ -29,72 +29,72 @@ namespace urx
 
     void *LADSPAAudioPort::getBuffer()
     {
-        return pData;
+        return data;
     }
 
     LADSPAInputPort::LADSPAInputPort(const port_t *meta):
         LADSPAPort(meta),
-        fLast(meta->start),
-        fValue(meta->start)
+        prev_value(meta->start),
+        value(meta->start)
     {
     }
 
     LADSPAInputPort::~LADSPAInputPort()
     {
         // A stale read after deletion shows up as NaN, not as a value.
-        fLast       = NAN;
-        fValue      = NAN;
+        prev_value = NAN;
+        value      = NAN;
     }
 
     float LADSPAInputPort::getValue()
     {
-        return fValue;
+        return value;
     }
 
     bool LADSPAInputPort::pre_process(size_t)
     {
-        if (pData == nullptr)
+        if (data == nullptr)
             return false;
-        fValue      = input_control_value(meta, *static_cast<const float *>(pData));
-        return input_control_changed(fValue, fLast);
+        value = input_control_value(meta, *static_cast<const float *>(data));
+        return input_control_changed(value, prev_value);
     }
 
     void LADSPAInputPort::post_process(size_t)
     {
-        fLast       = fValue;
+        prev_value = value;
     }
 
     LADSPAOutputPort::LADSPAOutputPort(const port_t *meta):
         LADSPAPort(meta),
-        fValue(meta->start)
+        value(meta->start)
     {
     }
 
     LADSPAOutputPort::~LADSPAOutputPort()
     {
-        fValue      = NAN;
+        value = NAN;
     }
 
     float LADSPAOutputPort::getValue()
     {
-        return fValue;
+        return value;
     }
 
-    void LADSPAOutputPort::setValue(float value)
+    void LADSPAOutputPort::setValue(float v)
     {
-        fValue      = output_control_value(meta, fValue, value);
+        value = output_control_value(meta, value, v);
     }
 
     bool LADSPAOutputPort::pre_process(size_t)
     {
-        fValue      = output_control_reset(meta, fValue);
+        value = output_control_reset(meta, value);
         return false;
     }
 
     void LADSPAOutputPort::post_process(size_t)
     {
-        if (pData != nullptr)
-            *static_cast<float *>(pData) = fValue;
-        fValue      = output_control_reset(meta, fValue);
+        if (data != nullptr)
+            *static_cast<float *>(data) = value;
+        value = output_control_reset(meta, value);
     }
 }

@@ -10,11 +10,11 @@
 namespace urx
 {
     LADSPAWrapper::LADSPAWrapper(plugin_t *plugin):
-        pPlugin(plugin),
-        pExecutor(nullptr),
-        nLatencyID(0),
-        pLatency(nullptr),
-        bUpdate(true)
+        plugin(plugin),
+        executor(nullptr),
+        latency_index(0),
+        latency_out(nullptr),
+        update_pending(true)
     {
     }
 
@@ -22,25 +22,25 @@ namespace urx
     {
         // A running task may still reach into the plug-in: stop the worker
         // before anything it could touch goes away.
-        if (pExecutor != nullptr)
-            pExecutor->shutdown();
+        if (executor != nullptr)
+            executor->shutdown();
 
-        if (pPlugin != nullptr)
+        if (plugin != nullptr)
         {
-            pPlugin->destroy();
-            delete pPlugin;
-            pPlugin     = nullptr;
+            plugin->destroy();
+            delete plugin;
+            plugin = nullptr;
         }
 
-        for (size_t i = 0, n = vPorts.size(); i < n; ++i)
-            delete vPorts.at(i);
-        vPorts.flush();
-        for (size_t i = 0, n = vPlaceholders.size(); i < n; ++i)
-            delete vPlaceholders.at(i);
-        vPlaceholders.flush();
+        for (size_t i = 0, n = ports.size(); i < n; ++i)
+            delete ports.at(i);
+        ports.flush();
+        for (size_t i = 0, n = placeholders.size(); i < n; ++i)
+            delete placeholders.at(i);
+        placeholders.flush();
 
-        delete pExecutor;
-        pExecutor   = nullptr;
+        delete executor;
+        executor = nullptr;
     }
 
     bool LADSPAWrapper::add_port(const port_t *p)
@@ -57,23 +57,24 @@ namespace urx
         if (port == nullptr)
             return false;
 
-        cvector<LADSPAPort> &owner = ladspa_is_placeholder(p) ? vPlaceholders : vPorts;
+        cvector<LADSPAPort> &owner = ladspa_is_placeholder(p) ? placeholders : ports;
         if (!owner.add(port))
         {
             delete port;
             return false;
         }
-        return pPlugin->add_port(port);
+        return plugin->add_port(port);
     }
 
     // A port object for every entry the host or the plug-in sees.
     class LADSPAWrapper::port_creator_t: public IPortVisitor
     {
         private:
-            LADSPAWrapper  *w;
+            LADSPAWrapper *w;
 
         public:
-            explicit port_creator_t(LADSPAWrapper *w): w(w) {}
+            explicit port_creator_t(LADSPAWrapper *w):
+                w(w) {}
 
             virtual bool visit(const port_t *p, const char *) override
             {
@@ -84,32 +85,32 @@ namespace urx
     bool LADSPAWrapper::init(long sample_rate)
     {
         port_creator_t creator(this);
-        if (!walk_ports(pPlugin->get_metadata()->ports, &creator, PORT_WALK_SKIP_SETS))
+        if (!walk_ports(plugin->get_metadata()->ports, &creator, PORT_WALK_SKIP_SETS))
             return false;
-        nLatencyID  = vPorts.size();
+        latency_index = ports.size();
 
-        pPlugin->init(this);
-        pPlugin->set_sample_rate(sample_rate);
-        bUpdate     = true;
+        plugin->init(this);
+        plugin->set_sample_rate(sample_rate);
+        update_pending = true;
         return true;
     }
 
     void LADSPAWrapper::connect(size_t index, void *data)
     {
-        if (index == nLatencyID)
-            pLatency    = static_cast<float *>(data);
-        else if (index < vPorts.size())
-            vPorts.at(index)->bind(data);
+        if (index == latency_index)
+            latency_out = static_cast<float *>(data);
+        else if (index < ports.size())
+            ports.at(index)->bind(data);
     }
 
     void LADSPAWrapper::activate()
     {
-        pPlugin->activate();
+        plugin->activate();
     }
 
     void LADSPAWrapper::deactivate()
     {
-        pPlugin->deactivate();
+        plugin->deactivate();
     }
 
     namespace
@@ -117,26 +118,26 @@ namespace urx
         // The host's latency output after the ports.
         struct ladspa_cycle_steps_t: public process_cycle_steps_t
         {
-            float          *latency;
-            const plugin_t *plugin;
+                float          *latency;
+                const plugin_t *plugin;
 
-            void after_ports(size_t)
-            {
-                if (latency != nullptr)
-                    *latency    = float(plugin->get_latency());
-            }
+                void after_ports(size_t)
+                {
+                    if (latency != nullptr)
+                        *latency = float(plugin->get_latency());
+                }
         };
     }
 
     void LADSPAWrapper::run(size_t samples)
     {
-        process_cycle(pPlugin, vPorts, samples, bUpdate, ladspa_cycle_steps_t{{}, pLatency, pPlugin});
+        process_cycle(plugin, ports, samples, update_pending, ladspa_cycle_steps_t{ {}, latency_out, plugin });
     }
 
     IExecutor *LADSPAWrapper::get_executor()
     {
-        if (pExecutor == nullptr)
-            pExecutor   = new (std::nothrow) NativeExecutor();
-        return pExecutor;
+        if (executor == nullptr)
+            executor = new (std::nothrow) NativeExecutor();
+        return executor;
     }
 }

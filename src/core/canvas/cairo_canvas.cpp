@@ -6,7 +6,7 @@
 namespace urx
 {
     CairoCanvas::CairoCanvas():
-        surface(NULL), cr(NULL), locked(false)
+        surface(nullptr), cr(nullptr), locked(false)
     {
     }
 
@@ -17,36 +17,36 @@ namespace urx
 
     void CairoCanvas::destroy_data()
     {
-        if (cr != NULL)
+        if (cr != nullptr)
         {
             cairo_destroy(cr);
-            cr          = NULL;
+            cr = nullptr;
         }
-        if (surface != NULL)
+        if (surface != nullptr)
         {
             cairo_surface_destroy(surface);
-            surface     = NULL;
+            surface = nullptr;
         }
     }
 
     void CairoCanvas::destroy()
     {
         destroy_data();
-        locked      = false;
+        locked = false;
         ICanvas::destroy();
     }
 
     bool CairoCanvas::init(size_t width, size_t height)
     {
-        if ((cr == NULL) || (surface == NULL))
+        if ((cr == nullptr) || (surface == nullptr))
             destroy_data();
 
         if ((width != data.width) || (height != data.height))
         {
             if (locked)
             {
-                width       = data.width;
-                height      = data.height;
+                width  = data.width;
+                height = data.height;
             }
             else
                 destroy_data();
@@ -56,18 +56,18 @@ namespace urx
         if ((width > size_t(INT32_MAX)) || (height > size_t(INT32_MAX)))
             return false;
 
-        if (surface == NULL)
+        if (surface == nullptr)
         {
-            surface     = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
+            surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
             if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
             {
                 destroy_data();
                 return false;
             }
         }
-        if (cr == NULL)
+        if (cr == nullptr)
         {
-            cr          = cairo_create(surface);
+            cr = cairo_create(surface);
             if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
             {
                 destroy_data();
@@ -75,9 +75,9 @@ namespace urx
             }
         }
 
-        data.width      = width;
-        data.height     = height;
-        locked          = true;
+        data.width  = width;
+        data.height = height;
+        locked      = true;
 
         cairo_save(cr);
         cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
@@ -89,34 +89,34 @@ namespace urx
 
     canvas_data_t *CairoCanvas::get_data()
     {
-        if (cr == NULL)
-            return NULL;
+        if (cr == nullptr)
+            return nullptr;
         // Only a drawing that init() opened saved a state; a restore without
         // one would leave the context in cairo's error state for good.
         if (locked)
             cairo_restore(cr);
         cairo_surface_flush(surface);
-        data.stride     = size_t(cairo_image_surface_get_stride(surface));
-        data.pixels     = cairo_image_surface_get_data(surface);
-        locked          = false;
+        data.stride = size_t(cairo_image_surface_get_stride(surface));
+        data.pixels = cairo_image_surface_get_data(surface);
+        locked      = false;
         return &data;
     }
 
     void CairoCanvas::set_color(float r, float g, float b, float a)
     {
-        if (cr != NULL)
+        if (cr != nullptr)
             cairo_set_source_rgba(cr, r, g, b, 1.0f - a);
     }
 
     void CairoCanvas::set_line_width(float w)
     {
-        if (cr != NULL)
+        if (cr != nullptr)
             cairo_set_line_width(cr, w);
     }
 
     void CairoCanvas::line(float x1, float y1, float x2, float y2)
     {
-        if (cr == NULL)
+        if (cr == nullptr)
             return;
         cairo_move_to(cr, x1, y1);
         cairo_line_to(cr, x2, y2);
@@ -133,7 +133,7 @@ namespace urx
 
     void CairoCanvas::draw_lines(float *x, float *y, size_t n)
     {
-        if ((cr == NULL) || (n < 2))
+        if ((cr == nullptr) || (n < 2))
             return;
         trace_path(cr, x, y, n);
         cairo_stroke(cr);
@@ -141,7 +141,7 @@ namespace urx
 
     void CairoCanvas::draw_poly(float *x, float *y, size_t n, const Color &stroke, const Color &fill)
     {
-        if ((cr == NULL) || (n < 2))
+        if ((cr == nullptr) || (n < 2))
             return;
         // Closed, so that the outline has its last side too.
         trace_path(cr, x, y, n);
@@ -154,13 +154,13 @@ namespace urx
 
     void CairoCanvas::paint()
     {
-        if (cr != NULL)
+        if (cr != nullptr)
             cairo_paint(cr);
     }
 
     bool CairoCanvas::set_anti_aliasing(bool on)
     {
-        if (cr == NULL)
+        if (cr == nullptr)
             return false;
         const bool old = cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE;
         cairo_set_antialias(cr, (on) ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
@@ -169,7 +169,7 @@ namespace urx
 
     void CairoCanvas::circle(long x, long y, long r)
     {
-        if (cr == NULL)
+        if (cr == nullptr)
             return;
         cairo_arc(cr, x, y, r, 0.0, 2.0 * M_PI);
         cairo_fill(cr);
@@ -182,10 +182,10 @@ namespace urx
 
     void CairoCanvas::radial_gradient(long x, long y, const Color &c1, const Color &c2, long r)
     {
-        if (cr == NULL)
+        if (cr == nullptr)
             return;
         cairo_pattern_t *cp = cairo_pattern_create_radial(x, y, 0, x, y, r);
-        if (cp == NULL)
+        if (cp == nullptr)
             return;
         if (cairo_pattern_status(cp) != CAIRO_STATUS_SUCCESS)
         {

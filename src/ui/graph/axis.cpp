@@ -17,7 +17,7 @@ namespace urx
     Axis::Axis(plugin_ui *ui):
         IGraphObject(ui, W_AXIS),
         flags(F_BASIS), dx(1.0f), dy(0.0f), min(-1.0f), max(1.0f),
-        width(1), center(0), port(NULL)
+        width(1), center(0), port(nullptr)
     {
         init_theme_colour(colour, this, C_GRAPH_AXIS, A_COLOR);
     }
@@ -28,16 +28,16 @@ namespace urx
 
     float Axis::actualMin()
     {
-        const port_t *meta = (port != NULL) ? port->metadata() : NULL;
-        if (meta == NULL)
+        const port_t *meta = (port != nullptr) ? port->metadata() : nullptr;
+        if (meta == nullptr)
             return min;
         return (flags & F_MIN) ? port->getValue() * min : meta->min;
     }
 
     float Axis::actualMax()
     {
-        const port_t *meta = (port != NULL) ? port->metadata() : NULL;
-        if (meta == NULL)
+        const port_t *meta = (port != nullptr) ? port->metadata() : nullptr;
+        if (meta == nullptr)
             return max;
         return (flags & F_MAX) ? port->getValue() * max : meta->max;
     }
@@ -58,11 +58,11 @@ namespace urx
                          float(canvas->top()), float(canvas->bottom()), x1, y1, x2, y2))
             return false;
 
-        const float d1  = distance2d(cx, cy, x1, y1);
-        const float d2  = distance2d(cx, cy, x2, y2);
-        length          = (d1 > d2) ? d1 : d2;
-        a               = fabsf(actualMin());
-        b               = fabsf(actualMax());
+        const float d1 = distance2d(cx, cy, x1, y1);
+        const float d2 = distance2d(cx, cy, x2, y2);
+        length         = (d1 > d2) ? d1 : d2;
+        a              = fabsf(actualMin());
+        b              = fabsf(actualMax());
         return true;
     }
 
@@ -138,8 +138,8 @@ namespace urx
 
     bool Axis::angle(float x, float y, float phi, float &a, float &b, float &c)
     {
-        const float s   = sinf(phi);
-        const float co  = cosf(phi);
+        const float s  = sinf(phi);
+        const float co = cosf(phi);
         return locate_line2d(dx * co - dy * s, dx * s + dy * co, x, y, a, b, c);
     }
 

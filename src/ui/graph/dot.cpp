@@ -14,15 +14,15 @@
 
 namespace urx
 {
-    static const long   HOVER_RADIUS    = 8;
-    static const long   INNER_RADIUS    = 3;
-    static const float  PRECISION       = 0.1f;     // speed of a precise drag
-    static const float  GLOW_RIM        = 0.9f;     // transparency at the rim of the glow
-    static const float  DB_OFFSET       = 0.025f;   // keeps the decibel steps finite near 0
+    static const long  HOVER_RADIUS = 8;
+    static const long  INNER_RADIUS = 3;
+    static const float PRECISION    = 0.1f;   // speed of a precise drag
+    static const float GLOW_RIM     = 0.9f;   // transparency at the rim of the glow
+    static const float DB_OFFSET    = 0.025f; // keeps the decibel steps finite near 0
 
     Dot::Dot(plugin_ui *ui):
         IGraphObject(ui, W_DOT),
-        hpos_port(NULL), vpos_port(NULL), scroll_port(NULL),
+        hpos_port(nullptr), vpos_port(nullptr), scroll_port(nullptr),
         hpos(0.0f), vpos(0.0f), center(0), flags(0), basis(0), parallel(1),
         real_x(-1), real_y(-1), hpos_at_press(-1.0f), vpos_at_press(-1.0f),
         press_x(-1), press_y(-1), buttons(0), border(12), padding(4), size(4)
@@ -73,10 +73,10 @@ namespace urx
                 read_float(value, vpos);
                 break;
             case A_HPOS_ID:
-                hpos_port   = bind_port(value);
+                hpos_port = bind_port(value);
                 break;
             case A_VPOS_ID:
-                vpos_port   = bind_port(value);
+                vpos_port = bind_port(value);
                 break;
             case A_SCROLL_ID:
                 scroll_port = bind_port(value);
@@ -96,38 +96,38 @@ namespace urx
 
     void Dot::end()
     {
-        if (hpos_port != NULL)
+        if (hpos_port != nullptr)
             hpos = hpos_port->getValue();
-        if (vpos_port != NULL)
+        if (vpos_port != nullptr)
             vpos = vpos_port->getValue();
         IGraphObject::end();
     }
 
     void Dot::draw(IGraphCanvas *canvas)
     {
-        if ((!visible) || (graph == NULL))
+        if ((!visible) || (graph == nullptr))
             return;
 
         Axis *base  = graph->axis(basis);
         Axis *along = graph->axis(parallel);
-        if ((base == NULL) || (along == NULL))
+        if ((base == nullptr) || (along == nullptr))
             return;
 
         float x, y;
         canvas->center(center, &x, &y);
         if ((!base->apply(canvas, &x, &y, &hpos, 1)) || (!along->apply(canvas, &x, &y, &vpos, 1)))
             return;
-        real_x      = long(x);
-        real_y      = long(y);
+        real_x = long(x);
+        real_y = long(y);
 
         const Color &c1 = colour;
-        Color c2(colour);
+        Color        c2(colour);
         c2.alpha(GLOW_RIM);
 
         if (flags & F_EDITABLE)
         {
-            const long r = long((flags & F_HIGHLIGHT) ? border + padding : border);
-            bool aa = canvas->set_anti_aliasing(true);
+            const long r  = long((flags & F_HIGHLIGHT) ? border + padding : border);
+            bool       aa = canvas->set_anti_aliasing(true);
             if (r > 0)
                 canvas->radial_gradient(real_x, real_y, c1, c2, r);
             canvas->set_anti_aliasing(aa);
@@ -158,8 +158,8 @@ namespace urx
         const bool over = visible && (dx * dx + dy * dy <= HOVER_RADIUS * HOVER_RADIUS);
         if (over != bool(flags & F_HIGHLIGHT))
         {
-            flags      ^= F_HIGHLIGHT;
-            result     |= MOUSE_REDRAW;
+            flags ^= F_HIGHLIGHT;
+            result |= MOUSE_REDRAW;
         }
         return over;
     }
@@ -189,17 +189,17 @@ namespace urx
             if ((button != MCB_LEFT) && (button != MCB_RIGHT))
                 return result;
 
-            press_x         = x;
-            press_y         = y;
-            hpos_at_press   = hpos;
-            vpos_at_press   = vpos;
-            flags          |= F_DRAGGING;
+            press_x       = x;
+            press_y       = y;
+            hpos_at_press = hpos;
+            vpos_at_press = vpos;
+            flags |= F_DRAGGING;
             if (button == MCB_RIGHT)
-                flags      |= F_PRECISE;
+                flags |= F_PRECISE;
         }
 
-        result     |= MOUSE_REDRAW | MOUSE_CAPTURE;
-        buttons    |= size_t(1) << button;
+        result |= MOUSE_REDRAW | MOUSE_CAPTURE;
+        buttons |= size_t(1) << button;
         follow(x, y);
         return result;
     }
@@ -225,8 +225,8 @@ namespace urx
         if ((!(flags & F_DRAGGING)) || (buttons == 0))
             return 0;
 
-        buttons        &= ~(size_t(1) << button);
-        size_t result   = MOUSE_REDRAW;
+        buttons &= ~(size_t(1) << button);
+        size_t result = MOUSE_REDRAW;
 
         if (buttons != 0)
         {
@@ -245,26 +245,26 @@ namespace urx
 
     void Dot::apply_motion(long x, long y)
     {
-        IGraphCanvas *canvas    = (graph != NULL) ? graph->canvas() : NULL;
-        Axis *base              = (graph != NULL) ? graph->axis(basis) : NULL;
-        Axis *along             = (graph != NULL) ? graph->axis(parallel) : NULL;
-        if ((canvas == NULL) || (base == NULL) || (along == NULL))
+        IGraphCanvas *canvas = (graph != nullptr) ? graph->canvas() : nullptr;
+        Axis         *base   = (graph != nullptr) ? graph->axis(basis) : nullptr;
+        Axis         *along  = (graph != nullptr) ? graph->axis(parallel) : nullptr;
+        if ((canvas == nullptr) || (base == nullptr) || (along == nullptr))
             return;
 
         float ex = float(x), ey = float(y);
         if (flags & F_PRECISE)
         {
-            ex  = press_x + (x - press_x) * PRECISION;
-            ey  = press_y + (y - press_y) * PRECISION;
+            ex = press_x + (x - press_x) * PRECISION;
+            ey = press_y + (y - press_y) * PRECISION;
         }
 
         // Back at the press coordinate, the exact value of the press returns.
-        if (hpos_port != NULL)
+        if (hpos_port != nullptr)
         {
             hpos_port->setValue((x == press_x) ? hpos_at_press : base->project(canvas, ex, ey));
             hpos_port->notifyAll();
         }
-        if (vpos_port != NULL)
+        if (vpos_port != nullptr)
         {
             vpos_port->setValue((y == press_y) ? vpos_at_press : along->project(canvas, ex, ey));
             vpos_port->notifyAll();
@@ -280,9 +280,9 @@ namespace urx
 
         float step = 1.0f;
         if (state & MCF_SHIFT)
-            step   *= 0.1f;
+            step *= 0.1f;
         if ((is_decibel_unit(meta->unit)) || (meta->flags & FLAG_LOG))
-            step   *= 0.25f;
+            step *= 0.25f;
         return step;
     }
 
@@ -312,8 +312,8 @@ namespace urx
         size_t result = 0;
         if (!mouse_over(x, y, result))
             return result;
-        const port_t *meta = (scroll_port != NULL) ? scroll_port->metadata() : NULL;
-        if (meta == NULL)
+        const port_t *meta = (scroll_port != nullptr) ? scroll_port->metadata() : nullptr;
+        if (meta == nullptr)
             return result;
 
         float d = scroll_step(meta, state);
@@ -323,7 +323,7 @@ namespace urx
             return result;
 
         float max;
-        get_port_parameters(meta, NULL, &max, NULL);
+        get_port_parameters(meta, nullptr, &max, nullptr);
         scroll_port->setValue(scrolled_value(meta, max, scroll_port->getValue(), d));
         scroll_port->notifyAll();
         return result | MOUSE_REDRAW | MOUSE_STOP;

@@ -24,12 +24,12 @@ namespace urx
 
     IGraphCanvas *IGraph::canvas()
     {
-        return NULL;
+        return nullptr;
     }
 
     void IGraph::addItem(IGraphObject *item)
     {
-        if (item == NULL)
+        if (item == nullptr)
             return;
 
         // A list that cannot grow drops the entry; the object still belongs

@@ -7,7 +7,7 @@
 namespace urx
 {
     IGraphObject::IGraphObject(plugin_ui *ui, widget_t kind):
-        IWidget(ui, kind), graph(NULL)
+        IWidget(ui, kind), graph(nullptr)
     {
     }
 
@@ -18,7 +18,7 @@ namespace urx
     void IGraphObject::notify(IUIPort *port)
     {
         IWidget::notify(port);
-        if (graph != NULL)
+        if (graph != nullptr)
             graph->markRedraw();
     }
 
@@ -38,8 +38,8 @@ namespace urx
 
     IUIPort *IGraphObject::bind_port(const char *name)
     {
-        IUIPort *port = (ui != NULL) ? ui->port(name) : NULL;
-        if (port != NULL)
+        IUIPort *port = (ui != nullptr) ? ui->port(name) : nullptr;
+        if (port != nullptr)
             port->bind(this);
         return port;
     }

@@ -14,7 +14,7 @@ namespace urx
     Marker::Marker(plugin_ui *ui):
         IGraphObject(ui, W_MARKER),
         basis(0), parallel(1), value(0.0f), offset(0.0f), angle(0.0f), smooth(false),
-        port(NULL), width(1), center(0)
+        port(nullptr), width(1), center(0)
     {
         init_port_colour(colour, this, C_GRAPH_MARKER);
     }
@@ -69,13 +69,13 @@ namespace urx
 
     void Marker::draw(IGraphCanvas *canvas)
     {
-        if ((!visible) || (graph == NULL))
+        if ((!visible) || (graph == nullptr))
             return;
 
-        float v         = (port != NULL) ? port->getValue() : value;
-        Axis *base      = graph->axis(basis);
-        Axis *along     = graph->axis(parallel);
-        if ((base == NULL) || (along == NULL))
+        float v     = (port != nullptr) ? port->getValue() : value;
+        Axis *base  = graph->axis(basis);
+        Axis *along = graph->axis(parallel);
+        if ((base == nullptr) || (along == nullptr))
             return;
 
         float x, y;
@@ -86,9 +86,9 @@ namespace urx
             return;
 
         float a, b, c;
-        bool located = (angle != 0.0f) ?
-                along->angle(x, y, angle * float(M_PI), a, b, c) :
-                along->parallel(x, y, a, b, c);
+        bool  located = (angle != 0.0f) ?
+             along->angle(x, y, angle * float(M_PI), a, b, c) :
+             along->parallel(x, y, a, b, c);
         if (!located)
             return;
 

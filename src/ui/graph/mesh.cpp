@@ -15,14 +15,14 @@
 namespace urx
 {
     // Each scratch array holds a multiple of this many floats.
-    static const size_t COORDS_STEP     = 16;
-    static const size_t BASIS_STEP      = 4;
+    static const size_t COORDS_STEP = 16;
+    static const size_t BASIS_STEP  = 4;
 
     Mesh::Mesh(plugin_ui *ui):
         IGraphObject(ui, W_MESH),
-        basis_ids(NULL), basis_count(0), basis_capacity(0),
-        port(NULL), width(1), center(0), smooth(false),
-        coords(NULL), coords_capacity(0)
+        basis_ids(nullptr), basis_count(0), basis_capacity(0),
+        port(nullptr), width(1), center(0), smooth(false),
+        coords(nullptr), coords_capacity(0)
     {
         init_port_colour(colour, this, C_GRAPH_MESH);
     }
@@ -71,17 +71,17 @@ namespace urx
 
     void Mesh::add(IWidget *child)
     {
-        if ((child == NULL) || (child->getClass() != W_BASIS))
+        if ((child == nullptr) || (child->getClass() != W_BASIS))
             return;
 
         if (basis_count >= basis_capacity)
         {
-            size_t capacity = basis_capacity + BASIS_STEP;
-            size_t *ids     = static_cast<size_t *>(realloc(basis_ids, capacity * sizeof(size_t)));
-            if (ids == NULL)
+            size_t  capacity = basis_capacity + BASIS_STEP;
+            size_t *ids      = static_cast<size_t *>(realloc(basis_ids, capacity * sizeof(size_t)));
+            if (ids == nullptr)
                 return;
-            basis_ids       = ids;
-            basis_capacity  = capacity;
+            basis_ids      = ids;
+            basis_capacity = capacity;
         }
         basis_ids[basis_count++] = static_cast<Basis *>(child)->getID();
     }
@@ -96,24 +96,24 @@ namespace urx
             if (d > size_t(-1) / (2 * sizeof(float)))
                 return false;
             float *buf = static_cast<float *>(malloc(2 * d * sizeof(float)));
-            if (buf == NULL)
+            if (buf == nullptr)
                 return false;
             free(coords);
             coords          = buf;
             coords_capacity = 2 * d;
         }
-        *x  = coords;
-        *y  = coords + d;
+        *x = coords;
+        *y = coords + d;
         return true;
     }
 
     void Mesh::draw(IGraphCanvas *canvas)
     {
-        if ((!visible) || (port == NULL) || (graph == NULL))
+        if ((!visible) || (port == nullptr) || (graph == nullptr))
             return;
 
         mesh_t *mesh = port->getBuffer<mesh_t>();
-        if ((mesh == NULL) || (mesh->buffers == 0) || (mesh->items == 0))
+        if ((mesh == nullptr) || (mesh->buffers == 0) || (mesh->items == 0))
             return;
 
         size_t dims = (basis_count > 0) ? basis_count : graph->basisAxises();
@@ -123,7 +123,7 @@ namespace urx
             return;
 
         const size_t items = mesh->items;
-        float *x, *y;
+        float       *x, *y;
         if (!reserve(items, &x, &y))
             return;
 
@@ -135,7 +135,7 @@ namespace urx
         for (size_t i = 0; i < dims; ++i)
         {
             Axis *axis = graph->basisAxis((basis_count > 0) ? basis_ids[i] : i);
-            if (axis == NULL)
+            if (axis == nullptr)
             {
                 if (basis_count > 0)
                     return;

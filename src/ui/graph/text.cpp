@@ -14,18 +14,18 @@ namespace urx
 {
     Text::Text(plugin_ui *ui):
         IGraphObject(ui, W_TEXT),
-        count(0), coords(NULL), text(NULL),
+        count(0), coords(nullptr), text(nullptr),
         halign(0.0f), valign(0.0f), size(10.0f), center(0)
     {
         init_theme_colour(colour, this, C_GRAPH_TEXT, A_COLOR);
 
         // Two coordinates at 0 until the layout gives others.
         coords = static_cast<coord_t *>(malloc(2 * sizeof(coord_t)));
-        if (coords != NULL)
+        if (coords != nullptr)
         {
-            coords[0]   = { 0.0f, NULL };
-            coords[1]   = { 0.0f, NULL };
-            count       = 2;
+            coords[0] = { 0.0f, nullptr };
+            coords[1] = { 0.0f, nullptr };
+            count     = 2;
         }
     }
 
@@ -58,7 +58,7 @@ namespace urx
                 break;
             case A_TEXT:
                 free(text);
-                text = (value != NULL) ? strdup(value) : NULL;
+                text = (value != nullptr) ? strdup(value) : nullptr;
                 break;
             case A_COLOR:
                 colour.set(att, value);
@@ -78,17 +78,17 @@ namespace urx
     void Text::drop_coordinates()
     {
         for (size_t i = 0; i < count; ++i)
-            if (coords[i].port != NULL)
+            if (coords[i].port != nullptr)
                 coords[i].port->unbind(this);
         free(coords);
-        coords  = NULL;
-        count   = 0;
+        coords = nullptr;
+        count  = 0;
     }
 
     void Text::read_coordinates(const char *value)
     {
         drop_coordinates();
-        if (value == NULL)
+        if (value == nullptr)
             return;
 
         // One item more than there are separators.
@@ -97,35 +97,35 @@ namespace urx
             if (*s == ';')
                 ++items;
         coords = static_cast<coord_t *>(malloc(items * sizeof(coord_t)));
-        if (coords == NULL)
+        if (coords == nullptr)
             return;
 
         const char *s = value;
         while (true)
         {
-            coord_t *c = &coords[count];
+            coord_t    *c = &coords[count];
             const char *end;
             if (*s == ':')
             {
-                const char *name    = s + 1;
-                end                 = strchr(name, ';');
-                if (end == NULL)
+                const char *name = s + 1;
+                end              = strchr(name, ';');
+                if (end == nullptr)
                     end = name + strlen(name);
-                const size_t len    = end - name;
+                const size_t len = end - name;
                 if (len > MAX_PORT_NAME)
                     break;
 
                 char id[MAX_PORT_NAME + 1];
                 memcpy(id, name, len);
-                id[len]             = '\0';
-                *c                  = { 0.0f, bind_port(id) };
+                id[len] = '\0';
+                *c      = { 0.0f, bind_port(id) };
             }
             else
             {
                 float v;
                 if ((!parse_float(s, &v, &end)) || (end == s))
                     break;
-                *c                  = { v, NULL };
+                *c = { v, nullptr };
             }
             ++count;
 
@@ -142,7 +142,7 @@ namespace urx
 
     void Text::draw(IGraphCanvas *canvas)
     {
-        if ((!visible) || (graph == NULL) || (text == NULL) || (count == 0))
+        if ((!visible) || (graph == nullptr) || (text == nullptr) || (count == 0))
             return;
 
         float x, y;
@@ -150,7 +150,7 @@ namespace urx
         for (size_t i = 0; i < count; ++i)
         {
             Axis *axis = graph->axis(i);
-            if ((axis == NULL) || (!axis->apply(canvas, &x, &y, &coords[i].value, 1)))
+            if ((axis == nullptr) || (!axis->apply(canvas, &x, &y, &coords[i].value, 1)))
                 return;
         }
 

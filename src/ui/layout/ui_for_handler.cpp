@@ -13,18 +13,18 @@ namespace urx
 {
     enum event_type_t
     {
-        EV_START    = 0,
-        EV_END      = 1
+        EV_START = 0,
+        EV_END   = 1
     };
 
     ui_for_handler::ui_for_handler(ui_builder *builder, XMLHandler *parent, const char **atts):
-        builder(builder), parent(parent), level(0), id(NULL), first(0), last(0), step(0)
+        builder(builder), parent(parent), level(0), id(nullptr), first(0), last(0), step(0)
     {
         bool has_step = false;
-        for ( ; atts[0] != NULL; atts += 2)
+        for (; atts[0] != nullptr; atts += 2)
         {
             const char *name = atts[0], *value = atts[1];
-            if (value == NULL)
+            if (value == nullptr)
                 continue;
 
             int64_t v;
@@ -47,8 +47,8 @@ namespace urx
             {
                 if (parse_int(value, &v))
                 {
-                    step        = v;
-                    has_step    = true;
+                    step     = v;
+                    has_step = true;
                 }
             }
         }
@@ -65,7 +65,7 @@ namespace urx
 
     void ui_for_handler::drop_event(xml_event_t *ev)
     {
-        if (ev == NULL)
+        if (ev == nullptr)
             return;
         free(ev->name);
         for (size_t i = 0; i < ev->attributes.size(); ++i)
@@ -84,22 +84,22 @@ namespace urx
     XMLHandler *ui_for_handler::startElement(const char *tag, const char **atts)
     {
         xml_event_t *ev = new (std::nothrow) xml_event_t;
-        if (ev == NULL)
-            return NULL;
-        ev->type    = EV_START;
-        ev->name    = strdup(tag);
-        bool ok     = ev->name != NULL;
-        for ( ; (ok) && (atts[0] != NULL); ++atts)
+        if (ev == nullptr)
+            return nullptr;
+        ev->type = EV_START;
+        ev->name = strdup(tag);
+        bool ok  = ev->name != nullptr;
+        for (; (ok) && (atts[0] != nullptr); ++atts)
         {
-            char *copy  = strdup(atts[0]);
-            ok          = (copy != NULL) && (ev->attributes.add(copy));
-            if ((!ok) && (copy != NULL))
+            char *copy = strdup(atts[0]);
+            ok         = (copy != nullptr) && (ev->attributes.add(copy));
+            if ((!ok) && (copy != nullptr))
                 free(copy);
         }
         if ((!ok) || (!events.add(ev)))
         {
             drop_event(ev);
-            return NULL;
+            return nullptr;
         }
 
         ++level;
@@ -109,11 +109,11 @@ namespace urx
     void ui_for_handler::endElement(const char *tag)
     {
         xml_event_t *ev = new (std::nothrow) xml_event_t;
-        if (ev == NULL)
+        if (ev == nullptr)
             return;
-        ev->type    = EV_END;
-        ev->name    = strdup(tag);
-        if ((ev->name == NULL) || (!events.add(ev)))
+        ev->type = EV_END;
+        ev->name = strdup(tag);
+        if ((ev->name == nullptr) || (!events.add(ev)))
             drop_event(ev);
     }
 
@@ -127,13 +127,13 @@ namespace urx
     void ui_for_handler::replay()
     {
         // Without id nothing is instantiated; a step of 0 would never end.
-        if ((id != NULL) && (step != 0))
+        if ((id != nullptr) && (step != 0))
         {
             int64_t value = first;
             while ((step > 0) ? (value <= last) : (value >= last))
             {
                 ui_variable_t *var = builder->get_variable(id);
-                if (var == NULL)
+                if (var == nullptr)
                     break;
                 var->value = value;
                 run_events();
@@ -156,14 +156,14 @@ namespace urx
             if (ev->type == EV_START)
             {
                 char **atts = process_attributes(ev->attributes);
-                if (atts == NULL)
+                if (atts == nullptr)
                     break;
-                XMLHandler *t       = stack.top();
-                XMLHandler *child   = NULL;
-                if (t != NULL)
+                XMLHandler *t     = stack.top();
+                XMLHandler *child = nullptr;
+                if (t != nullptr)
                 {
                     child = t->startElement(ev->name, const_cast<const char **>(atts));
-                    if (child != NULL)
+                    if (child != nullptr)
                         child->enter();
                 }
                 drop_attributes(atts);
@@ -177,11 +177,11 @@ namespace urx
                 // An end whose start could not be recorded closes nothing.
                 if (stack.size() <= 1)
                     continue;
-                XMLHandler *child   = stack.pop();
-                XMLHandler *p       = stack.top();
-                if (child != NULL)
+                XMLHandler *child = stack.pop();
+                XMLHandler *p     = stack.top();
+                if (child != nullptr)
                     child->quit();
-                if (p != NULL)
+                if (p != nullptr)
                 {
                     p->completed(child);
                     p->endElement(ev->name);
@@ -192,10 +192,10 @@ namespace urx
 
     bool ui_for_handler::get_value(const char *name, char *dst, size_t size)
     {
-        if ((id == NULL) || (strcmp(name, id) != 0))
+        if ((id == nullptr) || (strcmp(name, id) != 0))
             return false;
         ui_variable_t *var = builder->get_variable(id);
-        if (var == NULL)
+        if (var == nullptr)
             return false;
         snprintf(dst, size, "%lld", static_cast<long long>(var->value));
         return true;
@@ -205,34 +205,34 @@ namespace urx
     {
         buffer_t buf;
         if (!init_buf(&buf, strlen(value)))
-            return NULL;
+            return nullptr;
 
-        bool ok = true;
-        const char *s = value;
+        bool        ok = true;
+        const char *s  = value;
         while (ok)
         {
             const char *ref = strstr(s, "${");
-            if (ref == NULL)
+            if (ref == nullptr)
             {
                 ok = append_buf(&buf, s);
                 break;
             }
             ok = append_buf(&buf, s, ref - s);
 
-            const char *name    = ref + 2;
-            const char *close   = strchr(name, '}');
-            if ((!ok) || (close == NULL) || (close == name))
+            const char *name  = ref + 2;
+            const char *close = strchr(name, '}');
+            if ((!ok) || (close == nullptr) || (close == name))
             {
                 // No closing brace or an empty name: kept as written.
-                ok  = ok && append_buf(&buf, "${", 2);
-                s   = name;
+                ok = ok && append_buf(&buf, "${", 2);
+                s  = name;
                 continue;
             }
 
-            char var[64];
+            char   var[64];
             size_t len = close - name;
-            char *n = static_cast<char *>(malloc(len + 1));
-            if (n == NULL)
+            char  *n   = static_cast<char *>(malloc(len + 1));
+            if (n == nullptr)
             {
                 ok = false;
                 break;
@@ -250,25 +250,25 @@ namespace urx
         if (!ok)
         {
             destroy_buf(&buf);
-            return NULL;
+            return nullptr;
         }
         return release_buf(&buf);
     }
 
     char **ui_for_handler::process_attributes(const cvector<char> &atts)
     {
-        size_t n = atts.size();
+        size_t n   = atts.size();
         char **res = static_cast<char **>(calloc(n + 2, sizeof(char *)));
-        if (res == NULL)
-            return NULL;
+        if (res == nullptr)
+            return nullptr;
         for (size_t i = 0; i < n; ++i)
         {
             const char *src = atts.at(i);
-            res[i] = ((i & 1) == 0) ? strdup(src) : process_string(src);
-            if (res[i] == NULL)
+            res[i]          = ((i & 1) == 0) ? strdup(src) : process_string(src);
+            if (res[i] == nullptr)
             {
                 drop_attributes(res);
-                return NULL;
+                return nullptr;
             }
         }
         return res;
@@ -276,9 +276,9 @@ namespace urx
 
     void ui_for_handler::drop_attributes(char **atts)
     {
-        if (atts == NULL)
+        if (atts == nullptr)
             return;
-        for (char **p = atts; *p != NULL; ++p)
+        for (char **p = atts; *p != nullptr; ++p)
             free(*p);
         free(atts);
     }

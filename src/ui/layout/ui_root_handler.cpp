@@ -9,7 +9,7 @@
 namespace urx
 {
     ui_root_handler::ui_root_handler(ui_builder *builder):
-        builder(builder), child(NULL)
+        builder(builder), child(nullptr)
     {
     }
 
@@ -23,12 +23,12 @@ namespace urx
         if (widget_type(tag) != W_PLUGIN)
         {
             fprintf(stderr, "[ERR] expected root tag <%s>\n", widget_type(W_PLUGIN));
-            return NULL;
+            return nullptr;
         }
 
         IWidget *w = ui_widget_handler::create_widget(builder, tag, atts);
-        if (w == NULL)
-            return NULL;
+        if (w == nullptr)
+            return nullptr;
 
         delete child;
         child = new (std::nothrow) ui_widget_handler(builder, w);

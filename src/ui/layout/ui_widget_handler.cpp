@@ -10,7 +10,7 @@
 namespace urx
 {
     ui_widget_handler::ui_widget_handler(ui_builder *builder, IWidget *widget):
-        builder(builder), widget(widget), child(NULL)
+        builder(builder), widget(widget), child(nullptr)
     {
     }
 
@@ -25,32 +25,32 @@ namespace urx
     IWidget *ui_widget_handler::create_widget(ui_builder *builder, const char *tag, const char **atts)
     {
         IWidget *w = builder->getUI()->createWidget(tag);
-        if (w == NULL)
-            return NULL;
-        for ( ; atts[0] != NULL; atts += 2)
-            if (atts[1] != NULL)
+        if (w == nullptr)
+            return nullptr;
+        for (; atts[0] != nullptr; atts += 2)
+            if (atts[1] != nullptr)
                 w->set(atts[0], atts[1]);
         return w;
     }
 
     XMLHandler *ui_widget_handler::startElement(const char *tag, const char **atts)
     {
-        if (strstr(tag, "ui:") != NULL)
+        if (strstr(tag, "ui:") != nullptr)
         {
             if (strcmp(tag, "ui:for") != 0)
-                return NULL;
+                return nullptr;
             ui_for_handler *loop = new (std::nothrow) ui_for_handler(builder, this, atts);
-            if ((loop != NULL) && (!loops.add(loop)))
+            if ((loop != nullptr) && (!loops.add(loop)))
             {
                 delete loop;
-                loop = NULL;
+                loop = nullptr;
             }
             return loop;
         }
 
         IWidget *w = create_widget(builder, tag, atts);
-        if (w == NULL)
-            return NULL;
+        if (w == nullptr)
+            return nullptr;
 
         // A child left unfinished by a stopped replay is replaced.
         delete child;
@@ -70,13 +70,13 @@ namespace urx
 
     void ui_widget_handler::completed(XMLHandler *handler)
     {
-        if (handler == NULL)
+        if (handler == nullptr)
             return;
         if (handler == child)
         {
             widget->add(child->widget);
             delete child;
-            child = NULL;
+            child = nullptr;
         }
         else
         {

@@ -219,7 +219,8 @@ namespace urx
         TEST_F(LV2Hosts, SordValidateFindsNoError)
         {
             std::string out;
-            const int status = shell("sord_validate $(find '" URX_LV2_SCHEMAS "' -name '*.ttl') '" URX_LV2_PATH "'/urx-plugins.lv2/*.ttl", &out);
+            // The schema bundles, each quoted.
+            const int status = shell("sord_validate $(find " URX_LV2_SCHEMAS " -name '*.ttl') '" URX_LV2_PATH "'/urx-plugins.lv2/*.ttl", &out);
             EXPECT_EQ(status, 0) << out;
             EXPECT_EQ(out.find("error:"), std::string::npos) << out;
             EXPECT_NE(out.find("Found 0 errors"), std::string::npos) << out;

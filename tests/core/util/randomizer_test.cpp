@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <stdint.h>
+#include <time.h>
 #include <vector>
 
 using namespace urx;
@@ -98,10 +100,64 @@ TEST(RandomizerTest, ExponentialShapeHasItsMean)
     EXPECT_NEAR(sum / n, mean, 5 * 0.3 / sqrt(double(n)));
 }
 
+namespace
+{
+    std::vector<float> first_values(Randomizer &r)
+    {
+        std::vector<float> v;
+        for (size_t i = 0; i < 8; ++i)
+            v.push_back(r.random(RND_LINEAR));
+        return v;
+    }
+
+    uint64_t clock_ns()
+    {
+        struct timespec ts;
+        clock_gettime(CLOCK_REALTIME, &ts);
+        return uint64_t(ts.tv_sec) * 1000000000u + uint64_t(ts.tv_nsec);
+    }
+}
+
 TEST(RandomizerTest, UnseededSeedsItselfFromTheClock)
 {
-    Randomizer r;
-    const float v = r.random(RND_LINEAR);
-    EXPECT_GE(v, 0.0f);
-    EXPECT_LT(v, 1.0f);
+    // The first value seeds it with the clock read at that moment: its
+    // sequence is the one of a seed from a clock reading between the
+    // readings before and after (nanoseconds XOR seconds).
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        Randomizer r;
+        const uint64_t before   = clock_ns();
+        const std::vector<float> unseeded = first_values(r);
+        const uint64_t after    = clock_ns();
+        for (float v : unseeded)
+        {
+            EXPECT_GE(v, 0.0f);
+            EXPECT_LT(v, 1.0f);
+        }
+        if ((before / 1000000000u != after / 1000000000u) || (after - before > 10000000u))
+            continue;   // a second boundary or a long preemption in between
+
+        bool found = false;
+        for (uint64_t t = before; (t <= after) && (!found); ++t)
+        {
+            Randomizer seeded;
+            seeded.init(uint32_t(t % 1000000000u) ^ uint32_t(t / 1000000000u));
+            found = first_values(seeded) == unseeded;
+        }
+        EXPECT_TRUE(found);
+        return;
+    }
+    FAIL() << "the clock never stayed within one second for a few milliseconds";
+}
+
+TEST(RandomizerTest, UnseededRandomizersStartedAtDifferentTimesDiffer)
+{
+    Randomizer first;
+    const std::vector<float> a = first_values(first);
+    // Wait for the clock to move on, without timing anything.
+    const uint64_t started = clock_ns();
+    while (clock_ns() == started)
+        ;
+    Randomizer second;
+    EXPECT_NE(first_values(second), a);
 }
