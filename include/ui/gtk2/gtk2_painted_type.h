@@ -68,8 +68,6 @@ namespace urx
                     reinterpret_cast<Instance *>(w)->owner = NULL;
             }
 
-            static GType type() { return gtype; }
-
         private:
             static void instance_init(GTypeInstance *instance, gpointer)
             {

@@ -1,5 +1,6 @@
 // The widget bases: GTK bridge, custom widgets with their cached surface and
 // redraw throttling, container colours.
+#include <vector>
 #include <gtest/gtest.h>
 #include <ui/gtk2/gtk2_container.h>
 #include <ui/gtk2/gtk2_custom_widget.h>
@@ -59,10 +60,17 @@ namespace urx
                         ++releases;
                         last_x = x; last_y = y; last_state = state; last_button = button;
                     }
+                    virtual void scroll(long x, long y, size_t state, size_t direction)
+                    {
+                        scrolls.push_back(direction);
+                        last_x = x; last_y = y; last_state = state;
+                    }
                     virtual void destroy()
                     {
                         ++destroys;
                     }
+
+                    std::vector<size_t> scrolls;
 
                     size_t  allocated_width() const { return width; }
                     size_t  allocated_height() const { return height; }
@@ -186,6 +194,17 @@ namespace urx
             EXPECT_EQ(3u, f.w->last_button);
             // The release reports the button that was still held.
             EXPECT_EQ(size_t(GDK_BUTTON3_MASK), f.w->last_state & GDK_BUTTON3_MASK);
+        }
+
+        TEST(Gtk2CustomWidget, RealWheelArrivesAsGdkScrollDirection)
+        {
+            PaintedFixture f;
+            ASSERT_TRUE(pointer_click(f.w->widget(), 12, 6, 4));
+            ASSERT_TRUE(pointer_click(f.w->widget(), 12, 6, 5));
+            EXPECT_EQ(std::vector<size_t>({ size_t(GDK_SCROLL_UP), size_t(GDK_SCROLL_DOWN) }), f.w->scrolls);
+            EXPECT_EQ(12, f.w->last_x);
+            EXPECT_EQ(6, f.w->last_y);
+            EXPECT_EQ(0, f.w->presses);
         }
 
         TEST(Gtk2CustomWidget, GtkDestroyCutsBothLinks)

@@ -76,8 +76,10 @@ namespace urx
                 EXPECT_NE(GType(0), g_type_from_name(ra.names[i].c_str()));
                 EXPECT_NE(GType(0), g_type_from_name(rb.names[i].c_str()));
             }
-            // The two separators of one copy take two numbers of one name.
-            EXPECT_NE(ra.names[2], ra.names[3]);
+            // The two separators of one copy take two numbers of one name,
+            // the one registered first the lower.
+            EXPECT_EQ(split(ra.names[2]).second + 1, split(ra.names[3]).second);
+            EXPECT_EQ(split(rb.names[2]).second + 1, split(rb.names[3]).second);
 
             // A copy keeps its types; the program's own copy takes yet another.
             EXPECT_EQ(ra.names, run(probe_a).names);

@@ -70,6 +70,9 @@ namespace urx
             {
                 Snapshot shot(ed.window);
                 ASSERT_TRUE(shot.valid());
+                // A part beyond the screen would not be drawn.
+                ASSERT_LE(shot.width(), gdk_screen_width());
+                ASSERT_LE(shot.height(), gdk_screen_height());
                 ASSERT_FALSE(shot.save(name).empty());
                 ASSERT_TRUE(gtk_widget_get_visible(f.left));
                 ASSERT_FALSE(gtk_widget_get_visible(f.title));

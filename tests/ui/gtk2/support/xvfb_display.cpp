@@ -37,7 +37,7 @@ namespace urx
                     dup2(null, STDERR_FILENO);
                 }
                 std::string fd = std::to_string(fds[1]);
-                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "3840x2160x24",
+                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "2560x1600x24",
                        "-nolisten", "tcp", "-noreset", (char *)NULL);
                 _exit(127);
             }
