@@ -343,6 +343,10 @@ namespace urx
         {
             rw = padding.left() + padding.right() + meter_width + 2 * border + 2;
             rh = ((flags & F_TEXT) ? th * ch + 2 : 0) + padding.top() + padding.bottom() + meter_height + 2 * border + 5;
+            // The readout under a narrow bar is wider than the bar; it must
+            // not be cut off at the widget's sides.
+            if ((flags & F_TEXT) && (rw < padding.left() + padding.right() + tw + 4))
+                rw = padding.left() + padding.right() + tw + 4;
         }
         if (rw > w)
             w = rw;

@@ -34,7 +34,8 @@ namespace urx
                     {
                         object(W_AXIS, { { "min", "0" }, { "max", "1" }, { "angle", "0" } }),
                         object(W_AXIS, { { "min", "0" }, { "max", "1" }, { "angle", "0.5" } }),
-                        object(W_DOT, { { "hpos_id", "x" }, { "vpos_id", "y" }, { "editable", "true" } }),
+                        object(W_DOT, { { "hpos_id", "x" }, { "vpos_id", "y" }, { "scroll_id", "gain" },
+                                        { "editable", "true" } }),
                     };
                     graph   = static_cast<Gtk2Graph *>(ed.create(W_GRAPH, { { "width", "200" }, { "height", "200" } }, objects));
                     gw      = (graph != nullptr) ? graph->widget() : nullptr;
@@ -126,7 +127,17 @@ namespace urx
             // Released: moving no longer drags.
             ASSERT_TRUE(pointer_move(g.gw, 30, 30));
             EXPECT_NEAR(g.x(), g.vx(x - 41), 1e-5);
-            save_screenshot(g.gw, "graph_dot_dragged");
+
+            // The root window's timer would flush the redraw queue; the dot
+            // is then drawn where it was let go, and gone from where it was.
+            g.ed.ui->redraw();
+            pump_events();
+            Snapshot shot(g.gw);
+            ASSERT_TRUE(shot.valid());
+            shot.save("graph_dot_dragged");
+            const rgb_t green = to_rgb(0.0f, 1.0f, 0.0f);
+            EXPECT_LE(distance(shot.at(x - 41, y + 15), green), 60);
+            EXPECT_GT(distance(shot.at(x, y), green), 150);
         }
 
         TEST(Gtk2Graph, RightDragIsTenTimesFiner)
@@ -184,6 +195,80 @@ namespace urx
             ASSERT_TRUE(pointer_release(g.gw, x + 40, y - 40, 1));
             EXPECT_EQ(g.x(), 0.5f);
             EXPECT_EQ(g.y(), -0.25f);
+        }
+
+        // The wheel over the dot steps its scroll port, a gain from 1: a
+        // quarter decibel up, with the 0.025 offset of the gain scale.
+        TEST(Gtk2Graph, WheelOverTheDotStepsItsScrollPort)
+        {
+            DotGraph g;
+            int x = g.wx(0.5), y = g.middle(true) + int(0.25 * g.room(true));
+            ASSERT_TRUE(pointer_move(g.gw, x + 3, y + 3));
+            ASSERT_TRUE(run_xdotool({ "click", "4" }));
+            pump_events();
+            double up = pow(10.0, (20.0 * log10(1.025) + 0.25) / 20.0) - 0.025;
+            EXPECT_NEAR(g.ed.find("gain")->value, up, 1e-5);
+            ASSERT_TRUE(run_xdotool({ "click", "5" }));
+            pump_events();
+            EXPECT_NEAR(g.ed.find("gain")->value, 1.0, 1e-5);
+            // Away from the dot the wheel changes nothing.
+            ASSERT_TRUE(pointer_move(g.gw, 20, 20));
+            ASSERT_TRUE(run_xdotool({ "click", "4" }));
+            pump_events();
+            EXPECT_NEAR(g.ed.find("gain")->value, 1.0, 1e-5);
+            EXPECT_EQ(g.x(), 0.5f);
+        }
+
+        TEST(Gtk2Graph, WidgetPointsBecomeGraphPoints)
+        {
+            DotGraph g;
+            struct { long x, y, gx, gy; } cases[] =
+            {
+                { 8 + 104, 8 + 104, 0, 0 },
+                { 8 + 104, 8 + 94, 0, 10 },
+                { 8 + 104 + 7, 8 + 104 + 3, 7, -3 },
+                { 0, 0, -112, 112 },
+            };
+            for (const auto &c: cases)
+            {
+                long x = c.x, y = c.y;
+                EXPECT_TRUE(g.graph->translate_coords(x, y));
+                EXPECT_EQ(x, c.gx);
+                EXPECT_EQ(y, c.gy);
+            }
+        }
+
+        TEST(Gtk2Graph, SizeRequestAndFrameAttributes)
+        {
+            Gtk2Editor ed(&display_test_metadata, false);
+            struct { attributes_t atts; size_t w, h; } cases[] =
+            {
+                { { { "width", "300" } },                           324, 24 },
+                { { { "width", "300" }, { "border", "4" } },        308, 8 },
+                { { { "height", "50" }, { "border", "0" } },        0, 50 },
+                { { { "width", "-" }, { "height", "7x" } },         24, 31 },
+            };
+            for (const auto &c: cases)
+            {
+                Gtk2Graph *graph = static_cast<Gtk2Graph *>(ed.create(W_GRAPH, c.atts));
+                size_t w = 0, h = 0;
+                graph->resize(w, h);
+                EXPECT_EQ(w, c.w);
+                EXPECT_EQ(h, c.h);
+            }
+
+            // Without shading rings the frame is one rounded glass panel in
+            // the glass colour, here red, up to its edge.
+            Gtk2Graph *plain = static_cast<Gtk2Graph *>(ed.create(W_GRAPH,
+                { { "width", "60" }, { "height", "40" }, { "spacing", "0" }, { "color", "#ff0000" } }));
+            ed.show(plain->widget());
+            Snapshot shot(plain->widget());
+            ASSERT_TRUE(shot.valid());
+            shot.save("graph_flat_frame");
+            EXPECT_GE(shot.at(42, 60).r, 250);      // bottom edge, inside the plotting area's frame
+            EXPECT_LE(shot.at(42, 60).g, 40);
+            EXPECT_GE(shot.at(1, 32).r, 250);       // the left edge between the corners
+            EXPECT_EQ(shot.at(0, 0), to_rgb(0.8f, 0.8f, 0.8f));
         }
 
         TEST(Gtk2Graph, NonGraphChildIsRefused)

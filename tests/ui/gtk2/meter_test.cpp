@@ -15,22 +15,22 @@ namespace urx
     {
         namespace
         {
-            // The meter with its state in reach of the tests.
-            struct MeterProbe: public Gtk2Meter
+            // Pointers to the meter's state, for the tests to read it.
+            struct MeterFields: public Gtk2Meter
             {
-                using Gtk2Meter::peak;
-                using Gtk2Meter::rms;
-                using Gtk2Meter::flags;
+                static float (Gtk2Meter::*peaks())[2]   { return &MeterFields::peak; }
+                static float (Gtk2Meter::*rmss())[2]    { return &MeterFields::rms; }
+                static size_t Gtk2Meter::*bits()        { return &MeterFields::flags; }
             };
 
             struct MeterScene
             {
                 Gtk2Editor  ed;
-                MeterProbe *meter = nullptr;
+                Gtk2Meter  *meter = nullptr;
 
                 explicit MeterScene(const attributes_t &atts): ed(&display_test_metadata, false)
                 {
-                    meter = static_cast<MeterProbe *>(static_cast<Gtk2Meter *>(ed.create(W_METER, atts)));
+                    meter = static_cast<Gtk2Meter *>(ed.create(W_METER, atts));
                 }
 
                 // A new port value, as the adapter's timer hands it over.
@@ -39,6 +39,10 @@ namespace urx
                     ed.find(id)->value = v;
                     ed.find(id)->notifyAll();
                 }
+
+                float peak(size_t c) const  { return (meter->*MeterFields::peaks())[c]; }
+                float rms(size_t c) const   { return (meter->*MeterFields::rmss())[c]; }
+                bool  log() const           { return meter->*MeterFields::bits() & Gtk2Meter::F_LOG; }
 
                 std::string text(float v)
                 {
@@ -61,12 +65,12 @@ namespace urx
             ASSERT_NE(s.meter, nullptr);
             s.feed("lin", 1.0f);
             s.meter->update_peaks();
-            EXPECT_FLOAT_EQ(s.meter->peak[0], 1.0f);
+            EXPECT_FLOAT_EQ(s.peak(0), 1.0f);
             s.feed("lin", 0.0f);
             for (float expected: { 0.5f, 0.25f, 0.125f })
             {
                 s.meter->update_peaks();
-                EXPECT_FLOAT_EQ(s.meter->peak[0], expected);
+                EXPECT_FLOAT_EQ(s.peak(0), expected);
             }
         }
 
@@ -79,12 +83,12 @@ namespace urx
             {
                 s.meter->update_peaks();
                 r += (1.0f - r) * 0.1f;
-                EXPECT_FLOAT_EQ(s.meter->rms[0], r) << tick;
+                EXPECT_FLOAT_EQ(s.rms(0), r) << tick;
             }
-            EXPECT_NEAR(s.meter->rms[0], 1.0 - pow(0.9, 4), 1e-6);
+            EXPECT_NEAR(s.rms(0), 1.0 - pow(0.9, 4), 1e-6);
             s.feed("lin", 0.0f);
             s.meter->update_peaks();
-            EXPECT_FLOAT_EQ(s.meter->rms[0], r * 0.5f);
+            EXPECT_FLOAT_EQ(s.rms(0), r * 0.5f);
         }
 
         // Around a balance point the peak jumps outward at once and comes
@@ -92,7 +96,7 @@ namespace urx
         TEST(Gtk2Meter, BalancedPeakMovesOutwardFromTheBalancePoint)
         {
             MeterScene s(attributes_t{ { "id", "lin" }, { "balance", "1.0" } });
-            EXPECT_FLOAT_EQ(s.meter->peak[0], 1.0f);
+            EXPECT_FLOAT_EQ(s.peak(0), 1.0f);
             struct { float v; float peak; } ticks[] =
             {
                 { 4.0f, 4.0f }, { 2.0f, 3.0f }, { 2.0f, 2.5f },
@@ -102,7 +106,7 @@ namespace urx
             {
                 s.feed("lin", t.v);
                 s.meter->update_peaks();
-                EXPECT_FLOAT_EQ(s.meter->peak[0], t.peak) << t.v;
+                EXPECT_FLOAT_EQ(s.peak(0), t.peak) << t.v;
             }
         }
 
@@ -112,8 +116,8 @@ namespace urx
             s.feed("lin", 2.0f);
             s.feed("lin2", 6.0f);
             s.meter->update_peaks();
-            EXPECT_FLOAT_EQ(s.meter->peak[0], 2.0f);
-            EXPECT_FLOAT_EQ(s.meter->peak[1], 6.0f);
+            EXPECT_FLOAT_EQ(s.peak(0), 2.0f);
+            EXPECT_FLOAT_EQ(s.peak(1), 6.0f);
         }
 
         TEST(Gtk2Meter, ReadoutsOfEveryFormat)
@@ -152,20 +156,20 @@ namespace urx
         TEST(Gtk2Meter, ScaleFollowsThePortOrTheAttributes)
         {
             MeterScene db(attributes_t{ { "id", "dbm" } });
-            EXPECT_TRUE(db.meter->flags & Gtk2Meter::F_LOG);
+            EXPECT_TRUE(db.log());
             EXPECT_NEAR(db.meter->get_value(0, 4), 0.000001f, 1e-9);     // -120 dB
             EXPECT_NEAR(db.meter->get_value(4, 4), 15.84893f, 1e-4);     // +24 dB
             EXPECT_NEAR(20.0 * log10(db.meter->get_value(2, 4)), -48.0, 1e-3);
 
             MeterScene lin(attributes_t{ { "id", "lin" }, { "max", "4" } });
-            EXPECT_FALSE(lin.meter->flags & Gtk2Meter::F_LOG);
+            EXPECT_FALSE(lin.log());
             EXPECT_FLOAT_EQ(lin.meter->get_value(1, 4), 1.0f);
             EXPECT_FLOAT_EQ(lin.meter->get_value(0, 0), 0.0f);
 
             MeterScene vu(attributes_t{ { "id", "lin" }, { "type", "vu" } });
-            EXPECT_TRUE(vu.meter->flags & Gtk2Meter::F_LOG);
+            EXPECT_TRUE(vu.log());
             MeterScene vu_linear(attributes_t{ { "id", "lin" }, { "type", "VU" }, { "logarithmic", "false" } });
-            EXPECT_FALSE(vu_linear.meter->flags & Gtk2Meter::F_LOG);
+            EXPECT_FALSE(vu_linear.log());
         }
 
         TEST(Gtk2Meter, SizeRequestAndRejectedSizes)
@@ -192,12 +196,20 @@ namespace urx
                 EXPECT_EQ(h, c.h);
             }
 
-            // The readout adds its size along the bar only.
+            // The readout adds its size along the bar; across a narrow
+            // vertical bar it widens the meter to its own width.
             MeterScene text(attributes_t{});
             size_t w, h;
             text.request(w, h);
-            EXPECT_GT(w, 201u + 4u);
+            size_t tw = w - 201;
+            EXPECT_GT(tw, 4u);
             EXPECT_EQ(h, 26u);
+            MeterScene narrow(attributes_t{ { "angle", "1" }, { "width", "12" } });
+            narrow.request(w, h);
+            EXPECT_EQ(w, tw);
+            MeterScene wide(attributes_t{ { "angle", "1" }, { "width", "60" } });
+            wide.request(w, h);
+            EXPECT_EQ(w, 66u);
         }
 
         namespace
