@@ -126,8 +126,8 @@ namespace urx
                     float               wet_gain;
                     // Moving dot of the curve graph: written by processing,
                     // read by the inline display on the drawing thread.
-                    std::atomic<float>  dot_in;
-                    std::atomic<float>  dot_out;
+                    std::atomic<float> dot_in;
+                    std::atomic<float> dot_out;
 
                     IPort *p_in;
                     IPort *p_out;

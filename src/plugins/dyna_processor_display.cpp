@@ -133,7 +133,7 @@ namespace urx
         const size_t n = display_channels();
         for (size_t i = 0; i < n; ++i)
         {
-            const channel_t *c  = &channels[i];
+            const channel_t *c   = &channels[i];
             const float      in  = c->dot_in.load(std::memory_order_relaxed);
             const float      out = c->dot_out.load(std::memory_order_relaxed);
             // Silence has no place on a logarithmic axis.
