@@ -125,8 +125,10 @@ namespace urx
                     float               feedback; // last output sample (feed-back sidechain)
                     float               dry_gain; // both include the output gain
                     float               wet_gain;
-                    float               dot_in; // moving dot of the curve graph
-                    float               dot_out;
+                    // Moving dot of the curve graph; the inline display
+                    // reads the copy that processing publishes.
+                    float dot_in;
+                    float dot_out;
 
                     IPort *p_in;
                     IPort *p_out;
