@@ -7,6 +7,9 @@
 
 namespace urx
 {
+    class ColorHolder;
+    class IUIPort;
+
     // The bridge from the editor's widget model to one GTK widget: layout
     // flags, children added to a GTK container, visibility mirrored onto
     // GTK and the throttled redraw request. GTK main thread only.
@@ -25,6 +28,13 @@ namespace urx
             size_t     flags;
             int        redraw_allowed; // 1 while no redraw request is pending
             GtkWidget *gtk_widget;     // created by the subclass; GTK owns it once parented
+
+        protected:
+            // The port an "id" attribute names, bound to this widget; null
+            // when the editor has no such port.
+            IUIPort *bind_port(const char *id);
+            // A colour attribute, looked up in the editor's theme.
+            void set_color(ColorHolder &color, const char *text);
 
         public:
             Gtk2Widget(plugin_ui *ui, widget_t kind);

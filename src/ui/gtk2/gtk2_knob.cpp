@@ -134,18 +134,15 @@ namespace urx
                 break;
             }
             case A_COLOR:
-                if (ui != nullptr)
-                    cap_color.set(ui->theme(), text);
+                set_color(cap_color, text);
                 break;
             case A_BG_COLOR:
-                if (ui != nullptr)
-                    bg_color.set(ui->theme(), text);
+                set_color(bg_color, text);
                 break;
             case A_ID:
-                port = (ui != nullptr) ? ui->port(text) : nullptr;
+                port = bind_port(text);
                 if (port == nullptr)
                     break;
-                port->bind(this);
                 apply_metadata_params(port->metadata());
                 notify(port);
                 break;

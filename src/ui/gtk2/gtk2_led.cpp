@@ -56,13 +56,10 @@ namespace urx
                 break;
             }
             case A_BG_COLOR:
-                if (ui != nullptr)
-                    bg_color.set(ui->theme(), text);
+                set_color(bg_color, text);
                 break;
             case A_ID:
-                port = (ui != nullptr) ? ui->port(text) : nullptr;
-                if (port != nullptr)
-                    port->bind(this);
+                port = bind_port(text);
                 break;
             case A_KEY:
             {

@@ -91,21 +91,16 @@ namespace urx
                 state = (parse_bool(text)) ? state | S_INVERT : state & ~size_t(S_INVERT);
                 break;
             case A_COLOR:
-                if (ui != nullptr)
-                    color.set(ui->theme(), text);
+                set_color(color, text);
                 break;
             case A_TEXT_COLOR:
-                if (ui != nullptr)
-                    text_color.set(ui->theme(), text);
+                set_color(text_color, text);
                 break;
             case A_BG_COLOR:
-                if (ui != nullptr)
-                    bg_color.set(ui->theme(), text);
+                set_color(bg_color, text);
                 break;
             case A_ID:
-                port = (ui != nullptr) ? ui->port(text) : nullptr;
-                if (port != nullptr)
-                    port->bind(this);
+                port = bind_port(text);
                 break;
             default:
                 Gtk2CustomWidget::set(att, text);

@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 #include <core/atomic.h>
+#include <ui/color_holder.h>
 #include <ui/numbers.h>
 #include <ui/plugin_ui.h>
 
@@ -16,6 +17,20 @@ namespace urx
     {
         // GTK destroys the GTK widget with its parent.
         gtk_widget = nullptr;
+    }
+
+    IUIPort *Gtk2Widget::bind_port(const char *id)
+    {
+        IUIPort *port = (ui != nullptr) ? ui->port(id) : nullptr;
+        if (port != nullptr)
+            port->bind(this);
+        return port;
+    }
+
+    void Gtk2Widget::set_color(ColorHolder &color, const char *text)
+    {
+        if (ui != nullptr)
+            color.set(ui->theme(), text);
     }
 
     void Gtk2Widget::set(widget_attribute_t att, const char *value)
