@@ -57,23 +57,32 @@ namespace urx
                     void apply(float *dst, const float *src, size_t n) const;
             };
 
+            // A segment's fields four times over, as the block form's lanes
+            // read them: made when the segments change, not per block.
+            struct alignas(16) segment_lanes_t
+            {
+                    float threshold[4], pre_slope[4], post_slope[4], makeup[4];
+                    float knee_start[4], knee_stop[4], a[4], b[4], c[4];
+            };
+
         private:
-            dyndot_t   dots[DOTS];
-            float      attack_levels[DOTS];
-            float      release_levels[DOTS];
-            float      attack_times[REACTIONS]; // [0] default, [i + 1] for level i
-            float      release_times[REACTIONS];
-            float      in_ratio;
-            float      out_ratio;
-            spline_t   splines[DOTS];
-            reaction_t attack[REACTIONS];
-            reaction_t release[REACTIONS];
-            uint8_t    spline_count;
-            uint8_t    attack_count;
-            uint8_t    release_count;
-            float      env_level;
-            size_t     sample_rate;
-            bool       dirty;
+            dyndot_t        dots[DOTS];
+            float           attack_levels[DOTS];
+            float           release_levels[DOTS];
+            float           attack_times[REACTIONS]; // [0] default, [i + 1] for level i
+            float           release_times[REACTIONS];
+            float           in_ratio;
+            float           out_ratio;
+            spline_t        splines[DOTS];
+            segment_lanes_t lanes[DOTS]; // of the splines
+            reaction_t      attack[REACTIONS];
+            reaction_t      release[REACTIONS];
+            uint8_t         spline_count;
+            uint8_t         attack_count;
+            uint8_t         release_count;
+            float           env_level;
+            size_t          sample_rate;
+            bool            dirty;
 
         public:
             DynamicProcessor();

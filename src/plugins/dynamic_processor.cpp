@@ -32,6 +32,22 @@ namespace urx
             return v >= 0.0f; // false for negative values and NaN
         }
 
+        inline void fill_lanes(DynamicProcessor::segment_lanes_t *l, const DynamicProcessor::spline_t *s)
+        {
+            for (size_t i = 0; i < 4; ++i)
+            {
+                l->threshold[i]  = s->threshold;
+                l->pre_slope[i]  = s->pre_slope;
+                l->post_slope[i] = s->post_slope;
+                l->makeup[i]     = s->makeup;
+                l->knee_start[i] = s->knee_start;
+                l->knee_stop[i]  = s->knee_stop;
+                l->a[i]          = s->knee_poly[0];
+                l->b[i]          = s->knee_poly[1];
+                l->c[i]          = s->knee_poly[2];
+            }
+        }
+
         typedef float (*segment_t)(const DynamicProcessor::spline_t *s, float lx);
 
         // Log gain of the whole curve: the sum of its segments, in order.
@@ -79,6 +95,7 @@ namespace urx
             release_times[i] = 0.0f;
         }
         memset(splines, 0, sizeof(splines));
+        memset(lanes, 0, sizeof(lanes));
 
         // A time of 0 follows the input at once.
         attack[0].level = 0.0f;
@@ -214,7 +231,9 @@ namespace urx
         sort_reactions(attack, na);
         sort_reactions(release, nr);
         spline_count = uint8_t(sort_splines(splines, ns));
-        dirty        = false;
+        for (size_t i = 0; i < spline_count; ++i)
+            fill_lanes(&lanes[i], &splines[i]);
+        dirty = false;
     }
 
     size_t DynamicProcessor::sort_splines(spline_t *s, size_t n)
