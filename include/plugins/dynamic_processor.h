@@ -80,6 +80,7 @@ namespace urx
             uint8_t         spline_count;
             uint8_t         attack_count;
             uint8_t         release_count;
+            float           tau_top; // the lists' largest coefficient, NaN when one is outside [0, 1]
             float           env_level;
             size_t          sample_rate;
             bool            dirty;

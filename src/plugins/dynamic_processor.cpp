@@ -48,6 +48,18 @@ namespace urx
             }
         }
 
+        // The largest coefficient, or NaN when one is outside [0, 1].
+        inline float largest_tau(const DynamicProcessor::reaction_t *r, size_t n, float top)
+        {
+            for (size_t i = 0; i < n; ++i)
+            {
+                if (!((r[i].tau >= 0.0f) && (r[i].tau <= 1.0f)))
+                    return NAN;
+                top = (r[i].tau > top) ? r[i].tau : top;
+            }
+            return top;
+        }
+
         typedef float (*segment_t)(const DynamicProcessor::spline_t *s, float lx);
 
         // Log gain of the whole curve: the sum of its segments, in order.
@@ -112,6 +124,7 @@ namespace urx
         spline_count  = 0;
         attack_count  = 1;
         release_count = 1;
+        tau_top       = largest_tau(release, release_count, largest_tau(attack, attack_count, 0.0f));
         env_level     = 0.0f;
         sample_rate   = 0;
         dirty         = true;
@@ -230,6 +243,7 @@ namespace urx
 
         sort_reactions(attack, na);
         sort_reactions(release, nr);
+        tau_top      = largest_tau(release, nr, largest_tau(attack, na, 0.0f));
         spline_count = uint8_t(sort_splines(splines, ns));
         for (size_t i = 0; i < spline_count; ++i)
             fill_lanes(&lanes[i], &splines[i]);

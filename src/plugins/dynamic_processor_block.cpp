@@ -358,27 +358,15 @@ namespace urx
                 round(k);
             return _mm_cvtss_f32(e);
         }
-        // The largest coefficient, or NaN when one is outside [0, 1]: only
-        // those keep each envelope level between the one before and the
-        // input.
-        inline float largest_tau(const reaction_t *r, size_t n, float top)
-        {
-            for (size_t i = 0; i < n; ++i)
-            {
-                if (!((r[i].tau >= 0.0f) && (r[i].tau <= 1.0f)))
-                    return NAN;
-                top = (r[i].tau > top) ? r[i].tau : top;
-            }
-            return top;
-        }
-
         // Where count envelope steps from e over the levels in can take the
         // envelope: each step covers at most tau of the way to its input, so
         // all of them at most count * tau of the way to the farthest input.
-        inline level_range_t envelope_range(const zones_t &z, const float *in, size_t count, float e)
+        // tau is the largest coefficient of the lists, NaN when one is not
+        // in [0, 1]: only those keep each envelope level between the one
+        // before and the input.
+        inline level_range_t envelope_range(float tau, const float *in, size_t count, float e)
         {
-            level_range_t r   = { NAN, NAN, REACH_MARGIN + REACH_DRIFT * float(count) };
-            const float   tau = largest_tau(z.rel, z.nr, largest_tau(z.att, z.na, 0.0f));
+            level_range_t r = { NAN, NAN, REACH_MARGIN + REACH_DRIFT * float(count) };
             if ((count == 0) || (!(tau >= 0.0f)))
                 return r;
 
@@ -412,15 +400,15 @@ namespace urx
         // Envelope of a block into env, the gain of its groups of four into
         // gain; returns the last level.
         template <class Zones>
-        inline float follow_block(const Zones &z, const zones_t &zones, float *gain, float *env, const float *in,
+        inline float follow_block(const Zones &z, float tau, float *gain, float *env, const float *in,
                                   size_t count, size_t whole, float e, const DynamicProcessor::segment_lanes_t *lanes,
                                   const spline_t *splines, size_t n)
         {
 #if defined(__SSE2__)
             typename lanes_of<Zones>::type l(z);
-            e = follow_and_reduce(l, gain, env, in, whole / 4, e, lanes, splines, n, envelope_range(zones, in, whole, e));
+            e = follow_and_reduce(l, gain, env, in, whole / 4, e, lanes, splines, n, envelope_range(tau, in, whole, e));
 #else
-            (void) zones;
+            (void) tau;
             (void) gain;
             (void) lanes;
             (void) splines;
@@ -492,9 +480,9 @@ namespace urx
 
         float e;
         if ((z.na == 1) && (z.nr == 1))
-            e = follow_block(two_zones_t{ z.att[0].tau, z.rel[0].tau }, z, gain, e_out, in, count, whole, env_level, lanes, splines, n);
+            e = follow_block(two_zones_t{ z.att[0].tau, z.rel[0].tau }, tau_top, gain, e_out, in, count, whole, env_level, lanes, splines, n);
         else
-            e = follow_block(z, z, gain, e_out, in, count, whole, env_level, lanes, splines, n);
+            e = follow_block(z, tau_top, gain, e_out, in, count, whole, env_level, lanes, splines, n);
 
         if (isfinite(e))
         {
