@@ -51,7 +51,8 @@ namespace urx
             struct curve_t
             {
                     spline_t splines[DOTS];
-                    size_t   count; // 0: the 1:1 line
+                    size_t   count;  // 0: the 1:1 line
+                    uint64_t serial; // of the unit's segments it holds, 0 for none
 
                     // Any thread that owns the copy: output levels with soft knees.
                     void apply(float *dst, const float *src, size_t n) const;
@@ -80,7 +81,8 @@ namespace urx
             uint8_t         spline_count;
             uint8_t         attack_count;
             uint8_t         release_count;
-            float           tau_top; // the lists' largest coefficient, NaN when one is outside [0, 1]
+            uint64_t        curve_serial; // counts the changes of the segments, from 1
+            float           tau_top;      // the lists' largest coefficient, NaN when one is outside [0, 1]
             float           env_level;
             size_t          sample_rate;
             bool            dirty;
@@ -110,7 +112,7 @@ namespace urx
             // Audio thread: rebuilds the reaction lists and the segments.
             void update_settings();
 
-            // Audio thread: the current curve into dst.
+            // Audio thread: the current curve into dst, unless dst holds it.
             void copy_curve(curve_t *dst) const;
 
             // Output level with soft knees; any thread that owns the unit.

@@ -122,6 +122,7 @@ namespace urx
         in_ratio      = 1.0f;
         out_ratio     = 1.0f;
         spline_count  = 0;
+        curve_serial  = 1;
         attack_count  = 1;
         release_count = 1;
         tau_top       = largest_tau(release, release_count, largest_tau(attack, attack_count, 0.0f));
@@ -247,6 +248,7 @@ namespace urx
         spline_count = uint8_t(sort_splines(splines, ns));
         for (size_t i = 0; i < spline_count; ++i)
             fill_lanes(&lanes[i], &splines[i]);
+        ++curve_serial;
         dirty = false;
     }
 
@@ -373,8 +375,11 @@ namespace urx
 
     void DynamicProcessor::copy_curve(curve_t *dst) const
     {
+        if (dst->serial == curve_serial)
+            return;
         memcpy(dst->splines, splines, sizeof(spline_t) * spline_count);
-        dst->count = spline_count;
+        dst->count  = spline_count;
+        dst->serial = curve_serial;
     }
 
     void DynamicProcessor::curve_t::apply(float *dst, const float *src, size_t n) const
