@@ -475,8 +475,10 @@ namespace urx
         zones_t z;
         z.na = attack_count;
         z.nr = release_count;
-        memcpy(z.att, attack, sizeof(reaction_t) * z.na);
-        memcpy(z.rel, release, sizeof(reaction_t) * z.nr);
+        // Whole lists, a size known here, copied in place of a call; the
+        // entries past the counts are never read.
+        memcpy(z.att, attack, sizeof(z.att));
+        memcpy(z.rel, release, sizeof(z.rel));
 
         float e;
         if ((z.na == 1) && (z.nr == 1))
