@@ -104,6 +104,9 @@ namespace urx
                 Port * const * const port    = ports;
                 const size_t         n       = count;
                 bool                 changed = false;
+                // Unrolled: with nothing changed, the loop's own count and
+                // test would be a third of the work.
+#pragma GCC unroll 4
                 for (size_t i = 0; i < n; ++i)
                 {
                     uint32_t bits;

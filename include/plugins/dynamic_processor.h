@@ -51,29 +51,41 @@ namespace urx
             struct curve_t
             {
                     spline_t splines[DOTS];
-                    size_t   count; // 0: the 1:1 line
+                    size_t   count;  // 0: the 1:1 line
+                    uint64_t serial; // of the unit's segments it holds, 0 for none
 
                     // Any thread that owns the copy: output levels with soft knees.
                     void apply(float *dst, const float *src, size_t n) const;
             };
 
+            // A segment's fields four times over, as the block form's lanes
+            // read them: made when the segments change, not per block.
+            struct alignas(16) segment_lanes_t
+            {
+                    float threshold[4], pre_slope[4], post_slope[4], makeup[4];
+                    float knee_start[4], knee_stop[4], a[4], b[4], c[4];
+            };
+
         private:
-            dyndot_t   dots[DOTS];
-            float      attack_levels[DOTS];
-            float      release_levels[DOTS];
-            float      attack_times[REACTIONS]; // [0] default, [i + 1] for level i
-            float      release_times[REACTIONS];
-            float      in_ratio;
-            float      out_ratio;
-            spline_t   splines[DOTS];
-            reaction_t attack[REACTIONS];
-            reaction_t release[REACTIONS];
-            uint8_t    spline_count;
-            uint8_t    attack_count;
-            uint8_t    release_count;
-            float      env_level;
-            size_t     sample_rate;
-            bool       dirty;
+            dyndot_t        dots[DOTS];
+            float           attack_levels[DOTS];
+            float           release_levels[DOTS];
+            float           attack_times[REACTIONS]; // [0] default, [i + 1] for level i
+            float           release_times[REACTIONS];
+            float           in_ratio;
+            float           out_ratio;
+            spline_t        splines[DOTS];
+            segment_lanes_t lanes[DOTS]; // of the splines
+            reaction_t      attack[REACTIONS];
+            reaction_t      release[REACTIONS];
+            uint8_t         spline_count;
+            uint8_t         attack_count;
+            uint8_t         release_count;
+            uint64_t        curve_serial; // counts the changes of the segments, from 1
+            float           tau_top;      // the lists' largest coefficient, NaN when one is outside [0, 1]
+            float           env_level;
+            size_t          sample_rate;
+            bool            dirty;
 
         public:
             DynamicProcessor();
@@ -100,7 +112,7 @@ namespace urx
             // Audio thread: rebuilds the reaction lists and the segments.
             void update_settings();
 
-            // Audio thread: the current curve into dst.
+            // Audio thread: the current curve into dst, unless dst holds it.
             void copy_curve(curve_t *dst) const;
 
             // Output level with soft knees; any thread that owns the unit.

@@ -32,6 +32,34 @@ namespace urx
             return v >= 0.0f; // false for negative values and NaN
         }
 
+        inline void fill_lanes(DynamicProcessor::segment_lanes_t *l, const DynamicProcessor::spline_t *s)
+        {
+            for (size_t i = 0; i < 4; ++i)
+            {
+                l->threshold[i]  = s->threshold;
+                l->pre_slope[i]  = s->pre_slope;
+                l->post_slope[i] = s->post_slope;
+                l->makeup[i]     = s->makeup;
+                l->knee_start[i] = s->knee_start;
+                l->knee_stop[i]  = s->knee_stop;
+                l->a[i]          = s->knee_poly[0];
+                l->b[i]          = s->knee_poly[1];
+                l->c[i]          = s->knee_poly[2];
+            }
+        }
+
+        // The largest coefficient, or NaN when one is outside [0, 1].
+        inline float largest_tau(const DynamicProcessor::reaction_t *r, size_t n, float top)
+        {
+            for (size_t i = 0; i < n; ++i)
+            {
+                if (!((r[i].tau >= 0.0f) && (r[i].tau <= 1.0f)))
+                    return NAN;
+                top = (r[i].tau > top) ? r[i].tau : top;
+            }
+            return top;
+        }
+
         typedef float (*segment_t)(const DynamicProcessor::spline_t *s, float lx);
 
         // Log gain of the whole curve: the sum of its segments, in order.
@@ -79,6 +107,7 @@ namespace urx
             release_times[i] = 0.0f;
         }
         memset(splines, 0, sizeof(splines));
+        memset(lanes, 0, sizeof(lanes));
 
         // A time of 0 follows the input at once.
         attack[0].level = 0.0f;
@@ -93,8 +122,10 @@ namespace urx
         in_ratio      = 1.0f;
         out_ratio     = 1.0f;
         spline_count  = 0;
+        curve_serial  = 1;
         attack_count  = 1;
         release_count = 1;
+        tau_top       = largest_tau(release, release_count, largest_tau(attack, attack_count, 0.0f));
         env_level     = 0.0f;
         sample_rate   = 0;
         dirty         = true;
@@ -213,8 +244,12 @@ namespace urx
 
         sort_reactions(attack, na);
         sort_reactions(release, nr);
+        tau_top      = largest_tau(release, nr, largest_tau(attack, na, 0.0f));
         spline_count = uint8_t(sort_splines(splines, ns));
-        dirty        = false;
+        for (size_t i = 0; i < spline_count; ++i)
+            fill_lanes(&lanes[i], &splines[i]);
+        ++curve_serial;
+        dirty = false;
     }
 
     size_t DynamicProcessor::sort_splines(spline_t *s, size_t n)
@@ -340,8 +375,11 @@ namespace urx
 
     void DynamicProcessor::copy_curve(curve_t *dst) const
     {
+        if (dst->serial == curve_serial)
+            return;
         memcpy(dst->splines, splines, sizeof(spline_t) * spline_count);
-        dst->count = spline_count;
+        dst->count  = spline_count;
+        dst->serial = curve_serial;
     }
 
     void DynamicProcessor::curve_t::apply(float *dst, const float *src, size_t n) const

@@ -217,63 +217,46 @@ namespace urx
             return REACH_ACROSS;
         }
 
-        // One segment of the curve as lane constants.
-        struct segment_lanes_t
+        typedef DynamicProcessor::segment_lanes_t segment_lanes_t;
+
+        inline __m128 knee(const segment_lanes_t &s, __m128 lx)
         {
-                __m128  threshold, pre_slope, post_slope, makeup;
-                __m128  knee_start, knee_stop, a, b, c;
-                reach_t reach;
+            return _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(s.a), lx), _mm_load_ps(s.b)), lx),
+                              _mm_load_ps(s.c));
+        }
 
-                void load(const spline_t *s)
-                {
-                    threshold  = _mm_set1_ps(s->threshold);
-                    pre_slope  = _mm_set1_ps(s->pre_slope);
-                    post_slope = _mm_set1_ps(s->post_slope);
-                    makeup     = _mm_set1_ps(s->makeup);
-                    knee_start = _mm_set1_ps(s->knee_start);
-                    knee_stop  = _mm_set1_ps(s->knee_stop);
-                    a          = _mm_set1_ps(s->knee_poly[0]);
-                    b          = _mm_set1_ps(s->knee_poly[1]);
-                    c          = _mm_set1_ps(s->knee_poly[2]);
-                }
+        // DynamicProcessor::spline_amp.
+        inline __m128 first(const segment_lanes_t &s, reach_t reach, __m128 lx)
+        {
+            const __m128 d = _mm_sub_ps(lx, _mm_load_ps(s.threshold));
+            switch (reach)
+            {
+                case REACH_LEFT: return _mm_add_ps(_mm_mul_ps(d, _mm_load_ps(s.pre_slope)), _mm_load_ps(s.makeup));
+                case REACH_RIGHT: return _mm_add_ps(_mm_mul_ps(d, _mm_load_ps(s.post_slope)), _mm_load_ps(s.makeup));
+                case REACH_KNEE: return knee(s, lx);
+                default: break;
+            }
+            const __m128 lo = _mm_add_ps(_mm_mul_ps(d, _mm_load_ps(s.pre_slope)), _mm_load_ps(s.makeup));
+            const __m128 hi = _mm_add_ps(_mm_mul_ps(d, _mm_load_ps(s.post_slope)), _mm_load_ps(s.makeup));
+            const __m128 t  = select(_mm_cmpge_ps(lx, _mm_load_ps(s.knee_stop)), hi, knee(s, lx));
+            return select(_mm_cmple_ps(lx, _mm_load_ps(s.knee_start)), lo, t);
+        }
 
-                inline __m128 knee(__m128 lx) const
-                {
-                    return _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(a, lx), b), lx), c);
-                }
-
-                // DynamicProcessor::spline_amp.
-                inline __m128 first(__m128 lx) const
-                {
-                    const __m128 d = _mm_sub_ps(lx, threshold);
-                    switch (reach)
-                    {
-                        case REACH_LEFT: return _mm_add_ps(_mm_mul_ps(d, pre_slope), makeup);
-                        case REACH_RIGHT: return _mm_add_ps(_mm_mul_ps(d, post_slope), makeup);
-                        case REACH_KNEE: return knee(lx);
-                        default: break;
-                    }
-                    const __m128 lo = _mm_add_ps(_mm_mul_ps(d, pre_slope), makeup);
-                    const __m128 hi = _mm_add_ps(_mm_mul_ps(d, post_slope), makeup);
-                    const __m128 t  = select(_mm_cmpge_ps(lx, knee_stop), hi, knee(lx));
-                    return select(_mm_cmple_ps(lx, knee_start), lo, t);
-                }
-
-                // A later segment, 0 left of its knee, added to g; the curve
-                // leaves out those that no level passes.
-                inline __m128 add_next(__m128 g, __m128 lx) const
-                {
-                    switch (reach)
-                    {
-                        case REACH_RIGHT: return _mm_add_ps(g, _mm_mul_ps(_mm_sub_ps(lx, threshold), post_slope));
-                        case REACH_KNEE: return _mm_add_ps(g, knee(lx));
-                        default: break;
-                    }
-                    const __m128 hi = _mm_mul_ps(_mm_sub_ps(lx, threshold), post_slope);
-                    const __m128 t  = select(_mm_cmpge_ps(lx, knee_stop), hi, knee(lx));
-                    return _mm_add_ps(g, _mm_andnot_ps(_mm_cmple_ps(lx, knee_start), t));
-                }
-        };
+        // A later segment, 0 left of its knee, added to g; the curve leaves
+        // out those that no level passes.
+        inline __m128 add_next(const segment_lanes_t &s, reach_t reach, __m128 g, __m128 lx)
+        {
+            switch (reach)
+            {
+                case REACH_RIGHT:
+                    return _mm_add_ps(g, _mm_mul_ps(_mm_sub_ps(lx, _mm_load_ps(s.threshold)), _mm_load_ps(s.post_slope)));
+                case REACH_KNEE: return _mm_add_ps(g, knee(s, lx));
+                default: break;
+            }
+            const __m128 hi = _mm_mul_ps(_mm_sub_ps(lx, _mm_load_ps(s.threshold)), _mm_load_ps(s.post_slope));
+            const __m128 t  = select(_mm_cmpge_ps(lx, _mm_load_ps(s.knee_stop)), hi, knee(s, lx));
+            return _mm_add_ps(g, _mm_andnot_ps(_mm_cmple_ps(lx, _mm_load_ps(s.knee_start)), t));
+        }
 
         // The three steps of the curve on groups of four values held in
         // gain, each step in place: levels to logarithms, to log gains, to
@@ -281,14 +264,20 @@ namespace urx
         class curve_lanes_t
         {
             private:
-                segment_lanes_t s[DynamicProcessor::DOTS]; // the first, then the later ones some level reaches
+                // The first segment, then the later ones some level reaches:
+                // copies, which no store to gain can alias, so that the
+                // loop keeps them in registers.
+                segment_lanes_t s[DynamicProcessor::DOTS];
+                reach_t         reach[DynamicProcessor::DOTS];
                 size_t          n;
                 float          *gain;
                 bool            in_limits; // every level is a magnitude within the clamp
 
             public:
-                curve_lanes_t(const spline_t *splines, size_t count, float *dst, const level_range_t &levels):
-                    n(0), gain(dst)
+                curve_lanes_t(const segment_lanes_t *lanes, const spline_t *splines, size_t count, float *dst,
+                              const level_range_t &levels):
+                    n(0),
+                    gain(dst)
                 {
                     float      llo = 0.0f, lhi = 0.0f;
                     const bool known = log_range(levels, &llo, &lhi);
@@ -300,8 +289,8 @@ namespace urx
                         // A later segment adds 0 left of its knee.
                         if ((j > 0) && (r == REACH_LEFT))
                             continue;
-                        s[n].load(&splines[j]);
-                        s[n++].reach = r;
+                        s[n]       = lanes[j];
+                        reach[n++] = r;
                     }
                 }
 
@@ -319,9 +308,9 @@ namespace urx
                 inline void segment_step(size_t k)
                 {
                     const __m128 lx = _mm_loadu_ps(&gain[k * 4]);
-                    __m128       g  = _mm_add_ps(_mm_setzero_ps(), s[0].first(lx));
+                    __m128       g  = _mm_add_ps(_mm_setzero_ps(), first(s[0], reach[0], lx));
                     for (size_t j = 1; j < n; ++j)
-                        g = s[j].add_next(g, lx);
+                        g = add_next(s[j], reach[j], g, lx);
                     _mm_storeu_ps(&gain[k * 4], g);
                 }
 
@@ -335,11 +324,11 @@ namespace urx
         // Envelope and gain of groups of four; returns the last level.
         template <class Lanes>
         inline float follow_and_reduce(const Lanes &l, float *gain, float *env, const float *in,
-                                       size_t groups, float start, const spline_t *splines, size_t n,
+                                       size_t groups, float start, const segment_lanes_t *lanes, const spline_t *splines, size_t n,
                                        const level_range_t &levels)
         {
             constexpr size_t D = STEP_DISTANCE;
-            curve_lanes_t    curve(splines, n, gain, levels);
+            curve_lanes_t    curve(lanes, splines, n, gain, levels);
             __m128           e = _mm_set_ss(start);
             // Inline: in a small block every round goes through it.
             auto round = [&](size_t k) __attribute__((always_inline))
@@ -369,27 +358,15 @@ namespace urx
                 round(k);
             return _mm_cvtss_f32(e);
         }
-        // The largest coefficient, or NaN when one is outside [0, 1]: only
-        // those keep each envelope level between the one before and the
-        // input.
-        inline float largest_tau(const reaction_t *r, size_t n, float top)
-        {
-            for (size_t i = 0; i < n; ++i)
-            {
-                if (!((r[i].tau >= 0.0f) && (r[i].tau <= 1.0f)))
-                    return NAN;
-                top = (r[i].tau > top) ? r[i].tau : top;
-            }
-            return top;
-        }
-
         // Where count envelope steps from e over the levels in can take the
         // envelope: each step covers at most tau of the way to its input, so
         // all of them at most count * tau of the way to the farthest input.
-        inline level_range_t envelope_range(const zones_t &z, const float *in, size_t count, float e)
+        // tau is the largest coefficient of the lists, NaN when one is not
+        // in [0, 1]: only those keep each envelope level between the one
+        // before and the input.
+        inline level_range_t envelope_range(float tau, const float *in, size_t count, float e)
         {
-            level_range_t r   = { NAN, NAN, REACH_MARGIN + REACH_DRIFT * float(count) };
-            const float   tau = largest_tau(z.rel, z.nr, largest_tau(z.att, z.na, 0.0f));
+            level_range_t r = { NAN, NAN, REACH_MARGIN + REACH_DRIFT * float(count) };
             if ((count == 0) || (!(tau >= 0.0f)))
                 return r;
 
@@ -423,15 +400,17 @@ namespace urx
         // Envelope of a block into env, the gain of its groups of four into
         // gain; returns the last level.
         template <class Zones>
-        inline float follow_block(const Zones &z, const zones_t &zones, float *gain, float *env, const float *in,
-                                  size_t count, size_t whole, float e, const spline_t *splines, size_t n)
+        inline float follow_block(const Zones &z, float tau, float *gain, float *env, const float *in,
+                                  size_t count, size_t whole, float e, const DynamicProcessor::segment_lanes_t *lanes,
+                                  const spline_t *splines, size_t n)
         {
 #if defined(__SSE2__)
             typename lanes_of<Zones>::type l(z);
-            e = follow_and_reduce(l, gain, env, in, whole / 4, e, splines, n, envelope_range(zones, in, whole, e));
+            e = follow_and_reduce(l, gain, env, in, whole / 4, e, lanes, splines, n, envelope_range(tau, in, whole, e));
 #else
-            (void) zones;
+            (void) tau;
             (void) gain;
+            (void) lanes;
             (void) splines;
             (void) n;
 #endif
@@ -453,7 +432,7 @@ namespace urx
         // The levels are not known ahead (a NaN among them would count as
         // the lowest), so every segment is evaluated whole.
         constexpr size_t D = STEP_DISTANCE;
-        curve_lanes_t    curve(splines, n, dst, level_range_t{ NAN, NAN, 0.0f });
+        curve_lanes_t    curve(lanes, splines, n, dst, level_range_t{ NAN, NAN, 0.0f });
         const size_t     groups = count / 4;
         auto             round  = [&](size_t k)
         {
@@ -496,14 +475,16 @@ namespace urx
         zones_t z;
         z.na = attack_count;
         z.nr = release_count;
-        memcpy(z.att, attack, sizeof(reaction_t) * z.na);
-        memcpy(z.rel, release, sizeof(reaction_t) * z.nr);
+        // Whole lists, a size known here, copied in place of a call; the
+        // entries past the counts are never read.
+        memcpy(z.att, attack, sizeof(z.att));
+        memcpy(z.rel, release, sizeof(z.rel));
 
         float e;
         if ((z.na == 1) && (z.nr == 1))
-            e = follow_block(two_zones_t{ z.att[0].tau, z.rel[0].tau }, z, gain, e_out, in, count, whole, env_level, splines, n);
+            e = follow_block(two_zones_t{ z.att[0].tau, z.rel[0].tau }, tau_top, gain, e_out, in, count, whole, env_level, lanes, splines, n);
         else
-            e = follow_block(z, z, gain, e_out, in, count, whole, env_level, splines, n);
+            e = follow_block(z, tau_top, gain, e_out, in, count, whole, env_level, lanes, splines, n);
 
         if (isfinite(e))
         {

@@ -226,6 +226,36 @@ TEST(DynaProcessorDisplay, CurveFollowsTheTransferFunction)
     }
 }
 
+// The published curve is taken again only when the segments change: every
+// change after the first drawings still reaches the display.
+TEST(DynaProcessorDisplay, CurveFollowsEachChangeOfTheDots)
+{
+    Shown s("dyna_processor_mono");
+    const size_t w = 256;
+    const float thresholds[3] = { 0.0f, 0.1f, 0.3f }; // 0: no dot
+    for (float t : thresholds)
+    {
+        if (t > 0.0f)
+            s.rig.compressor(t);
+        else
+            s.rig.host->set("pe0", 0.0f);
+        // More cycles than the display has slots, so that each slot held
+        // the curve before the change.
+        for (int i = 0; i < 3; ++i)
+            s.rig.run(480);
+
+        RecordingCanvas cv;
+        ASSERT_TRUE(s.draw(cv, w, w));
+        const op_t *c = cv.of(OP_LINES).at(0);
+        for (size_t j = 0; j < w; ++j)
+        {
+            const float level   = powf(10.0f, (float(j) * 96.0f / 255.0f - 72.0f) / 20.0f);
+            const float out     = (t > 0.0f) ? level * compressor_gain(level, t) : level;
+            ASSERT_NEAR(axis_y(out, float(w)), c->y[j], 0.5f) << t << " " << j;
+        }
+    }
+}
+
 TEST(DynaProcessorDisplay, CurveColoursPerVariant)
 {
     const struct { const char *uid; std::vector<uint32_t> colours; } cases[] =
