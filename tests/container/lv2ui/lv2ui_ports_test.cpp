@@ -120,6 +120,7 @@ namespace urx
                 LV2_Atom_Forge          forge;
                 LV2_Atom_Forge_Frame    frame;
                 LV2TestHost            *host;
+                bool                    closed = false;
 
                 MeshMessage(LV2TestHost *host, LV2_URID id): host(host)
                 {
@@ -151,9 +152,12 @@ namespace urx
                     return *this;
                 }
 
+                // The message, closed the first time it is asked for.
                 const LV2_Atom *atom()
                 {
-                    lv2_atom_forge_pop(&forge, &frame);
+                    if (!closed)
+                        lv2_atom_forge_pop(&forge, &frame);
+                    closed = true;
                     return reinterpret_cast<const LV2_Atom *>(buf.data());
                 }
             };
