@@ -16,12 +16,12 @@ packages=(
   clang-format clang-tidy
 )
 
-# The 32-bit build's libraries. Headers without an architecture (LV2,
+# The 32-bit build's libraries (libc6-dbg for valgrind on 32-bit programs). Headers without an architecture (LV2,
 # LADSPA) come from the packages above. Installing these moves the matching
 # amd64 libraries to the same versions; nothing is removed.
 packages_i386=(
   libgtk2.0-dev libcairo2-dev libjack-jackd2-dev libsndfile1-dev libx11-dev
-  libexpat1-dev
+  libexpat1-dev libc6-dbg
 )
 for p in "${packages_i386[@]}"; do
   packages+=("$p:i386")
