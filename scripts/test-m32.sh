@@ -1,24 +1,37 @@
 #!/usr/bin/env bash
-# Builds the DSP, core and metadata libraries and the plug-in for 32-bit x86 in
-# build/m32 and runs their tests there: the tests labelled dsp, core,
-# metadata and plugins (the only areas the 32-bit build configures).
+# Builds every deliverable for 32-bit x86 in build/m32 (cmake/toolchain-i686.cmake,
+# with the i386 libraries that install-deps adds) and runs its tests there:
+# all of them except those labelled hosts, which drive Debian's host
+# programs; those are 64-bit and cannot load a 32-bit library. Our own test
+# hosts, built 32-bit, drive the 32-bit libraries instead, the editor tests
+# run on their own Xvfb, and the tests labelled m32 hold the 32-bit output
+# against the 64-bit build in build/test (its reference targets are built
+# here when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 dir=build/m32
+ref=build/test
 jobs=$(nproc)
-labels='^(dsp|core|metadata|plugins)$'
-cmake -S . -B "$dir" -DURX_M32=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+if [ ! -f "$ref/CMakeCache.txt" ]; then
+  cmake -S . -B "$ref" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$ref" -j "$jobs" --target urx-plugins-ladspa ladspa_render urx-plugins-lv2
+
+cmake -S . -B "$dir" --toolchain cmake/toolchain-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DURX_REFERENCE_BUILD="$PWD/$ref"
 cmake --build "$dir" -j "$jobs"
 
-count=$(ctest --test-dir "$dir" -N -L "$labels" | sed -n 's/^Total Tests: //p')
-if [ "${count:-0}" -eq 0 ]; then
-  echo "[ERR] No 32-bit tests configured in $dir" >&2
+count=$(ctest --test-dir "$dir" -N -LE '^hosts$' | sed -n 's/^Total Tests: //p')
+m32=$(ctest --test-dir "$dir" -N -L '^m32$' | sed -n 's/^Total Tests: //p')
+if [ "${count:-0}" -eq 0 ] || [ "${m32:-0}" -eq 0 ]; then
+  echo "[ERR] No 32-bit tests, or none against the 64-bit build, configured in $dir" >&2
   exit 1
 fi
-if ! ctest --test-dir "$dir" -L "$labels" -j "$jobs" --output-on-failure --timeout 600; then
+if ! ctest --test-dir "$dir" -LE '^hosts$' -j "$jobs" --output-on-failure --timeout 600; then
   echo "[ERR] 32-bit tests failed" >&2
   exit 1
 fi
-echo "32-bit DSP, core, metadata and plug-in tests passed ($count tests)"
+echo "32-bit tests passed ($count tests, $m32 of them against the 64-bit build)"
