@@ -14,3 +14,14 @@ else()
   set(URX_LV2_INSTALL_DIR "${CMAKE_INSTALL_PREFIX}/lib/lv2")
   set(URX_VST_INSTALL_DIR "${CMAKE_INSTALL_PREFIX}/lib/vst")
 endif()
+
+# The standalone program goes onto the user's PATH (~/.local/bin) or into
+# <prefix>/bin; the JACK core library beside the plug-in folders, into
+# ~/.local/lib or <prefix>/lib.
+if(URX_USER_INSTALL)
+  set(URX_BIN_INSTALL_DIR "$ENV{HOME}/.local/bin")
+  set(URX_JACK_INSTALL_DIR "$ENV{HOME}/.local/lib")
+else()
+  set(URX_BIN_INSTALL_DIR "${CMAKE_INSTALL_PREFIX}/bin")
+  set(URX_JACK_INSTALL_DIR "${CMAKE_INSTALL_PREFIX}/lib")
+endif()

@@ -12,7 +12,7 @@ packages=(
   clang libclang-rt-14-dev valgrind
   libcairo2-dev libsndfile1-dev libexpat1-dev libgtk2.0-dev libx11-dev
   libjack-jackd2-dev jackd2 lv2-dev ladspa-sdk
-  lilv-utils sordi jalv sox xvfb xdotool qemu-user jq
+  lilv-utils sordi jalv sox xvfb xdotool qemu-user jq x11-utils
   clang-format clang-tidy
 )
 

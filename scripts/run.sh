@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the plug-ins in release mode, installs them for the current user
-# (~/.ladspa, ~/.lv2) and processes a demonstration signal through one
-# variant in real hosts, printing the levels that went in and came out.
+# (~/.ladspa, ~/.lv2, the JACK program into ~/.local/bin) and processes a
+# demonstration signal through one variant in real hosts and in the
+# standalone JACK program, printing the levels that went in and came out.
 #
 #   scripts/run.sh [variant]     (default: dyna_processor_stereo)
 set -euo pipefail
@@ -19,3 +20,6 @@ bash scripts/demo-ladspa.sh "$variant"
 
 echo "== LV2 host (lv2apply): $variant"
 bash scripts/demo-lv2.sh "$variant"
+
+echo "== JACK host (urx-plugins-profile): $variant"
+bash scripts/demo-jack.sh "$variant" "$dir"

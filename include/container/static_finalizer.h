@@ -15,9 +15,10 @@ class StaticFinalizer
         finalizer_t finalize_fn;
 
     public:
-        constexpr explicit StaticFinalizer(finalizer_t finalize) noexcept: finalize_fn(finalize) {}
+        constexpr explicit StaticFinalizer(finalizer_t finalize) noexcept:
+            finalize_fn(finalize) {}
 
-        StaticFinalizer(const StaticFinalizer &) = delete;
+        StaticFinalizer(const StaticFinalizer &)            = delete;
         StaticFinalizer &operator=(const StaticFinalizer &) = delete;
 
         // Library unload or process exit.

@@ -9,8 +9,8 @@
 template <class T>
 inline T *ALIGN_PTR(T *p, size_t align)
 {
-    uintptr_t x     = reinterpret_cast<uintptr_t>(p);
-    uintptr_t mask  = static_cast<uintptr_t>(align) - 1;
+    uintptr_t x    = reinterpret_cast<uintptr_t>(p);
+    uintptr_t mask = static_cast<uintptr_t>(align) - 1;
     if ((x & mask) == 0)
         return p;
     return reinterpret_cast<T *>((x + align) & ~mask);

@@ -22,7 +22,7 @@ namespace urx
     {
         if (!size_add(v, align - 1, res))
             return false;
-        *res   &= ~(align - 1);
+        *res &= ~(align - 1);
         return true;
     }
 }

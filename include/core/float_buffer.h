@@ -10,23 +10,23 @@ namespace urx
     // with the result of resize() or reuse().
     struct float_buffer_t
     {
-        size_t      lines;
-        size_t      items;
-        float      *v[];
+            size_t lines;
+            size_t items;
+            float *v[];
 
-        // A new buffer (contents undefined), or null when the sizes overflow
-        // or allocation fails.
-        static float_buffer_t  *create(size_t lines, size_t items);
-        // This buffer when the shape is unchanged; otherwise this one is
-        // freed and a new one (or null) returned.
-        float_buffer_t         *resize(size_t lines, size_t items);
-        static float_buffer_t  *reuse(float_buffer_t *buf, size_t lines, size_t items);
-        // Frees the buffer.
-        void                    detroy();
+            // A new buffer (contents undefined), or null when the sizes overflow
+            // or allocation fails.
+            static float_buffer_t *create(size_t lines, size_t items);
+            // This buffer when the shape is unchanged; otherwise this one is
+            // freed and a new one (or null) returned.
+            float_buffer_t        *resize(size_t lines, size_t items);
+            static float_buffer_t *reuse(float_buffer_t *buf, size_t lines, size_t items);
+            // Frees the buffer.
+            void detroy();
 
-        float_buffer_t() = delete;
-        float_buffer_t(const float_buffer_t &) = delete;
-        float_buffer_t &operator = (const float_buffer_t &) = delete;
+            float_buffer_t()                                  = delete;
+            float_buffer_t(const float_buffer_t &)            = delete;
+            float_buffer_t &operator=(const float_buffer_t &) = delete;
     };
 }
 

@@ -11,13 +11,13 @@ namespace urx
     class NativeExecutor: public IExecutor
     {
         private:
-            pthread_t           thread;
-            ITask              *head;
-            ITask              *tail;
-            std::atomic<int>    lock;       // 1 free, 0 taken
-            std::atomic<bool>   stop;       // asks the worker to end
-            bool                started;    // the worker thread exists
-            bool                joined;     // shutdown() is complete
+            pthread_t         thread;
+            ITask            *head;
+            ITask            *tail;
+            std::atomic<int>  lock;    // 1 free, 0 taken
+            std::atomic<bool> stop;    // asks the worker to end
+            bool              started; // the worker thread exists
+            bool              joined;  // shutdown() is complete
 
         public:
             // Owner's thread: starts the worker.
@@ -28,16 +28,16 @@ namespace urx
         public:
             // Any thread: never blocks; false when the queue is busy, the task
             // is not idle, the worker never started or after shutdown().
-            virtual bool        submit(ITask *task) override;
+            virtual bool submit(ITask *task) override;
             // Owner's thread: waits until the queue is empty, lets a running
             // task finish and joins the worker; may sleep. Idempotent.
-            virtual void        shutdown() override;
+            virtual void shutdown() override;
 
         private:
-            static void        *thread_entry(void *arg);
-            void                run();
-            bool                try_lock();
-            void                unlock();
+            static void *thread_entry(void *arg);
+            void         run();
+            bool         try_lock();
+            void         unlock();
     };
 }
 

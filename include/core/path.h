@@ -11,22 +11,22 @@ namespace urx
             path_t() = default;
             virtual ~path_t();
 
-            path_t(const path_t &) = delete;
-            path_t &operator = (const path_t &) = delete;
+            path_t(const path_t &)            = delete;
+            path_t &operator=(const path_t &) = delete;
 
         public:
             // Prepares an empty hand-off.
-            virtual void        init();
+            virtual void init();
             // Audio thread: the path the processing side works with.
             virtual const char *get_path();
             // Audio thread: take the pending path.
-            virtual void        accept();
+            virtual void accept();
             // Audio thread: done with the accepted path.
-            virtual void        commit();
+            virtual void commit();
             // Audio thread: a new path waits to be accepted.
-            virtual bool        pending();
+            virtual bool pending();
             // Audio thread: a path was accepted and not yet committed.
-            virtual bool        accepted();
+            virtual bool accepted();
     };
 }
 

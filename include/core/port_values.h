@@ -10,11 +10,11 @@ namespace urx
 {
     // Audio thread: the host's value of an input control, limited to the
     // port's range. A NaN passes, so that it shows as a change.
-    float   input_control_value(const port_t *meta, float v);
+    float input_control_value(const port_t *meta, float v);
 
     // Any thread: a value from an editor message or the host's state,
     // limited to the port's range; a NaN falls back to the default.
-    float   restored_control_value(const port_t *meta, float v);
+    float restored_control_value(const port_t *meta, float v);
 
     // Audio thread: true when an input control's value differs from the one
     // of the last cycle; a NaN on either side counts as a change.
@@ -26,7 +26,7 @@ namespace urx
     // Audio thread: what an output control or meter holds after the plug-in
     // wrote v: v limited to the range; a peak port keeps the larger
     // magnitude of the two (a NaN never replaces its value).
-    float   output_control_value(const port_t *meta, float current, float v);
+    float output_control_value(const port_t *meta, float current, float v);
 
     // Audio thread: what an output control holds at the start of a cycle, or
     // once its value was handed on: 0 for a peak port, else the value.

@@ -34,9 +34,9 @@ namespace urx
     // The steps a host adds to the cycle; each does nothing here.
     struct process_cycle_steps_t
     {
-        void    before_ports(size_t) {}
-        void    after_process(size_t) {}
-        void    after_ports(size_t) {}
+            void before_ports(size_t) {}
+            void after_process(size_t) {}
+            void after_ports(size_t) {}
     };
 
     // Audio thread: one block of samples frames.
@@ -51,12 +51,12 @@ namespace urx
 
         for (size_t i = 0, n = ports.size(); i < n; ++i)
             if (ports.at(i)->pre_process(samples))
-                update_pending  = true;
+                update_pending = true;
 
         if (update_pending)
         {
             plugin->update_settings();
-            update_pending  = false;
+            update_pending = false;
         }
 
         plugin->process(samples);

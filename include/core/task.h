@@ -25,28 +25,28 @@ namespace urx
         private:
             friend class IExecutor;
 
-            ITask                      *next;       // queue link, null outside a queue
-            std::atomic<int>            code;       // result of the last run()
-            std::atomic<task_state_t>   task_state;
+            ITask                    *next; // queue link, null outside a queue
+            std::atomic<int>          code; // result of the last run()
+            std::atomic<task_state_t> task_state;
 
         public:
             ITask();
             virtual ~ITask();
 
-            ITask(const ITask &) = delete;
-            ITask &operator = (const ITask &) = delete;
+            ITask(const ITask &)            = delete;
+            ITask &operator=(const ITask &) = delete;
 
         public:
             // Worker thread: the task's work; returns a status code.
-            virtual int         run();
+            virtual int run();
 
         public:
             // Any thread.
-            task_state_t        state() const { return task_state.load(std::memory_order_acquire); }
-            bool                idle() const { return state() == TASK_IDLE; }
-            bool                completed() const { return state() == TASK_COMPLETED; }
+            task_state_t state() const { return task_state.load(std::memory_order_acquire); }
+            bool         idle() const { return state() == TASK_IDLE; }
+            bool         completed() const { return state() == TASK_COMPLETED; }
             // Any thread, once completed() is true.
-            int                 get_code() const { return code.load(std::memory_order_acquire); }
+            int get_code() const { return code.load(std::memory_order_acquire); }
     };
 }
 

@@ -12,15 +12,15 @@ namespace urx
             IWrapper() = default;
             virtual ~IWrapper();
 
-            IWrapper(const IWrapper &) = delete;
-            IWrapper &operator = (const IWrapper &) = delete;
+            IWrapper(const IWrapper &)            = delete;
+            IWrapper &operator=(const IWrapper &) = delete;
 
         public:
             // Any thread: the instance's task executor, created on the first
             // call; null here.
-            virtual IExecutor  *get_executor();
+            virtual IExecutor *get_executor();
             // Audio thread: ask the host to redraw the inline display soon.
-            virtual void        query_display_draw();
+            virtual void query_display_draw();
     };
 }
 

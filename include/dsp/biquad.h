@@ -15,35 +15,35 @@
 // updates together.
 struct biquad_x1_t
 {
-    float   a[4];
-    float   b[4];
+        float a[4];
+        float b[4];
 };
 
 // Two sections in series, each laid out as in biquad_x1_t.
 struct biquad_x2_t
 {
-    float   a[8];
-    float   b[8];
+        float a[8];
+        float b[8];
 };
 
 // Four sections in series, one array per coefficient, indexed by section.
 struct biquad_x4_t
 {
-    float   a0[4];
-    float   a1[4];
-    float   a2[4];
-    float   b1[4];
-    float   b2[4];
+        float a0[4];
+        float a1[4];
+        float a2[4];
+        float b1[4];
+        float b2[4];
 };
 
 // Eight sections in series, one array per coefficient, indexed by section.
 struct biquad_x8_t
 {
-    float   a0[8];
-    float   a1[8];
-    float   a2[8];
-    float   b1[8];
-    float   b2[8];
+        float a0[8];
+        float a1[8];
+        float a2[8];
+        float b1[8];
+        float b2[8];
 };
 
 // One bank: state words and coefficients. Aligned to 32 bytes because the
@@ -58,14 +58,14 @@ struct biquad_x8_t
 // the owner clears all 16 words before first use.
 struct alignas(32) biquad_t
 {
-    float   d[16];
-    union
-    {
-        biquad_x1_t x1;
-        biquad_x2_t x2;
-        biquad_x4_t x4;
-        biquad_x8_t x8;
-    };
+        float d[16];
+        union
+        {
+                biquad_x1_t x1;
+                biquad_x2_t x2;
+                biquad_x4_t x4;
+                biquad_x8_t x8;
+        };
 };
 
 static_assert(sizeof(biquad_t) % 32 == 0, "banks in arrays must stay aligned");

@@ -11,10 +11,10 @@
 // Register images after one CPUID instruction.
 struct cpuid_info_t
 {
-    uint32_t eax;
-    uint32_t ebx;
-    uint32_t ecx;
-    uint32_t edx;
+        uint32_t eax;
+        uint32_t ebx;
+        uint32_t ecx;
+        uint32_t edx;
 };
 
 // Any thread: runs CPUID with EAX = leaf, ECX = subleaf. 32-bit builds
@@ -32,22 +32,22 @@ namespace dsp
     // Bits of the processor options word.
     enum cpu_option_t : size_t
     {
-        CPU_OPTION_INTEL    = 0x1,
-        CPU_OPTION_AMD      = 0x2,
-        CPU_OPTION_FPU      = 0x4,
-        CPU_OPTION_CMOV     = 0x8,
-        CPU_OPTION_MMX      = 0x10,
-        CPU_OPTION_SSE      = 0x20,
-        CPU_OPTION_SSE2     = 0x40,
-        CPU_OPTION_SSE3     = 0x80,
-        CPU_OPTION_SSSE3    = 0x100,
-        CPU_OPTION_SSE4_1   = 0x200,
-        CPU_OPTION_SSE4_2   = 0x400,
-        CPU_OPTION_SSE4A    = 0x800,
-        CPU_OPTION_FMA3     = 0x1000,
-        CPU_OPTION_FMA4     = 0x2000,
-        CPU_OPTION_AVX      = 0x4000,
-        CPU_OPTION_AVX2     = 0x8000
+        CPU_OPTION_INTEL  = 0x1,
+        CPU_OPTION_AMD    = 0x2,
+        CPU_OPTION_FPU    = 0x4,
+        CPU_OPTION_CMOV   = 0x8,
+        CPU_OPTION_MMX    = 0x10,
+        CPU_OPTION_SSE    = 0x20,
+        CPU_OPTION_SSE2   = 0x40,
+        CPU_OPTION_SSE3   = 0x80,
+        CPU_OPTION_SSSE3  = 0x100,
+        CPU_OPTION_SSE4_1 = 0x200,
+        CPU_OPTION_SSE4_2 = 0x400,
+        CPU_OPTION_SSE4A  = 0x800,
+        CPU_OPTION_FMA3   = 0x1000,
+        CPU_OPTION_FMA4   = 0x2000,
+        CPU_OPTION_AVX    = 0x4000,
+        CPU_OPTION_AVX2   = 0x8000
     };
 
     // Extensions whose registers live in the AVX (YMM) state: usable only

@@ -14,8 +14,8 @@ struct biquad_t;
 // Needs no initialisation before dsp::start.
 struct dsp_context_t
 {
-    uint32_t top;       // number of saved words
-    uint32_t data[15];  // saved control words, used as a stack
+        uint32_t top;      // number of saved words
+        uint32_t data[15]; // saved control words, used as a stack
 };
 
 // The slots stay visible from the shared libraries even when a build hides
@@ -31,7 +31,7 @@ namespace dsp
     // Any thread: resets a context (start() does the same).
     void init_context(dsp_context_t *ctx);
 
-#define URX_DSP_SLOT(ret, name, args) extern URX_DSP_EXPORT ret (* name) args;
+#define URX_DSP_SLOT(ret, name, args) extern URX_DSP_EXPORT ret(*name) args;
 #include <dsp/slots.def>
 #undef URX_DSP_SLOT
 }

@@ -15,9 +15,9 @@ namespace urx
     // What a visitor does with the cloned member list of a row.
     enum port_row_t
     {
-        PORT_ROW_KEPT,      // the visitor owns it and frees it with drop_port_metadata()
-        PORT_ROW_LENT,      // the walk frees it after the row
-        PORT_ROW_FAILED     // the walk frees it and ends as failed
+        PORT_ROW_KEPT,  // the visitor owns it and frees it with drop_port_metadata()
+        PORT_ROW_LENT,  // the walk frees it after the row
+        PORT_ROW_FAILED // the walk frees it and ends as failed
     };
 
     class IPortVisitor
@@ -26,25 +26,25 @@ namespace urx
             IPortVisitor() = default;
             virtual ~IPortVisitor();
 
-            IPortVisitor(const IPortVisitor &) = delete;
-            IPortVisitor &operator = (const IPortVisitor &) = delete;
+            IPortVisitor(const IPortVisitor &)            = delete;
+            IPortVisitor &operator=(const IPortVisitor &) = delete;
 
         public:
             // One entry; postfix is null at the top level, else the postfix
             // of the row the entry belongs to. A port set comes before its
             // rows. False ends the walk as failed.
-            virtual bool    visit(const port_t *p, const char *postfix) = 0;
+            virtual bool visit(const port_t *p, const char *postfix) = 0;
 
             // The cloned member list of one row, before its entries are
             // visited. A visitor whose ports keep pointing at the members
             // keeps it; here it is lent.
-            virtual port_row_t  take_row(port_t *members);
+            virtual port_row_t take_row(port_t *members);
     };
 
     enum port_walk_sets_t
     {
-        PORT_WALK_EXPAND_SETS,      // a set, then its rows
-        PORT_WALK_SKIP_SETS         // neither the set nor its rows
+        PORT_WALK_EXPAND_SETS, // a set, then its rows
+        PORT_WALK_SKIP_SETS    // neither the set nor its rows
     };
 
     // Any thread: false when the visitor failed or a row could not be made

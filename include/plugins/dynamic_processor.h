@@ -10,9 +10,9 @@ namespace urx
     // disables it; -1 in all three is the disabled form the unit writes.
     struct dyndot_t
     {
-        float   in_level;   // input level of the dot (its threshold)
-        float   out_level;  // output level the curve gives at in_level
-        float   knee;       // gain <= 1: the knee spans in_level*knee .. in_level/knee
+            float in_level;  // input level of the dot (its threshold)
+            float out_level; // output level the curve gives at in_level
+            float knee;      // gain <= 1: the knee spans in_level*knee .. in_level/knee
     };
 
     // Gain computer of the dynamic processor: a transfer curve through up to
@@ -26,25 +26,25 @@ namespace urx
             // One log-domain segment; the curve's log gain is their sum.
             struct spline_t
             {
-                float   pre_slope;      // log-gain slope left of the knee
-                float   post_slope;     // log-gain slope right of the knee
-                float   knee_start;     // ln level where the knee starts
-                float   knee_stop;      // ln level where the knee ends
-                float   threshold;      // ln level of the dot
-                float   makeup;         // log gain at the threshold
-                float   knee_poly[3];   // log gain = (a*lx + b)*lx + c inside the knee
+                    float pre_slope;    // log-gain slope left of the knee
+                    float post_slope;   // log-gain slope right of the knee
+                    float knee_start;   // ln level where the knee starts
+                    float knee_stop;    // ln level where the knee ends
+                    float threshold;    // ln level of the dot
+                    float makeup;       // log gain at the threshold
+                    float knee_poly[3]; // log gain = (a*lx + b)*lx + c inside the knee
             };
 
             // One zone of the envelope: from level on, tau applies. While the
             // list is built, tau holds the time in milliseconds.
             struct reaction_t
             {
-                float   level;
-                float   tau;
+                    float level;
+                    float tau;
             };
 
-            static constexpr size_t DOTS        = 4;
-            static constexpr size_t REACTIONS   = 5;
+            static constexpr size_t DOTS      = 4;
+            static constexpr size_t REACTIONS = 5;
 
             // The soft-knee curve as a value, for a thread that draws it
             // while the unit goes on changing: a copy evaluates alone.
@@ -58,22 +58,22 @@ namespace urx
             };
 
         private:
-            dyndot_t    dots[DOTS];
-            float       attack_levels[DOTS];
-            float       release_levels[DOTS];
-            float       attack_times[REACTIONS];    // [0] default, [i + 1] for level i
-            float       release_times[REACTIONS];
-            float       in_ratio;
-            float       out_ratio;
-            spline_t    splines[DOTS];
-            reaction_t  attack[REACTIONS];
-            reaction_t  release[REACTIONS];
-            uint8_t     spline_count;
-            uint8_t     attack_count;
-            uint8_t     release_count;
-            float       env_level;
-            size_t      sample_rate;
-            bool        dirty;
+            dyndot_t   dots[DOTS];
+            float      attack_levels[DOTS];
+            float      release_levels[DOTS];
+            float      attack_times[REACTIONS]; // [0] default, [i + 1] for level i
+            float      release_times[REACTIONS];
+            float      in_ratio;
+            float      out_ratio;
+            spline_t   splines[DOTS];
+            reaction_t attack[REACTIONS];
+            reaction_t release[REACTIONS];
+            uint8_t    spline_count;
+            uint8_t    attack_count;
+            uint8_t    release_count;
+            float      env_level;
+            size_t     sample_rate;
+            bool       dirty;
 
         public:
             DynamicProcessor();
@@ -81,54 +81,54 @@ namespace urx
 
         public:
             // Audio thread: false for i > 3.
-            bool        set_dot(size_t i, float in, float out, float knee);
+            bool set_dot(size_t i, float in, float out, float knee);
             // Audio thread: null disables the dot; false for i > 3.
-            bool        set_dot(size_t i, const dyndot_t *dot);
-            void        set_in_ratio(float r);
-            void        set_out_ratio(float r);
+            bool set_dot(size_t i, const dyndot_t *dot);
+            void set_in_ratio(float r);
+            void set_out_ratio(float r);
 
             // Audio thread: i <= 3, larger indexes are ignored.
-            void        set_attack_level(size_t i, float level);
-            void        set_release_level(size_t i, float level);
+            void set_attack_level(size_t i, float level);
+            void set_release_level(size_t i, float level);
             // Audio thread: i <= 4 (0 is the default time), milliseconds.
-            void        set_attack_time(size_t i, float ms);
-            void        set_release_time(size_t i, float ms);
-            void        set_sample_rate(size_t sr);
+            void set_attack_time(size_t i, float ms);
+            void set_release_time(size_t i, float ms);
+            void set_sample_rate(size_t sr);
 
-            bool        modified() const    { return dirty; }
+            bool modified() const { return dirty; }
 
             // Audio thread: rebuilds the reaction lists and the segments.
-            void        update_settings();
+            void update_settings();
 
             // Audio thread: the current curve into dst.
             void        copy_curve(curve_t *dst) const;
 
             // Output level with soft knees; any thread that owns the unit.
-            float       curve(float x) const;
-            void        curve(float *dst, const float *src, size_t count) const;
+            float curve(float x) const;
+            void  curve(float *dst, const float *src, size_t count) const;
             // Output level with hard knees.
-            float       model(float x) const;
-            void        model(float *dst, const float *src, size_t count) const;
+            float model(float x) const;
+            void  model(float *dst, const float *src, size_t count) const;
             // Gain factor with soft knees, at most +48 dB; dst may equal src.
-            float       reduction(float x) const;
-            void        reduction(float *dst, const float *src, size_t count) const;
+            float reduction(float x) const;
+            void  reduction(float *dst, const float *src, size_t count) const;
 
             // Audio thread: envelope of the levels in, gain factors into gain,
             // the envelope into env when it is not null.
-            void        process(float *gain, float *env, const float *in, size_t count);
+            void process(float *gain, float *env, const float *in, size_t count);
             // Audio thread: returns the gain factor, the envelope into *env.
-            float       process(float *env, float x);
+            float process(float *env, float x);
 
-            static float    spline_amp(const spline_t *s, float lx);
-            static float    spline_model(const spline_t *s, float lx);
-            static float    solve_reaction(const reaction_t *r, float e, size_t n);
+            static float spline_amp(const spline_t *s, float lx);
+            static float spline_model(const spline_t *s, float lx);
+            static float solve_reaction(const reaction_t *r, float e, size_t n);
 
             // Sorts the segments by threshold, drops a segment whose threshold
             // equals the one before it, derives the log-domain fields and
             // returns the number of segments kept.
-            size_t      sort_splines(spline_t *s, size_t n);
+            size_t sort_splines(spline_t *s, size_t n);
             // Sorts a reaction list by level and turns times into coefficients.
-            void        sort_reactions(reaction_t *r, size_t n);
+            void sort_reactions(reaction_t *r, size_t n);
     };
 }
 

@@ -13,22 +13,22 @@ namespace urx
 {
     struct plugin_factory_t
     {
-        const plugin_metadata_t    *metadata;
-        plugin_t                 *(*create)();  // null when allocation fails
+            const plugin_metadata_t *metadata;
+            plugin_t *(*create)(); // null when allocation fails
     };
 
     // The position of each variant in plugin_factories.
     enum plugin_variant_t
     {
 #define URX_VARIANT(name, sidechain, mode) \
-        VARIANT_##name,
+    VARIANT_##name,
 #include <metadata/variants.def>
 #undef URX_VARIANT
         VARIANTS_COUNT
     };
 
-    extern const plugin_factory_t   plugin_factories[];
-    extern const size_t             plugin_factories_count;
+    extern const plugin_factory_t plugin_factories[];
+    extern const size_t           plugin_factories_count;
 }
 
 #endif // URX_PLUGINS_PLUGIN_FACTORY_H_

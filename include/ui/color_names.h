@@ -44,9 +44,9 @@ namespace urx
     extern const char * const color_names[];
 
     // Any thread: the id of a colour name (exact compare), C_UNKNOWN when none.
-    color_t         color_id(const char *name);
+    color_t color_id(const char *name);
     // Any thread: the name of an id, null outside the table.
-    const char     *color_name(color_t id);
+    const char *color_name(color_t id);
 }
 
 #endif // URX_UI_COLOR_NAMES_H_

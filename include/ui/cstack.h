@@ -10,25 +10,25 @@ namespace urx
     class basic_stack
     {
         private:
-            void      **items;
-            size_t      capacity;
-            size_t      count;
+            void **items;
+            size_t capacity;
+            size_t count;
 
         public:
             basic_stack();
             ~basic_stack();
 
-            basic_stack(const basic_stack &) = delete;
-            basic_stack &operator = (const basic_stack &) = delete;
+            basic_stack(const basic_stack &)            = delete;
+            basic_stack &operator=(const basic_stack &) = delete;
 
         public:
             // False, with the stack unchanged, when growing fails.
-            bool        push_item(void *p);
+            bool push_item(void *p);
             // The removed top, null when empty.
-            void       *pop_item();
-            void       *top_item() const { return (count > 0) ? items[count - 1] : nullptr; }
-            size_t      size() const { return count; }
-            void        flush();
+            void  *pop_item();
+            void  *top_item() const { return (count > 0) ? items[count - 1] : nullptr; }
+            size_t size() const { return count; }
+            void   flush();
     };
 
     // Typed view of basic_stack.
@@ -36,9 +36,9 @@ namespace urx
     class cstack: public basic_stack
     {
         public:
-            bool        push(T *p) { return push_item(p); }
-            T          *pop() { return static_cast<T *>(pop_item()); }
-            T          *top() const { return static_cast<T *>(top_item()); }
+            bool push(T *p) { return push_item(p); }
+            T   *pop() { return static_cast<T *>(pop_item()); }
+            T   *top() const { return static_cast<T *>(top_item()); }
     };
 }
 

@@ -18,7 +18,7 @@ namespace urx
         public:
             enum node_type_t
             {
-                OP_LOAD,            // port value or constant
+                OP_LOAD, // port value or constant
                 OP_TERNARY,
                 OP_ADD,
                 OP_SUB,
@@ -68,21 +68,21 @@ namespace urx
 
             struct tokenizer_t
             {
-                char            name[128];  // the last port name, without ':'
-                float           value;      // the last number
-                token_t         token;
-                const char     *pos;
-                size_t          depth;      // nesting of the parse, bounded
+                    char        name[128]; // the last port name, without ':'
+                    float       value;     // the last number
+                    token_t     token;
+                    const char *pos;
+                    size_t      depth; // nesting of the parse, bounded
             };
 
             // Deeper nesting is a syntax error, so that no text can exhaust
             // the stack of the parser or of the evaluation.
-            static const size_t MAX_DEPTH   = 256;
+            static const size_t MAX_DEPTH = 256;
 
         private:
-            binding_t          *root;
-            plugin_ui          *ui;
-            IUIPortListener    *listener;
+            binding_t       *root;
+            plugin_ui       *ui;
+            IUIPortListener *listener;
 
         public:
             Expression();
@@ -90,36 +90,36 @@ namespace urx
 
         public:
             // UI thread: the editor for port lookup and the owner to notify.
-            void                init(plugin_ui *ui, IUIPortListener *listener);
+            void init(plugin_ui *ui, IUIPortListener *listener);
             // UI thread: replaces the tree. A null text leaves no tree and
             // yields true; a syntax error leaves no tree and yields false.
-            bool                parse(const char *text);
+            bool parse(const char *text);
             // UI thread: 0 without a tree.
-            float               evaluate();
-            bool                valid() const { return root != nullptr; }
+            float evaluate();
+            bool  valid() const { return root != nullptr; }
             // UI thread: frees the tree and forgets the owner.
-            void                destroy();
+            void destroy();
             // UI thread: passes a change of a read port on to the owner.
-            virtual void        notify(IUIPort *port);
+            virtual void notify(IUIPort *port);
 
         protected:
-            typedef binding_t  *(Expression::*parser_t)(tokenizer_t *t, bool next);
+            typedef binding_t *(Expression::*parser_t)(tokenizer_t *t, bool next);
 
-            static token_t      get_token(tokenizer_t *t, bool next);
-            binding_t          *parse_binary(tokenizer_t *t, bool next, parser_t operand, parser_t level,
-                                             const operator_t *ops, size_t count);
-            binding_t          *parse_ternary(tokenizer_t *t, bool next);
-            binding_t          *parse_xor(tokenizer_t *t, bool next);
-            binding_t          *parse_or(tokenizer_t *t, bool next);
-            binding_t          *parse_and(tokenizer_t *t, bool next);
-            binding_t          *parse_cmp(tokenizer_t *t, bool next);
-            binding_t          *parse_addsub(tokenizer_t *t, bool next);
-            binding_t          *parse_muldiv(tokenizer_t *t, bool next);
-            binding_t          *parse_not(tokenizer_t *t, bool next);
-            binding_t          *parse_sign(tokenizer_t *t, bool next);
-            binding_t          *parse_primary(tokenizer_t *t, bool next);
-            static float        execute(const binding_t *node);
-            void                destroy_data(binding_t *node);
+            static token_t get_token(tokenizer_t *t, bool next);
+            binding_t     *parse_binary(tokenizer_t *t, bool next, parser_t operand, parser_t level,
+                                        const operator_t *ops, size_t count);
+            binding_t     *parse_ternary(tokenizer_t *t, bool next);
+            binding_t     *parse_xor(tokenizer_t *t, bool next);
+            binding_t     *parse_or(tokenizer_t *t, bool next);
+            binding_t     *parse_and(tokenizer_t *t, bool next);
+            binding_t     *parse_cmp(tokenizer_t *t, bool next);
+            binding_t     *parse_addsub(tokenizer_t *t, bool next);
+            binding_t     *parse_muldiv(tokenizer_t *t, bool next);
+            binding_t     *parse_not(tokenizer_t *t, bool next);
+            binding_t     *parse_sign(tokenizer_t *t, bool next);
+            binding_t     *parse_primary(tokenizer_t *t, bool next);
+            static float   execute(const binding_t *node);
+            void           destroy_data(binding_t *node);
     };
 }
 

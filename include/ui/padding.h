@@ -10,23 +10,23 @@ namespace urx
     class Padding
     {
         private:
-            size_t      pad_left;
-            size_t      pad_right;
-            size_t      pad_top;
-            size_t      pad_bottom;
+            size_t pad_left;
+            size_t pad_right;
+            size_t pad_top;
+            size_t pad_bottom;
 
         public:
             Padding();
 
         public:
-            size_t      left() const    { return pad_left; }
-            size_t      right() const   { return pad_right; }
-            size_t      top() const     { return pad_top; }
-            size_t      bottom() const  { return pad_bottom; }
+            size_t left() const { return pad_left; }
+            size_t right() const { return pad_right; }
+            size_t top() const { return pad_top; }
+            size_t bottom() const { return pad_bottom; }
 
             // UI thread: true for "pad_left", "pad_top", "pad_right" and
             // "pad_bottom", even when the number was not taken.
-            bool        set(widget_attribute_t id, const char *value);
+            bool set(widget_attribute_t id, const char *value);
     };
 }
 

@@ -10,8 +10,8 @@ namespace urx
     class PortAlias: public IWidget
     {
         private:
-            char               *name;       // "id"
-            char               *target;     // "value"
+            char *name;   // "id"
+            char *target; // "value"
 
         public:
             explicit PortAlias(plugin_ui *ui);
@@ -19,11 +19,11 @@ namespace urx
 
         public:
             // UI thread.
-            virtual void        set(widget_attribute_t att, const char *value);
+            virtual void set(widget_attribute_t att, const char *value);
             using IWidget::set;
 
-            const char         *id() const { return name; }
-            const char         *alias() const { return target; }
+            const char *id() const { return name; }
+            const char *alias() const { return target; }
     };
 }
 

@@ -12,8 +12,8 @@ namespace urx
     class UIControlPort: public IUIPort
     {
         private:
-            float               value;
-            plugin_ui          *ui;
+            float      value;
+            plugin_ui *ui;
 
         public:
             UIControlPort(const port_t *meta, plugin_ui *ui);
@@ -21,10 +21,10 @@ namespace urx
 
         public:
             // UI thread.
-            virtual float       getValue();
+            virtual float getValue();
             // UI thread: limited to the description's range; an equal value
             // changes nothing. Listeners are not notified.
-            virtual void        setValue(float value);
+            virtual void setValue(float value);
     };
 }
 

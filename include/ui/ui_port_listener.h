@@ -12,12 +12,12 @@ namespace urx
             IUIPortListener();
             virtual ~IUIPortListener();
 
-            IUIPortListener(const IUIPortListener &) = delete;
-            IUIPortListener &operator = (const IUIPortListener &) = delete;
+            IUIPortListener(const IUIPortListener &)            = delete;
+            IUIPortListener &operator=(const IUIPortListener &) = delete;
 
         public:
             // UI thread.
-            virtual void        notify(IUIPort *port);
+            virtual void notify(IUIPort *port);
     };
 }
 

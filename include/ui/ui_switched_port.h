@@ -20,12 +20,12 @@ namespace urx
             typedef char token_t;
 
         private:
-            plugin_ui          *ui;
-            size_t              index_count;
-            IUIPort           **index;          // ports named in brackets, in order
-            IUIPort            *target;
-            char               *name;           // own copy of the template
-            token_t            *tokens;
+            plugin_ui *ui;
+            size_t     index_count;
+            IUIPort  **index; // ports named in brackets, in order
+            IUIPort   *target;
+            char      *name; // own copy of the template
+            token_t   *tokens;
 
         public:
             explicit UISwitchedPort(plugin_ui *ui);
@@ -34,30 +34,30 @@ namespace urx
         public:
             // UI thread: compiles the template and binds to its index ports;
             // false when the template is invalid or an index port is missing.
-            bool                compile(const char *text);
+            bool compile(const char *text);
             // UI thread: selects the target from the index ports' values.
-            void                rebind();
+            void rebind();
             // UI thread: the target, rebinding first when there is none.
-            IUIPort            *current();
-            const char         *id() const { return name; }
+            IUIPort    *current();
+            const char *id() const { return name; }
             // UI thread: unbinds from the target and the index ports and
             // frees the compiled template.
-            void                release();
+            void release();
 
             // UI thread: forwarded to the target.
-            virtual void        write(const void *data, size_t size);
-            virtual void       *getBuffer();
-            virtual float       getValue();
-            virtual void        setValue(float value);
-            virtual void        notifyAll();
+            virtual void  write(const void *data, size_t size);
+            virtual void *getBuffer();
+            virtual float getValue();
+            virtual void  setValue(float value);
+            virtual void  notifyAll();
             // UI thread: an index port or the target changed.
-            virtual void        notify(IUIPort *port);
+            virtual void notify(IUIPort *port);
 
         public:
             // The compiled block of a template, null when it is invalid or
             // empty; the caller frees it.
-            static token_t     *tokenize(const char *text);
-            static token_t     *next_token(token_t *token);
+            static token_t *tokenize(const char *text);
+            static token_t *next_token(token_t *token);
     };
 }
 

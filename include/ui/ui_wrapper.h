@@ -10,14 +10,14 @@ namespace urx
             IUIWrapper();
             virtual ~IUIWrapper();
 
-            IUIWrapper(const IUIWrapper &) = delete;
-            IUIWrapper &operator = (const IUIWrapper &) = delete;
+            IUIWrapper(const IUIWrapper &)            = delete;
+            IUIWrapper &operator=(const IUIWrapper &) = delete;
 
         public:
             // UI thread: the editor window became visible.
-            virtual void        ui_activated();
+            virtual void ui_activated();
             // UI thread: the editor window was hidden.
-            virtual void        ui_deactivated();
+            virtual void ui_deactivated();
     };
 }
 

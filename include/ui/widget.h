@@ -18,12 +18,12 @@ namespace urx
     class IWidget: public IUIPortListener
     {
         protected:
-            plugin_ui      *ui;
-            widget_t        kind;
-            IUIPort        *visibility_port;    // "visibility_id", or null
-            size_t          visibility_key;     // value of that port meaning visible
-            bool            visible;
-            Expression      visibility;         // "visibility" expression
+            plugin_ui *ui;
+            widget_t   kind;
+            IUIPort   *visibility_port; // "visibility_id", or null
+            size_t     visibility_key;  // value of that port meaning visible
+            bool       visible;
+            Expression visibility; // "visibility" expression
 
         public:
             IWidget(plugin_ui *ui, widget_t kind);
@@ -32,28 +32,28 @@ namespace urx
         public:
             // UI thread: a bound port changed; re-evaluates the visibility
             // when it depends on that port.
-            virtual void        notify(IUIPort *port);
+            virtual void notify(IUIPort *port);
             // UI thread: one layout attribute; this base knows "visible",
             // "visibility_id", "visibility_key" and "visibility".
-            virtual void        set(widget_attribute_t att, const char *value);
+            virtual void set(widget_attribute_t att, const char *value);
             // UI thread: the element was opened and its attributes are set.
-            virtual void        begin();
+            virtual void begin();
             // UI thread: the element is closed and its children were added.
-            virtual void        end();
+            virtual void end();
             // UI thread: a finished child element's widget.
-            virtual void        add(IWidget *child);
-            virtual void        hide();
-            virtual void        show();
+            virtual void add(IWidget *child);
+            virtual void hide();
+            virtual void show();
             // UI thread: repaint now (from the redraw queue).
-            virtual void        draw();
+            virtual void draw();
 
         public:
-            plugin_ui          *getUI() { return ui; }
-            widget_t            getClass() const { return kind; }
-            bool                isVisible() const { return visible; }
-            void                update_visibility();
+            plugin_ui *getUI() { return ui; }
+            widget_t   getClass() const { return kind; }
+            bool       isVisible() const { return visible; }
+            void       update_visibility();
             // UI thread: an attribute by name; names outside the table are ignored.
-            void                set(const char *name, const char *value);
+            void set(const char *name, const char *value);
     };
 }
 

@@ -102,7 +102,7 @@ namespace urx
     extern const char * const widget_attributes[];
 
     // Any thread: the id of an attribute name (exact compare), A_UNKNOWN when none.
-    widget_attribute_t  widget_attribute(const char *name);
+    widget_attribute_t widget_attribute(const char *name);
 }
 
 #endif // URX_UI_WIDGET_ATTRIBUTES_H_

@@ -14,26 +14,26 @@ namespace urx
     class IWidgetFactory
     {
         protected:
-            char               *path;       // own copy of the resource path
+            char *path; // own copy of the resource path
 
         public:
             explicit IWidgetFactory(const char *path);
             virtual ~IWidgetFactory();
 
-            IWidgetFactory(const IWidgetFactory &) = delete;
-            IWidgetFactory &operator = (const IWidgetFactory &) = delete;
+            IWidgetFactory(const IWidgetFactory &)            = delete;
+            IWidgetFactory &operator=(const IWidgetFactory &) = delete;
 
         public:
             // UI thread: a new widget of the kind, or null for kinds nobody
             // implements.
-            virtual IWidget    *createWidget(plugin_ui *ui, widget_t kind);
+            virtual IWidget *createWidget(plugin_ui *ui, widget_t kind);
             // UI thread: the toolkit's handle of the root widget; null here.
-            virtual void       *root_widget();
+            virtual void *root_widget();
 
         public:
             // UI thread: by tag; null for tags outside widget_tags.
-            IWidget            *createWidget(plugin_ui *ui, const char *tag);
-            const char         *get_path() const { return path; }
+            IWidget    *createWidget(plugin_ui *ui, const char *tag);
+            const char *get_path() const { return path; }
     };
 }
 

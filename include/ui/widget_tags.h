@@ -50,9 +50,9 @@ namespace urx
     extern const char * const widget_tags[];
 
     // Any thread: the kind of a tag (exact compare), W_UNKNOWN when none.
-    widget_t        widget_type(const char *tag);
+    widget_t widget_type(const char *tag);
     // Any thread: the tag of a kind, null outside the table.
-    const char     *widget_type(widget_t kind);
+    const char *widget_type(widget_t kind);
 }
 
 #endif // URX_UI_WIDGET_TAGS_H_

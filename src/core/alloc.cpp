@@ -10,12 +10,12 @@ namespace urx
         if (s == nullptr)
             return nullptr;
         // A shorter source ends at its NUL: never read past it.
-        size_t n    = strnlen(s, len);
-        char *res   = static_cast<char *>(malloc(n + 1));
+        size_t n   = strnlen(s, len);
+        char  *res = static_cast<char *>(malloc(n + 1));
         if (res == nullptr)
             return nullptr;
         memcpy(res, s, n);
-        res[n]      = '\0';
+        res[n] = '\0';
         return res;
     }
 

@@ -26,53 +26,53 @@ namespace urx
 
     void Color::copy(const Color &c)
     {
-        R       = c.R;
-        G       = c.G;
-        B       = c.B;
-        H       = c.H;
-        S       = c.S;
-        L       = c.L;
-        mask    = c.mask & (M_RGB | M_HSL);
-        A       = c.A;
+        R    = c.R;
+        G    = c.G;
+        B    = c.B;
+        H    = c.H;
+        S    = c.S;
+        L    = c.L;
+        mask = c.mask & (M_RGB | M_HSL);
+        A    = c.A;
     }
 
     void Color::get_rgb(float &r, float &g, float &b) const
     {
         check_rgb();
-        r       = R;
-        g       = G;
-        b       = B;
+        r = R;
+        g = G;
+        b = B;
     }
 
     void Color::set_rgb(float r, float g, float b)
     {
-        R       = r;
-        G       = g;
-        B       = b;
-        mask    = M_RGB;
+        R    = r;
+        G    = g;
+        B    = b;
+        mask = M_RGB;
     }
 
     void Color::get_hsl(float &h, float &s, float &l) const
     {
         check_hsl();
-        h       = H;
-        s       = S;
-        l       = L;
+        h = H;
+        s = S;
+        l = L;
     }
 
     void Color::set_hsl(float h, float s, float l)
     {
-        H       = h;
-        S       = s;
-        L       = l;
-        mask    = M_HSL;
+        H    = h;
+        S    = s;
+        L    = l;
+        mask = M_HSL;
     }
 
     void Color::lightness(float l)
     {
         check_hsl();
-        L       = l;
-        mask    = M_HSL;
+        L    = l;
+        mask = M_HSL;
     }
 
     void Color::check_rgb() const
@@ -110,21 +110,21 @@ namespace urx
         }
         else
         {
-            const float q   = (L < 0.5f) ? L * (1.0f + S) : L + S - L * S;
-            const float p   = 2.0f * L - q;
+            const float q = (L < 0.5f) ? L * (1.0f + S) : L + S - L * S;
+            const float p = 2.0f * L - q;
 
-            float tr        = H + 1.0f / 3.0f;
-            float tb        = H - 1.0f / 3.0f;
+            float tr = H + 1.0f / 3.0f;
+            float tb = H - 1.0f / 3.0f;
             if (tr > 1.0f)
-                tr             -= 1.0f;
+                tr -= 1.0f;
             if (tb < 0.0f)
-                tb             += 1.0f;
+                tb += 1.0f;
 
-            R               = hue_to_channel(p, q, tr);
-            G               = hue_to_channel(p, q, H);
-            B               = hue_to_channel(p, q, tb);
+            R = hue_to_channel(p, q, tr);
+            G = hue_to_channel(p, q, H);
+            B = hue_to_channel(p, q, tb);
         }
-        mask   |= M_RGB;
+        mask |= M_RGB;
     }
 
     void Color::calc_hsl() const
@@ -132,87 +132,87 @@ namespace urx
         if (mask & M_HSL)
             return;
 
-        float max       = (R < G) ? ((B < G) ? G : B) : ((B < R) ? R : B);
-        float min       = (R < G) ? ((B < R) ? B : R) : ((B < G) ? B : G);
-        float d         = max - min;
+        float max = (R < G) ? ((B < G) ? G : B) : ((B < R) ? R : B);
+        float min = (R < G) ? ((B < R) ? B : R) : ((B < G) ? B : G);
+        float d   = max - min;
 
-        L               = (max + min) * 0.5f;
+        L = (max + min) * 0.5f;
         if (d == 0.0f)
         {
-            H               = 0.0f;
-            S               = 0.0f;
+            H = 0.0f;
+            S = 0.0f;
         }
         else
         {
             float h;
             if (R == max)
             {
-                h               = (G - B) / d;
+                h = (G - B) / d;
                 if (G < B)
-                    h              += 6.0f;
+                    h += 6.0f;
             }
             else if (G == max)
-                h               = (B - R) / d + 2.0f;
+                h = (B - R) / d + 2.0f;
             else
-                h               = (R - G) / d + 4.0f;
+                h = (R - G) / d + 4.0f;
 
-            H               = h / 6.0f;
-            S               = (L < 0.5f) ? d / (2.0f * L) : d / (2.0f - 2.0f * L);
+            H = h / 6.0f;
+            S = (L < 0.5f) ? d / (2.0f * L) : d / (2.0f - 2.0f * L);
         }
-        mask   |= M_HSL;
+        mask |= M_HSL;
     }
 
     void Color::blend(const Color &c, float k)
     {
         check_rgb();
         c.check_rgb();
-        R       = (R - c.R) * k + c.R;
-        G       = (G - c.G) * k + c.G;
-        B       = (B - c.B) * k + c.B;
-        mask    = M_RGB;
+        R    = (R - c.R) * k + c.R;
+        G    = (G - c.G) * k + c.G;
+        B    = (B - c.B) * k + c.B;
+        mask = M_RGB;
     }
 
     void Color::blend(float r, float g, float b, float k)
     {
         check_rgb();
-        R       = (R - r) * k + r;
-        G       = (G - g) * k + g;
-        B       = (B - b) * k + b;
-        mask    = M_RGB;
+        R    = (R - r) * k + r;
+        G    = (G - g) * k + g;
+        B    = (B - b) * k + b;
+        mask = M_RGB;
     }
 
     void Color::blend(const Color &c1, const Color &c2, float k)
     {
         c1.check_rgb();
         c2.check_rgb();
-        R       = (c1.R - c2.R) * k + c2.R;
-        G       = (c1.G - c2.G) * k + c2.G;
-        B       = (c1.B - c2.B) * k + c2.B;
-        H       = 0.0f;
-        S       = 0.0f;
-        L       = 0.0f;
-        mask    = M_RGB;
-        A       = 0.0f;
+        R    = (c1.R - c2.R) * k + c2.R;
+        G    = (c1.G - c2.G) * k + c2.G;
+        B    = (c1.B - c2.B) * k + c2.B;
+        H    = 0.0f;
+        S    = 0.0f;
+        L    = 0.0f;
+        mask = M_RGB;
+        A    = 0.0f;
     }
 
     void Color::darken(float k)
     {
         check_rgb();
         const float m = 1.0f - k;
-        R      *= m;
-        G      *= m;
-        B      *= m;
-        mask    = M_RGB;
+        R *= m;
+        G *= m;
+        B *= m;
+        mask = M_RGB;
     }
 
     void Color::lighten(float k)
     {
         check_rgb();
         const double m = 1.0 - k;
-        R       = float((1.0 - R) * m + R);
-        G       = float((1.0 - G) * m + G);
-        B       = float((1.0 - B) * m + B);
-        mask    = M_RGB;
+        R              = float((1.0 - R) * m + R);
+        G              = float((1.0 - G) * m + G);
+        B              = float((1.0 - B) * m + B);
+        mask           = M_RGB;
     }
 
     // A channel scaled to an integer field, clamped so that out-of-range
@@ -228,8 +228,7 @@ namespace urx
 
     size_t Color::format_rgb(char *buf, size_t len, size_t digits) const
     {
-        static const char * const formats[] =
-        {
+        static const char * const formats[] = {
             "#%01x%01x%01x",
             "#%02x%02x%02x",
             "#%03x%03x%03x",
@@ -242,8 +241,8 @@ namespace urx
 
         check_rgb();
         const unsigned int scale = scales[digits - 1];
-        int n = snprintf(buf, len, formats[digits - 1],
-            channel_to_int(R, scale), channel_to_int(G, scale), channel_to_int(B, scale));
+        int                n     = snprintf(buf, len, formats[digits - 1],
+                                            channel_to_int(R, scale), channel_to_int(G, scale), channel_to_int(B, scale));
         return (n > 0) ? size_t(n) : 0;
     }
 

@@ -26,26 +26,26 @@ namespace urx
         {
             if (capacity > (SIZE_MAX / sizeof(void *)) - VECTOR_GROW)
                 return false;
-            size_t cap      = capacity + VECTOR_GROW;
-            void **data     = static_cast<void **>(malloc(cap * sizeof(void *)));
+            size_t cap  = capacity + VECTOR_GROW;
+            void **data = static_cast<void **>(malloc(cap * sizeof(void *)));
             if (data == nullptr)
                 return false;
             if (count > 0)
                 memcpy(data, items, count * sizeof(void *));
             free(items);
-            items           = data;
-            capacity        = cap;
+            items    = data;
+            capacity = cap;
         }
-        items[count++]  = const_cast<void *>(p);
+        items[count++] = const_cast<void *>(p);
         return true;
     }
 
     void basic_vector::flush()
     {
         free(items);
-        items       = nullptr;
-        capacity    = 0;
-        count       = 0;
+        items    = nullptr;
+        capacity = 0;
+        count    = 0;
     }
 
     bool basic_vector::swap(size_t i, size_t j)
@@ -58,9 +58,9 @@ namespace urx
 
     void basic_vector::swap_unsafe(size_t i, size_t j)
     {
-        void *t     = items[i];
-        items[i]    = items[j];
-        items[j]    = t;
+        void *t  = items[i];
+        items[i] = items[j];
+        items[j] = t;
     }
 
     bool basic_vector::remove_item(const void *p, bool fast)
@@ -75,11 +75,11 @@ namespace urx
         if (fast)
         {
             if (i < count)
-                items[i]    = items[count];
+                items[i] = items[count];
         }
         else if (i < count)
             memmove(&items[i], &items[i + 1], (count - i) * sizeof(void *));
-        items[count]    = nullptr;
+        items[count] = nullptr;
         return true;
     }
 }

@@ -29,8 +29,8 @@ namespace urx
 
     void IExecutor::link_task(ITask *tail, ITask *task)
     {
-        tail->next  = task;
-        task->next  = nullptr;
+        tail->next = task;
+        task->next = nullptr;
     }
 
     ITask *IExecutor::next_task(ITask *task)

@@ -7,7 +7,7 @@
 
 namespace urx
 {
-    static constexpr size_t ROW_ALIGN   = 64;
+    static constexpr size_t ROW_ALIGN = 64;
 
     float_buffer_t *float_buffer_t::create(size_t lines, size_t items)
     {
@@ -23,16 +23,16 @@ namespace urx
             (!size_add(total, rows, &total)))
             return nullptr;
 
-        uint8_t *block  = static_cast<uint8_t *>(malloc(total));
+        uint8_t *block = static_cast<uint8_t *>(malloc(total));
         if (block == nullptr)
             return nullptr;
 
         float_buffer_t *buf = reinterpret_cast<float_buffer_t *>(block);
-        buf->lines      = lines;
-        buf->items      = items;
-        uint8_t *ptr    = ALIGN_PTR(block + header, ROW_ALIGN);
+        buf->lines          = lines;
+        buf->items          = items;
+        uint8_t *ptr        = ALIGN_PTR(block + header, ROW_ALIGN);
         for (size_t i = 0; i < lines; ++i, ptr += row)
-            buf->v[i]       = reinterpret_cast<float *>(ptr);
+            buf->v[i] = reinterpret_cast<float *>(ptr);
         return buf;
     }
 

@@ -15,14 +15,14 @@ namespace urx
         {
             // Differences in single precision, the rest in double: the
             // coefficients of a narrow knee grow large and cancel.
-            const float dx = x1 - x0;
-            const float dy = y1 - y0;
-            const double s = double(dy) / dx;
+            const float  dx  = x1 - x0;
+            const float  dy  = y1 - y0;
+            const double s   = double(dy) / dx;
             const double dx3 = double(dx) * dx * dx;
-            const double a = ((double(k0) + k1) * dx - 2.0 * dy) / dx3;
-            const double b = (s - k0 + ((2.0 * x0 - x1) * x0 - double(x1) * x1) * a) / dx;
-            const double c = s - (double(x0) * (double(x0) + x1) + double(x1) * x1) * a - (double(x0) + x1) * b;
-            const double d = y0 - ((a * x0 + b) * x0 + c) * x0;
+            const double a   = ((double(k0) + k1) * dx - 2.0 * dy) / dx3;
+            const double b   = (s - k0 + ((2.0 * x0 - x1) * x0 - double(x1) * x1) * a) / dx;
+            const double c   = s - (double(x0) * (double(x0) + x1) + double(x1) * x1) * a - (double(x0) + x1) * b;
+            const double d   = y0 - ((a * x0 + b) * x0 + c) * x0;
 
             p[0] = float(a);
             p[1] = float(b);

@@ -26,10 +26,10 @@ namespace urx
         if (posix_memalign(&block, align, total) != 0)
             return nullptr;
 
-        mesh_t *mesh    = new (block) mesh_t();
-        uint8_t *ptr    = static_cast<uint8_t *>(block) + header;
+        mesh_t  *mesh = new (block) mesh_t();
+        uint8_t *ptr  = static_cast<uint8_t *>(block) + header;
         for (size_t i = 0; i < buffers; ++i, ptr += row)
-            mesh->arrays[i]     = reinterpret_cast<float *>(ptr);
+            mesh->arrays[i] = reinterpret_cast<float *>(ptr);
         return mesh;
     }
 

@@ -54,7 +54,7 @@ namespace urx
         if ((bytes == nullptr) || (size < 1))
             return false;
         const uint8_t s = bytes[0];
-        const size_t n  = message_size(s);
+        const size_t  n = message_size(s);
         // A message cut short by its event is skipped, not read past.
         if ((n == 0) || (size < n))
             return false;
@@ -62,35 +62,35 @@ namespace urx
             if (!is_data(bytes[i]))
                 return false;
 
-        ev->timestamp   = 0;
-        ev->param1      = 0;
-        ev->param2      = 0;
+        ev->timestamp = 0;
+        ev->param1    = 0;
+        ev->param2    = 0;
         if (s < 0xf0)
         {
-            ev->type        = s & 0xf0;
-            ev->channel     = s & 0x0f;
+            ev->type    = s & 0xf0;
+            ev->channel = s & 0x0f;
         }
         else
         {
-            ev->type        = s;
-            ev->channel     = 0;
+            ev->type    = s;
+            ev->channel = 0;
         }
 
         switch (ev->type)
         {
             case MIDI_MSG_PITCH_BEND:
             case MIDI_MSG_SONG_POS:
-                ev->value       = uint16_t(bytes[1] | (bytes[2] << 7));
+                ev->value = uint16_t(bytes[1] | (bytes[2] << 7));
                 break;
             case MIDI_MSG_MTC_QUARTER:
-                ev->mtc_type    = bytes[1] >> 4;
-                ev->mtc_value   = bytes[1] & 0x0f;
+                ev->mtc_type  = bytes[1] >> 4;
+                ev->mtc_value = bytes[1] & 0x0f;
                 break;
             default:
                 if (n > 1)
-                    ev->param1      = bytes[1];
+                    ev->param1 = bytes[1];
                 if (n > 2)
-                    ev->param2      = bytes[2];
+                    ev->param2 = bytes[2];
                 break;
         }
         return true;
@@ -110,19 +110,19 @@ namespace urx
 
     size_t encoded_midi_message_size(const midi_event_t *ev)
     {
-        const size_t n  = message_size(status_byte(ev));
-        bool valid;
+        const size_t n = message_size(status_byte(ev));
+        bool         valid;
         switch (ev->type)
         {
             case MIDI_MSG_PITCH_BEND:
             case MIDI_MSG_SONG_POS:
-                valid   = ev->value <= 0x3fff;
+                valid = ev->value <= 0x3fff;
                 break;
             case MIDI_MSG_MTC_QUARTER:
-                valid   = (ev->mtc_type <= 7) && (ev->mtc_value <= 0x0f);
+                valid = (ev->mtc_type <= 7) && (ev->mtc_value <= 0x0f);
                 break;
             default:
-                valid   = ((n < 2) || is_data(ev->param1)) && ((n < 3) || is_data(ev->param2));
+                valid = ((n < 2) || is_data(ev->param1)) && ((n < 3) || is_data(ev->param2));
                 break;
         }
         return (valid) ? n : 0;
@@ -138,20 +138,20 @@ namespace urx
         {
             case MIDI_MSG_PITCH_BEND:
             case MIDI_MSG_SONG_POS:
-                bytes[1]    = ev->value & 0x7f;
-                bytes[2]    = ev->value >> 7;
+                bytes[1] = ev->value & 0x7f;
+                bytes[2] = ev->value >> 7;
                 break;
             case MIDI_MSG_MTC_QUARTER:
-                bytes[1]    = uint8_t((ev->mtc_type << 4) | ev->mtc_value);
+                bytes[1] = uint8_t((ev->mtc_type << 4) | ev->mtc_value);
                 break;
             default:
                 if (n > 1)
-                    bytes[1]    = ev->param1;
+                    bytes[1] = ev->param1;
                 if (n > 2)
-                    bytes[2]    = ev->param2;
+                    bytes[2] = ev->param2;
                 break;
         }
-        bytes[0]    = status_byte(ev);
+        bytes[0] = status_byte(ev);
         return n;
     }
 }

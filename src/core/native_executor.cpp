@@ -6,11 +6,11 @@
 namespace urx
 {
     // The worker polls its queue this often while idle.
-    static constexpr long POLL_NSEC     = 100 * 1000 * 1000;
+    static constexpr long POLL_NSEC = 100 * 1000 * 1000;
 
     static void poll_sleep()
     {
-        struct timespec ts  = { 0, POLL_NSEC };
+        struct timespec ts = { 0, POLL_NSEC };
         nanosleep(&ts, nullptr);
     }
 
@@ -52,9 +52,9 @@ namespace urx
         else
         {
             next_task(task);
-            head    = task;
+            head = task;
         }
-        tail    = task;
+        tail = task;
         unlock();
         return true;
     }
@@ -83,7 +83,7 @@ namespace urx
             stop.store(true, std::memory_order_release);
             pthread_join(thread, nullptr);
         }
-        joined  = true;
+        joined = true;
     }
 
     void *NativeExecutor::thread_entry(void *arg)
@@ -108,9 +108,9 @@ namespace urx
                 poll_sleep();
                 continue;
             }
-            head        = next_task(task);
+            head = next_task(task);
             if (head == nullptr)
-                tail        = nullptr;
+                tail = nullptr;
             unlock();
 
             run_task(task);

@@ -20,7 +20,7 @@ namespace urx
 
     void plugin_t::init(IWrapper *wrapper)
     {
-        this->wrapper   = wrapper;
+        this->wrapper = wrapper;
     }
 
     void plugin_t::update_sample_rate(long)
@@ -30,7 +30,7 @@ namespace urx
     void plugin_t::destroy()
     {
         ports.clear();
-        active_flag     = false;
+        active_flag = false;
     }
 
     void plugin_t::activated()
@@ -66,7 +66,7 @@ namespace urx
     {
         if (sr == sample_rate)
             return;
-        sample_rate     = sr;
+        sample_rate = sr;
         update_sample_rate(sr);
     }
 
@@ -76,7 +76,7 @@ namespace urx
         // an early activation is ignored.
         if ((active_flag) || (wrapper == nullptr))
             return;
-        active_flag     = true;
+        active_flag = true;
         activated();
         wrapper->query_display_draw();
     }
@@ -85,7 +85,7 @@ namespace urx
     {
         if (!active_flag)
             return;
-        active_flag     = false;
+        active_flag = false;
         deactivated();
         if (wrapper != nullptr)
             wrapper->query_display_draw();
@@ -95,7 +95,7 @@ namespace urx
     {
         if (ui_active_flag)
             return;
-        ui_active_flag  = true;
+        ui_active_flag = true;
         ui_activated();
     }
 
@@ -103,7 +103,7 @@ namespace urx
     {
         if (!ui_active_flag)
             return;
-        ui_active_flag  = false;
+        ui_active_flag = false;
         ui_deactivated();
     }
 }

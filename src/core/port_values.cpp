@@ -18,7 +18,7 @@ namespace urx
 
     float output_control_value(const port_t *meta, float current, float v)
     {
-        v   = limit_value(meta, v);
+        v = limit_value(meta, v);
         if ((meta->flags & FLAG_PEAK) && (!(fabsf(v) > fabsf(current))))
             return current;
         return v;

@@ -4,8 +4,7 @@
 
 namespace urx
 {
-    const char * const status_descriptions[STATUS_TOTAL] =
-    {
+    const char * const status_descriptions[STATUS_TOTAL] = {
         "Success",
         "Unspecified",
         "Loading",

@@ -28,9 +28,9 @@ namespace dsp
     }
 
     // Bit patterns of the replacements for non-finite values.
-    constexpr uint32_t SATURATED_P_INF  = 0x501502F9;   // 1e10
-    constexpr uint32_t SATURATED_N_INF  = 0x2EDBE6FF;   // 1e-10
-    constexpr uint32_t SATURATED_NAN    = 0;
+    constexpr uint32_t SATURATED_P_INF = 0x501502F9; // 1e10
+    constexpr uint32_t SATURATED_N_INF = 0x2EDBE6FF; // 1e-10
+    constexpr uint32_t SATURATED_NAN   = 0;
 }
 
 #endif // URX_SRC_DSP_BITS_H_

@@ -26,7 +26,7 @@ namespace dsp
         // Leaves 1 and 7, common to both vendors.
         size_t standard_leaves(const ICpuProbe &probe, uint32_t max_leaf)
         {
-            size_t options = 0;
+            size_t       options = 0;
             cpuid_info_t r;
             if (probe.cpuid(1, 0, &r))
             {
@@ -84,9 +84,9 @@ namespace dsp
             return 0;
 
         size_t options = 0;
-        if (is_vendor(r, 0x756E6547, 0x49656E69, 0x6C65746E))          // "GenuineIntel"
+        if (is_vendor(r, 0x756E6547, 0x49656E69, 0x6C65746E)) // "GenuineIntel"
             options |= CPU_OPTION_INTEL;
-        else if (is_vendor(r, 0x68747541, 0x69746E65, 0x444D4163))     // "AuthenticAMD"
+        else if (is_vendor(r, 0x68747541, 0x69746E65, 0x444D4163)) // "AuthenticAMD"
             options |= CPU_OPTION_AMD;
 
         const uint32_t max_leaf = r.eax;
@@ -115,7 +115,7 @@ namespace dsp
         // AVX instructions fault unless the system saves the SSE and AVX
         // register state (XCR0 bits 1 and 2) on context switches.
         cpuid_info_t r;
-        const bool osxsave = probe.cpuid(1, 0, &r) && (r.ecx & (1u << 27));
+        const bool   osxsave = probe.cpuid(1, 0, &r) && (r.ecx & (1u << 27));
         if ((!osxsave) || ((probe.xgetbv(0) & 0x6) != 0x6))
             options &= ~CPU_OPTIONS_AVX_STATE;
         return options;

@@ -6,7 +6,7 @@
 bool cpuid_supported()
 {
     uint32_t before, after;
-    __asm__ __volatile__ (
+    __asm__ __volatile__(
         "pushfl\n\t"
         "popl   %0\n\t"
         "movl   %0, %1\n\t"
@@ -17,10 +17,9 @@ bool cpuid_supported()
         "popl   %1\n\t"
         "pushl  %0\n\t"
         "popfl\n\t"
-        : "=&r" (before), "=&r" (after)
+        : "=&r"(before), "=&r"(after)
         :
-        : "cc"
-    );
+        : "cc");
     return ((before ^ after) & 0x200000) != 0;
 }
 #endif
@@ -55,13 +54,16 @@ namespace dsp
                 uint64_t xgetbv(uint32_t index) const override
                 {
                     uint32_t lo, hi;
-                    __asm__ __volatile__ ("xgetbv" : "=a" (lo), "=d" (hi) : "c" (index));
+                    __asm__ __volatile__("xgetbv"
+                                         : "=a"(lo), "=d"(hi)
+                                         : "c"(index));
                     return (uint64_t(hi) << 32) | lo;
                 }
 
                 void fxsave(void *area) const override
                 {
-                    __asm__ __volatile__ ("fxsave %0" : "=m" (*static_cast<uint8_t (*)[512]>(area)));
+                    __asm__ __volatile__("fxsave %0"
+                                         : "=m"(*static_cast<uint8_t(*)[512]>(area)));
                 }
         };
     }

@@ -7,7 +7,7 @@
 
 namespace dsp
 {
-#define URX_DSP_SLOT(ret, name, args) ret (* name) args = nullptr;
+#define URX_DSP_SLOT(ret, name, args) ret(*name) args = nullptr;
 #include <dsp/slots.def>
 #undef URX_DSP_SLOT
 
@@ -25,11 +25,11 @@ namespace dsp
         // Each stage saves the start/finish it finds, so the stages must run
         // exactly once even when several host threads instantiate at once.
         static std::once_flag once;
-        std::call_once(once, [] {
+        std::call_once(once, []
+                       {
             if (dsp::copy != nullptr)
                 return;
-            install_table(enabled_options(detect_options(), host_cpu_probe()));
-        });
+            install_table(enabled_options(detect_options(), host_cpu_probe())); });
     }
 
     void init_context(dsp_context_t *ctx)

@@ -43,40 +43,40 @@ namespace urx
 
         if (p->unit == UNIT_BOOL)
         {
-            lo      = 0.0f;
-            hi      = 1.0f;
-            st      = 1.0f;
+            lo = 0.0f;
+            hi = 1.0f;
+            st = 1.0f;
         }
         else if (p->unit == UNIT_ENUM)
         {
-            lo      = (p->flags & FLAG_LOWER) ? p->min : 0.0f;
-            hi      = lo + float(list_size(p->items)) - 1.0f;
-            st      = 1.0f;
+            lo = (p->flags & FLAG_LOWER) ? p->min : 0.0f;
+            hi = lo + float(list_size(p->items)) - 1.0f;
+            st = 1.0f;
         }
         else if (p->unit == UNIT_SAMPLES)
         {
-            lo      = p->min;
-            hi      = p->max;
-            st      = 1.0f;
+            lo = p->min;
+            hi = p->max;
+            st = 1.0f;
         }
         else
         {
-            lo      = (p->flags & FLAG_LOWER) ? p->min : 0.0f;
-            hi      = (p->flags & FLAG_UPPER) ? p->max : 1.0f;
+            lo = (p->flags & FLAG_LOWER) ? p->min : 0.0f;
+            hi = (p->flags & FLAG_UPPER) ? p->max : 1.0f;
             if (p->flags & FLAG_STEP)
-                st      = p->step;
+                st = p->step;
             else if (p->flags & FLAG_INTEGER)
-                st      = 1.0f;
+                st = 1.0f;
             else
-                st      = (hi - lo) * 0.001f;
+                st = (hi - lo) * 0.001f;
         }
 
         if (min != nullptr)
-            *min    = lo;
+            *min = lo;
         if (max != nullptr)
-            *max    = hi;
+            *max = hi;
         if (step != nullptr)
-            *step   = st;
+            *step = st;
     }
 
     port_t *clone_port_metadata(const port_t *list, const char *postfix)
@@ -84,8 +84,8 @@ namespace urx
         if (list == nullptr)
             return nullptr;
 
-        const size_t plen   = (postfix != nullptr) ? strlen(postfix) : 0;
-        const size_t n      = port_list_size(list);
+        const size_t plen = (postfix != nullptr) ? strlen(postfix) : 0;
+        const size_t n    = port_list_size(list);
 
         size_t entries, strings = 0, total;
         if ((!size_mul(n + 1, sizeof(port_t), &entries)) ||
@@ -106,24 +106,24 @@ namespace urx
         if (!size_add(entries, strings, &total))
             return nullptr;
 
-        uint8_t *block  = static_cast<uint8_t *>(malloc(total));
+        uint8_t *block = static_cast<uint8_t *>(malloc(total));
         if (block == nullptr)
             return nullptr;
 
-        port_t *res     = reinterpret_cast<port_t *>(block);
+        port_t *res = reinterpret_cast<port_t *>(block);
         memcpy(res, list, (n + 1) * sizeof(port_t));
 
         if (plen > 0)
         {
-            char *text      = reinterpret_cast<char *>(block + entries);
+            char *text = reinterpret_cast<char *>(block + entries);
             for (size_t i = 0; i < n; ++i)
             {
-                const size_t len    = strlen(list[i].id);
+                const size_t len = strlen(list[i].id);
                 memcpy(text, list[i].id, len);
                 memcpy(&text[len], postfix, plen);
-                text[len + plen]    = '\0';
-                res[i].id           = text;
-                text               += len + plen + 1;
+                text[len + plen] = '\0';
+                res[i].id        = text;
+                text += len + plen + 1;
             }
         }
         return res;

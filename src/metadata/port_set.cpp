@@ -23,7 +23,7 @@ namespace urx
         const int n = snprintf(buf, len, "%s_%d", (postfix != nullptr) ? postfix : "", int(row));
         if ((n < 0) || (size_t(n) >= len))
         {
-            buf[0]  = '\0';
+            buf[0] = '\0';
             return false;
         }
         return true;
@@ -31,24 +31,24 @@ namespace urx
 
     port_t *clone_port_set_row(const port_t *set, const char *row_postfix, size_t row)
     {
-        const size_t rows   = port_set_rows(set);
+        const size_t rows = port_set_rows(set);
         if (row >= rows)
             return nullptr;
 
-        port_t *list        = clone_port_metadata(set->members, row_postfix);
+        port_t *list = clone_port_metadata(set->members, row_postfix);
         if (list == nullptr)
             return nullptr;
 
-        const float r       = float(row);
-        const float n       = float(rows);
-        const int growing   = FLAG_GROWING | FLAG_UPPER | FLAG_LOWER;
-        const int lowering  = FLAG_LOWERING | FLAG_UPPER | FLAG_LOWER;
+        const float r        = float(row);
+        const float n        = float(rows);
+        const int   growing  = FLAG_GROWING | FLAG_UPPER | FLAG_LOWER;
+        const int   lowering = FLAG_LOWERING | FLAG_UPPER | FLAG_LOWER;
         for (port_t *p = list; p->id != nullptr; ++p)
         {
             if ((p->flags & growing) == growing)
-                p->start    = (p->max - p->min) * r / n + p->min;
+                p->start = (p->max - p->min) * r / n + p->min;
             else if ((p->flags & lowering) == lowering)
-                p->start    = p->max - (p->max - p->min) * r / n;
+                p->start = p->max - (p->max - p->min) * r / n;
         }
         return list;
     }

@@ -30,13 +30,13 @@ namespace urx
                 port_t *members = clone_port_set_row(set, row_postfix, row);
                 if (members == nullptr)
                     return false;
-                const port_row_t owner  = visitor->take_row(members);
+                const port_row_t owner = visitor->take_row(members);
                 if (owner == PORT_ROW_FAILED)
                 {
                     drop_port_metadata(members);
                     return false;
                 }
-                const bool walked       = walk_list(members, row_postfix, visitor, PORT_WALK_EXPAND_SETS);
+                const bool walked = walk_list(members, row_postfix, visitor, PORT_WALK_EXPAND_SETS);
                 if (owner == PORT_ROW_LENT)
                     drop_port_metadata(members);
                 if (!walked)
@@ -49,7 +49,7 @@ namespace urx
         {
             for (const port_t *p = list; (p->id != nullptr) && (p->name != nullptr); ++p)
             {
-                const bool set  = p->role == ROLE_PORT_SET;
+                const bool set = p->role == ROLE_PORT_SET;
                 if ((set) && (sets == PORT_WALK_SKIP_SETS))
                     continue;
                 if (!visitor->visit(p, postfix))

@@ -4,11 +4,10 @@
 
 namespace urx
 {
-    const char * const unit_names[UNIT_TOTAL] =
-    {
-        nullptr,               // UNIT_NONE
-        nullptr,               // UNIT_BOOL
-        nullptr,               // code 2: no unit
+    const char * const unit_names[UNIT_TOTAL] = {
+        nullptr, // UNIT_NONE
+        nullptr, // UNIT_BOOL
+        nullptr, // code 2: no unit
         "%",
         "mm",
         "cm",
@@ -26,20 +25,23 @@ namespace urx
         "s",
         "ms",
         "dB",
-        "G",                // amplitude gain
-        "G",                // power gain
-        "\xc2\xb0",         // degree sign
-        "\xc2\xb0" "C",
-        "\xc2\xb0" "F",
-        "\xc2\xb0" "K",
-        "\xc2\xb0" "R",
-        nullptr                // UNIT_ENUM: names in the port's items
+        "G",        // amplitude gain
+        "G",        // power gain
+        "\xc2\xb0", // degree sign
+        "\xc2\xb0"
+        "C",
+        "\xc2\xb0"
+        "F",
+        "\xc2\xb0"
+        "K",
+        "\xc2\xb0"
+        "R",
+        nullptr // UNIT_ENUM: names in the port's items
     };
 
     const char * const default_bool[] = { "off", "on", nullptr };
 
-    const char * const midi_channels[] =
-    {
+    const char * const midi_channels[] = {
         "01", "02", "03", "04", "05", "06", "07", "08",
         "09", "10", "11", "12", "13", "14", "15", "16",
         nullptr

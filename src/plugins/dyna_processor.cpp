@@ -23,10 +23,10 @@ namespace urx
         class port_binder_t
         {
             private:
-                const cvector<IPort>   &ports;
-                const char             *variant;
-                size_t                  k;
-                bool                    failed;
+                const cvector<IPort> &ports;
+                const char           *variant;
+                size_t                k;
+                bool                  failed;
 
             public:
                 port_binder_t(const cvector<IPort> &ports, const char *variant):
@@ -59,8 +59,8 @@ namespace urx
                     if ((!failed) && (k != entries))
                     {
                         fprintf(stderr, "[ERR] %s: the binding took %zu of %zu ports; the plug-in passes audio through\n",
-                            variant, k, entries);
-                        failed  = true;
+                                variant, k, entries);
+                        failed = true;
                     }
                     return !failed;
                 }
@@ -74,7 +74,7 @@ namespace urx
                     else
                         snprintf(expected, sizeof(expected), "%s%s", base, postfix);
 
-                    IPort *p        = ports[k++];
+                    IPort        *p = ports[k++];
                     const port_t *m = (p != nullptr) ? p->metadata() : nullptr;
                     if ((m != nullptr) && (m->id != nullptr) && (!strcmp(m->id, expected)))
                         return p;
@@ -86,18 +86,18 @@ namespace urx
                 {
                     if (!failed)
                         fprintf(stderr, "[ERR] %s: port %zu is %s, expected %s; the plug-in passes audio through\n",
-                            variant, k - 1,
-                            ((found != nullptr) && (found->id != nullptr)) ? found->id : "missing", expected);
-                    failed  = true;
+                                variant, k - 1,
+                                ((found != nullptr) && (found->id != nullptr)) ? found->id : "missing", expected);
+                    failed = true;
                 }
         };
 
         // Postfixes of a channel's ports, by group.
         struct channel_postfixes_t
         {
-            const char *audio;      // in, out, sc
-            const char *settings;   // sidechain and dynamics controls, curve graphs
-            const char *meters;     // input and output level graphs and meters
+                const char *audio;    // in, out, sc
+                const char *settings; // sidechain and dynamics controls, curve graphs
+                const char *meters;   // input and output level graphs and meters
         };
 
         channel_postfixes_t channel_postfixes(size_t mode, size_t channel)
@@ -177,43 +177,48 @@ namespace urx
             return;
 
         const size_t n = channel_count();
-        channels = new (std::nothrow) channel_t[n];
+        channels       = new (std::nothrow) channel_t[n];
         if (channels == nullptr)
             return;
 
         // Five block buffers per channel (six with an external sidechain),
         // the curve levels and the time axis.
         const size_t per_channel = (has_sidechain) ? 6 : 5;
-        const size_t floats = per_channel * BLOCK_SAMPLES * n + CURVE_POINTS + GRAPH_POINTS;
-        storage = malloc(floats * sizeof(float) + 16);
+        const size_t floats      = per_channel * BLOCK_SAMPLES * n + CURVE_POINTS + GRAPH_POINTS;
+        storage                  = malloc(floats * sizeof(float) + 16);
         if (storage == nullptr)
             return;
 
-        float *ptr      = ALIGN_PTR(static_cast<float *>(storage), 16);
-        curve_levels    = ptr;
-        ptr            += CURVE_POINTS;
-        time_axis       = ptr;
-        ptr            += GRAPH_POINTS;
+        float *ptr   = ALIGN_PTR(static_cast<float *>(storage), 16);
+        curve_levels = ptr;
+        ptr += CURVE_POINTS;
+        time_axis = ptr;
+        ptr += GRAPH_POINTS;
         for (size_t i = 0; i < n; ++i)
         {
-            channel_t *c    = &channels[i];
-            c->in_buf       = ptr;  ptr += BLOCK_SAMPLES;
-            c->out_buf      = ptr;  ptr += BLOCK_SAMPLES;
-            c->sc_buf       = ptr;  ptr += BLOCK_SAMPLES;
-            c->env_buf      = ptr;  ptr += BLOCK_SAMPLES;
-            c->gain_buf     = ptr;  ptr += BLOCK_SAMPLES;
+            channel_t *c = &channels[i];
+            c->in_buf    = ptr;
+            ptr += BLOCK_SAMPLES;
+            c->out_buf = ptr;
+            ptr += BLOCK_SAMPLES;
+            c->sc_buf = ptr;
+            ptr += BLOCK_SAMPLES;
+            c->env_buf = ptr;
+            ptr += BLOCK_SAMPLES;
+            c->gain_buf = ptr;
+            ptr += BLOCK_SAMPLES;
             if (has_sidechain)
             {
-                c->ext_buf  = ptr;
-                ptr        += BLOCK_SAMPLES;
+                c->ext_buf = ptr;
+                ptr += BLOCK_SAMPLES;
             }
         }
         if (mode == PROC_STEREO)
         {
             // The linked channels share one level, envelope and gain.
-            channels[1].sc_buf      = channels[0].sc_buf;
-            channels[1].env_buf     = channels[0].env_buf;
-            channels[1].gain_buf    = channels[0].gain_buf;
+            channels[1].sc_buf   = channels[0].sc_buf;
+            channels[1].env_buf  = channels[0].env_buf;
+            channels[1].gain_buf = channels[0].gain_buf;
         }
 
         for (size_t i = 0; i < n; ++i)
@@ -225,7 +230,7 @@ namespace urx
         for (size_t i = 0; i < CURVE_POINTS; ++i)
             curve_levels[i] = db_to_gain(float(i) * 0.3764706f - 72.0f);
         for (size_t i = 0; i < GRAPH_POINTS; ++i)
-            time_axis[i]    = 5.0f - float(i) * 0.012531328f;
+            time_axis[i] = 5.0f - float(i) * 0.012531328f;
 
         // A rate that arrived before init() had nothing to configure yet.
         if (sample_rate > 0)
@@ -234,23 +239,23 @@ namespace urx
 
     void dyna_processor_base::bind_ports()
     {
-        const size_t n      = channel_count();
-        const bool stereo   = (mode == PROC_STEREO);
+        const size_t  n      = channel_count();
+        const bool    stereo = (mode == PROC_STEREO);
         port_binder_t pw(ports, meta->lv2_uid);
 
         for (size_t i = 0; i < n; ++i)
-            channels[i].p_in        = pw.take("in", channel_postfixes(mode, i).audio);
+            channels[i].p_in = pw.take("in", channel_postfixes(mode, i).audio);
         for (size_t i = 0; i < n; ++i)
-            channels[i].p_out       = pw.take("out", channel_postfixes(mode, i).audio);
+            channels[i].p_out = pw.take("out", channel_postfixes(mode, i).audio);
         if (has_sidechain)
             for (size_t i = 0; i < n; ++i)
                 channels[i].p_sc_in = pw.take("sc", channel_postfixes(mode, i).audio);
 
-        p_bypass        = pw.take("bypass", "");
-        p_in_gain       = pw.take("g_in", "");
-        p_out_gain      = pw.take("g_out", "");
-        p_pause         = pw.take("pause", "");
-        p_clear         = pw.take("clear", "");
+        p_bypass   = pw.take("bypass", "");
+        p_in_gain  = pw.take("g_in", "");
+        p_out_gain = pw.take("g_out", "");
+        p_pause    = pw.take("pause", "");
+        p_clear    = pw.take("clear", "");
 
         if ((mode == PROC_LEFT_RIGHT) || (mode == PROC_MID_SIDE))
             pw.skip("psel", "");
@@ -259,17 +264,17 @@ namespace urx
 
         for (size_t i = 0; i < n; ++i)
         {
-            channel_t *c        = &channels[i];
+            channel_t *c = &channels[i];
             if ((stereo) && (i > 0))
-                continue;       // shares the first channel's, below
-            const char *s       = channel_postfixes(mode, i).settings;
-            c->p_sc_type        = pw.take("sct", s);
-            c->p_sc_mode        = pw.take("scm", s);
-            c->p_sc_listen      = pw.take("scl", s);
+                continue; // shares the first channel's, below
+            const char *s  = channel_postfixes(mode, i).settings;
+            c->p_sc_type   = pw.take("sct", s);
+            c->p_sc_mode   = pw.take("scm", s);
+            c->p_sc_listen = pw.take("scl", s);
             if (mode != PROC_MONO)
-                c->p_sc_source  = pw.take("scs", s);
-            c->p_sc_reactivity  = pw.take("scr", s);
-            c->p_sc_preamp      = pw.take("scp", s);
+                c->p_sc_source = pw.take("scs", s);
+            c->p_sc_reactivity = pw.take("scr", s);
+            c->p_sc_preamp     = pw.take("scp", s);
         }
 
         for (size_t i = 0; i < n; ++i)
@@ -282,27 +287,27 @@ namespace urx
                 continue;
             }
 
-            const char *s           = channel_postfixes(mode, i).settings;
-            c->p_attack_time[0]     = pw.take("atd", s);
-            c->p_release_time[0]    = pw.take("rtd", s);
+            const char *s        = channel_postfixes(mode, i).settings;
+            c->p_attack_time[0]  = pw.take("atd", s);
+            c->p_release_time[0] = pw.take("rtd", s);
             for (size_t j = 0; j < DOTS; ++j)
             {
-                c->p_dot_on[j]          = pw.take("pe", j, s);
-                c->p_dot_in[j]          = pw.take("tl", j, s);
-                c->p_dot_out[j]         = pw.take("gl", j, s);
-                c->p_dot_knee[j]        = pw.take("kn", j, s);
-                c->p_attack_on[j]       = pw.take("ae", j, s);
-                c->p_attack_level[j]    = pw.take("al", j, s);
-                c->p_attack_time[j + 1] = pw.take("at", j, s);
-                c->p_release_on[j]      = pw.take("re", j, s);
-                c->p_release_level[j]   = pw.take("rl", j, s);
-                c->p_release_time[j + 1]= pw.take("rt", j, s);
+                c->p_dot_on[j]           = pw.take("pe", j, s);
+                c->p_dot_in[j]           = pw.take("tl", j, s);
+                c->p_dot_out[j]          = pw.take("gl", j, s);
+                c->p_dot_knee[j]         = pw.take("kn", j, s);
+                c->p_attack_on[j]        = pw.take("ae", j, s);
+                c->p_attack_level[j]     = pw.take("al", j, s);
+                c->p_attack_time[j + 1]  = pw.take("at", j, s);
+                c->p_release_on[j]       = pw.take("re", j, s);
+                c->p_release_level[j]    = pw.take("rl", j, s);
+                c->p_release_time[j + 1] = pw.take("rt", j, s);
             }
-            c->p_low_ratio      = pw.take("llr", s);
-            c->p_high_ratio     = pw.take("hlr", s);
-            c->p_makeup         = pw.take("omk", s);
-            c->p_dry            = pw.take("cdr", s);
-            c->p_wet            = pw.take("cwt", s);
+            c->p_low_ratio  = pw.take("llr", s);
+            c->p_high_ratio = pw.take("hlr", s);
+            c->p_makeup     = pw.take("omk", s);
+            c->p_dry        = pw.take("cdr", s);
+            c->p_wet        = pw.take("cwt", s);
             for (const char *visibility : { "cmv", "slv", "elv", "grv" })
                 pw.skip(visibility, s);
             c->p_model              = pw.take("cmg", s);
@@ -318,14 +323,14 @@ namespace urx
 
         for (size_t i = 0; i < n; ++i)
         {
-            channel_t *c            = &channels[i];
-            const char *s           = channel_postfixes(mode, i).meters;
+            channel_t  *c = &channels[i];
+            const char *s = channel_postfixes(mode, i).meters;
             pw.skip("ilv", s);
             pw.skip("olv", s);
-            c->p_graph[GRAPH_IN]    = pw.take("isg", s);
-            c->p_graph[GRAPH_OUT]   = pw.take("osg", s);
-            c->p_meter[LEVEL_IN]    = pw.take("ilm", s);
-            c->p_meter[LEVEL_OUT]   = pw.take("olm", s);
+            c->p_graph[GRAPH_IN]  = pw.take("isg", s);
+            c->p_graph[GRAPH_OUT] = pw.take("osg", s);
+            c->p_meter[LEVEL_IN]  = pw.take("ilm", s);
+            c->p_meter[LEVEL_OUT] = pw.take("olm", s);
         }
 
         // An adapter that handed over other ports than the list has would
@@ -341,8 +346,8 @@ namespace urx
 
         graph_period = size_t(seconds_to_samples(float(sr), GRAPH_PERIOD));
 
-        bool ok = true;
-        const size_t n = channel_count();
+        bool         ok = true;
+        const size_t n  = channel_count();
         for (size_t i = 0; i < n; ++i)
         {
             channel_t *c = &channels[i];
@@ -358,8 +363,8 @@ namespace urx
         // A sidechain without its history cannot process. The fades were
         // reset to wet and the reaction times belong to the old rate: the
         // ports are applied again before the next block.
-        rate_ready          = ok;
-        settings_pending    = true;
+        rate_ready       = ok;
+        settings_pending = true;
     }
 
     void dyna_processor_base::ui_activated()
@@ -378,23 +383,23 @@ namespace urx
             const size_t n = channel_count();
             for (size_t i = 0; i < n; ++i)
                 channels[i].sidechain.destroy();
-            delete [] channels;
+            delete[] channels;
             channels = nullptr;
         }
         if (storage != nullptr)
         {
             free(storage);
-            storage         = nullptr;
-            curve_levels    = nullptr;
-            time_axis       = nullptr;
+            storage      = nullptr;
+            curve_levels = nullptr;
+            time_axis    = nullptr;
         }
         if (display_buffer != nullptr)
         {
             display_buffer->detroy();
-            display_buffer  = nullptr;
+            display_buffer = nullptr;
         }
-        bound       = false;
-        rate_ready  = false;
+        bound      = false;
+        rate_ready = false;
 
         plugin_t::destroy();
     }

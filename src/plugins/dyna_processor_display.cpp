@@ -11,37 +11,36 @@ namespace urx
     namespace
     {
         // Curve colours by mode * 2 + channel.
-        const uint32_t c_colors[] =
-        {
-            0x00C0FF, 0x00C0FF,     // mono
-            0x00C0FF, 0x00C0FF,     // stereo
-            0xFF0000, 0x00FFFF,     // left, right
-            0x00C0FF, 0x00CC00      // mid, side
+        const uint32_t c_colors[] = {
+            0x00C0FF, 0x00C0FF, // mono
+            0x00C0FF, 0x00C0FF, // stereo
+            0xFF0000, 0x00FFFF, // left, right
+            0x00C0FF, 0x00CC00  // mid, side
         };
 
-        constexpr float AXIS_MIN    = 0.00025f;     // -72 dB, left and bottom edges
-        constexpr float AXIS_MAX    = 15.84893f;    // +24 dB, right and top edges
-        constexpr float AXIS_ZERO   = 1.0f / AXIS_MIN;
-        constexpr long  DOT_RADIUS  = 12;           // of the dot's halo
+        constexpr float AXIS_MIN   = 0.00025f;  // -72 dB, left and bottom edges
+        constexpr float AXIS_MAX   = 15.84893f; // +24 dB, right and top edges
+        constexpr float AXIS_ZERO  = 1.0f / AXIS_MIN;
+        constexpr long  DOT_RADIUS = 12; // of the dot's halo
     }
 
     // Both axes are logarithmic over -72..+24 dB.
     struct dyna_processor_base::axes_t
     {
-        float   w, h;
-        float   dx, dy;
+            float w, h;
+            float dx, dy;
 
-        axes_t(float width, float height)
-        {
-            const float span = logf(AXIS_MAX) - logf(AXIS_MIN);
-            w   = width;
-            h   = height;
-            dx  = width / span;
-            dy  = -height / span;
-        }
+            axes_t(float width, float height)
+            {
+                const float span = logf(AXIS_MAX) - logf(AXIS_MIN);
+                w                = width;
+                h                = height;
+                dx               = width / span;
+                dy               = -height / span;
+            }
 
-        float   x(float level) const    { return dx * logf(level * AXIS_ZERO); }
-        float   y(float level) const    { return h + dy * logf(level * AXIS_ZERO); }
+            float x(float level) const { return dx * logf(level * AXIS_ZERO); }
+            float y(float level) const { return h + dy * logf(level * AXIS_ZERO); }
     };
 
     void dyna_processor_base::publish_display()
@@ -50,11 +49,11 @@ namespace urx
         st->bypassing       = channels[0].bypass.bypassing();
         for (size_t i = 0, n = display_channels(); i < n; ++i)
         {
-            const channel_t *c  = &channels[i];
+            const channel_t *c = &channels[i];
             c->processor.copy_curve(&st->curves[i]);
-            st->makeup[i]       = c->makeup;
-            st->dot_in[i]       = c->dot_in;
-            st->dot_out[i]      = c->dot_out;
+            st->makeup[i]  = c->makeup;
+            st->dot_in[i]  = c->dot_in.load(std::memory_order_relaxed);
+            st->dot_out[i] = c->dot_out.load(std::memory_order_relaxed);
         }
         display_state.publish();
     }
@@ -71,12 +70,12 @@ namespace urx
         const size_t cw = cv->width(), ch = cv->height();
         if ((cw == 0) || (ch == 0))
             return false;
-        const axes_t ax { float(cw), float(ch) };
+        const axes_t ax{ float(cw), float(ch) };
 
         // The audio thread goes on meanwhile: only its published copy is
         // read, whole.
-        const display_state_t &st   = *display_state.read();
-        const bool bypassing        = st.bypassing;
+        const display_state_t &st        = *display_state.read();
+        const bool             bypassing = st.bypassing;
         cv->set_color_rgb((bypassing) ? 0x444444 : 0x000000);
         cv->paint();
 
@@ -118,11 +117,11 @@ namespace urx
 
     void dyna_processor_base::draw_curves(ICanvas *cv, const axes_t &ax, const display_state_t &st)
     {
-        const size_t w  = display_buffer->items;
-        float *levels   = display_buffer->v[0];
-        float *curve    = display_buffer->v[1];
-        float *x        = display_buffer->v[2];
-        float *y        = display_buffer->v[3];
+        const size_t w      = display_buffer->items;
+        float       *levels = display_buffer->v[0];
+        float       *curve  = display_buffer->v[1];
+        float       *x      = display_buffer->v[2];
+        float       *y      = display_buffer->v[3];
 
         for (size_t j = 0; j < w; ++j)
             levels[j] = curve_levels[j * CURVE_POINTS / w];
@@ -165,7 +164,7 @@ namespace urx
             const long x = long(fx), y = long(fy);
 
             const uint32_t rgb = (st.bypassing) ? 0xCCCCCC : c_colors[mode * 2 + i];
-            Color centre(rgb), halo(rgb);
+            Color          centre(rgb), halo(rgb);
             halo.alpha(0.9f);
             cv->radial_gradient(x, y, centre, halo, DOT_RADIUS);
             cv->set_color_rgb(0x000000);

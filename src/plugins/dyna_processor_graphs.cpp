@@ -24,7 +24,7 @@ namespace urx
                 if (clear)
                     g->fill(0.0f);
 
-                mesh_t *mesh        = c->p_graph[j]->getBuffer<mesh_t>();
+                mesh_t      *mesh   = c->p_graph[j]->getBuffer<mesh_t>();
                 const float *points = g->data();
                 if ((mesh == nullptr) || (points == nullptr) || (!mesh->isEmpty()))
                     continue;
@@ -41,7 +41,7 @@ namespace urx
             return;
         mesh_t *mesh = p->getBuffer<mesh_t>();
         if ((mesh == nullptr) || (!mesh->isEmpty()))
-            return;     // the bit stays: sent once the editor took the last one
+            return; // the bit stays: sent once the editor took the last one
 
         // Cleared before the curve is taken, so that an editor connecting
         // meanwhile raises it again and gets the next one.
@@ -66,8 +66,10 @@ namespace urx
         IPort *env = c->p_meter[LEVEL_ENV], *level = c->p_meter[LEVEL_CURVE];
         if ((env == nullptr) || (level == nullptr))
             return;
-        c->dot_in   = env->getValue();
-        c->dot_out  = c->processor.curve(c->dot_in) * c->makeup;
-        level->setValue(c->dot_out);
+        const float in  = env->getValue();
+        const float out = c->processor.curve(in) * c->makeup;
+        c->dot_in.store(in, std::memory_order_relaxed);
+        c->dot_out.store(out, std::memory_order_relaxed);
+        level->setValue(out);
     }
 }

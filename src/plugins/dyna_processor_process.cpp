@@ -38,12 +38,12 @@ namespace urx
         const size_t n = channel_count();
         for (size_t i = 0; i < n; ++i)
         {
-            IPort *in   = ports[i];
-            IPort *out  = ports[n + i];
+            IPort *in  = ports[i];
+            IPort *out = ports[n + i];
             if ((!is_audio_port(in, false)) || (!is_audio_port(out, true)))
                 continue;
-            const float *src    = in->getBuffer<float>();
-            float *dst          = out->getBuffer<float>();
+            const float *src = in->getBuffer<float>();
+            float       *dst = out->getBuffer<float>();
             if ((src != nullptr) && (dst != nullptr))
                 dsp::copy(dst, src, samples);
         }
@@ -60,14 +60,14 @@ namespace urx
             update_settings();
 
         const size_t n = channel_count();
-        float *in[2], *out[2];
+        float       *in[2], *out[2];
         const float *sc[2];
         for (size_t i = 0; i < n; ++i)
         {
-            channel_t *c    = &channels[i];
-            in[i]           = c->p_in->getBuffer<float>();
-            out[i]          = c->p_out->getBuffer<float>();
-            sc[i]           = (c->p_sc_in != nullptr) ? c->p_sc_in->getBuffer<float>() : in[i];
+            channel_t *c = &channels[i];
+            in[i]        = c->p_in->getBuffer<float>();
+            out[i]       = c->p_out->getBuffer<float>();
+            sc[i]        = (c->p_sc_in != nullptr) ? c->p_sc_in->getBuffer<float>() : in[i];
             // A host that left a port without a buffer gets nothing processed.
             if ((in[i] == nullptr) || (out[i] == nullptr) || (sc[i] == nullptr))
                 return;
@@ -86,11 +86,11 @@ namespace urx
             {
                 channel_t *c = &channels[i];
                 c->bypass.process(out[i], in[i], c->out_buf, count);
-                in[i]      += count;
-                out[i]     += count;
-                sc[i]      += count;
+                in[i] += count;
+                out[i] += count;
+                sc[i] += count;
             }
-            samples    -= count;
+            samples -= count;
         }
 
         send_histories();
@@ -133,18 +133,18 @@ namespace urx
 
     void dyna_processor_base::sidechain_stage(const float * const *sc, size_t count)
     {
-        const size_t n  = channel_count();
-        channel_t *a    = &channels[0];
-        channel_t *b    = (n > 1) ? &channels[1] : nullptr;
+        const size_t n = channel_count();
+        channel_t   *a = &channels[0];
+        channel_t   *b = (n > 1) ? &channels[1] : nullptr;
 
-        const float *internal[2]    = { a->in_buf, (b != nullptr) ? b->in_buf : nullptr };
-        const float *external[2]    = { a->ext_buf, (b != nullptr) ? b->ext_buf : nullptr };
-        size_t feedback_mask        = 0;
-        bool uses_external          = false;
+        const float *internal[2]   = { a->in_buf, (b != nullptr) ? b->in_buf : nullptr };
+        const float *external[2]   = { a->ext_buf, (b != nullptr) ? b->ext_buf : nullptr };
+        size_t       feedback_mask = 0;
+        bool         uses_external = false;
         for (size_t i = 0; i < n; ++i)
         {
-            feedback_mask  |= (channels[i].sc_type == SC_FEED_BACK) ? (size_t(1) << i) : 0;
-            uses_external   = uses_external || (channels[i].sc_type == SC_EXTERNAL);
+            feedback_mask |= (channels[i].sc_type == SC_FEED_BACK) ? (size_t(1) << i) : 0;
+            uses_external = uses_external || (channels[i].sc_type == SC_EXTERNAL);
         }
         if (uses_external)
             for (size_t i = 0; i < n; ++i)
@@ -159,17 +159,17 @@ namespace urx
             {
                 process_non_feedback(a, (a->sc_type == SC_EXTERNAL) ? external : internal, count);
                 dsp::multiply(b->out_buf, b->in_buf, a->gain_buf, count);
-                a->feedback     = a->out_buf[count - 1];
-                b->feedback     = b->out_buf[count - 1];
+                a->feedback = a->out_buf[count - 1];
+                b->feedback = b->out_buf[count - 1];
             }
             else
             {
                 for (size_t k = 0; k < count; ++k)
                 {
-                    a->sc_buf[k]    = process_feedback(a, k, n);
-                    b->out_buf[k]   = b->in_buf[k] * a->gain_buf[k];
-                    a->feedback     = a->out_buf[k];
-                    b->feedback     = b->out_buf[k];
+                    a->sc_buf[k]  = process_feedback(a, k, n);
+                    b->out_buf[k] = b->in_buf[k] * a->gain_buf[k];
+                    a->feedback   = a->out_buf[k];
+                    b->feedback   = b->out_buf[k];
                 }
             }
         }
@@ -186,8 +186,8 @@ namespace urx
         {
             for (size_t k = 0; k < count; ++k)
             {
-                a->sc_buf[k]    = process_feedback(a, k, 1);
-                a->feedback     = a->out_buf[k];
+                a->sc_buf[k] = process_feedback(a, k, 1);
+                a->feedback  = a->out_buf[k];
             }
         }
         else if (feedback_mask == 3)
@@ -195,22 +195,22 @@ namespace urx
             // Both channels see the outputs of the previous sample.
             for (size_t k = 0; k < count; ++k)
             {
-                a->sc_buf[k]    = process_feedback(a, k, n);
-                b->sc_buf[k]    = process_feedback(b, k, n);
-                a->feedback     = a->out_buf[k];
-                b->feedback     = b->out_buf[k];
+                a->sc_buf[k] = process_feedback(a, k, n);
+                b->sc_buf[k] = process_feedback(b, k, n);
+                a->feedback  = a->out_buf[k];
+                b->feedback  = b->out_buf[k];
             }
         }
         else
         {
-            channel_t *fb   = (feedback_mask & 1) ? a : b;
-            channel_t *ff   = (feedback_mask & 1) ? b : a;
+            channel_t *fb = (feedback_mask & 1) ? a : b;
+            channel_t *ff = (feedback_mask & 1) ? b : a;
             process_non_feedback(ff, (ff->sc_type == SC_EXTERNAL) ? external : internal, count);
             for (size_t k = 0; k < count; ++k)
             {
-                fb->sc_buf[k]   = process_feedback(fb, k, n);
-                a->feedback     = a->out_buf[k];
-                b->feedback     = b->out_buf[k];
+                fb->sc_buf[k] = process_feedback(fb, k, n);
+                a->feedback   = a->out_buf[k];
+                b->feedback   = b->out_buf[k];
             }
         }
     }
@@ -227,18 +227,18 @@ namespace urx
         float pair[2];
         if (n_channels > 1)
         {
-            pair[0]     = channels[0].feedback;
-            pair[1]     = channels[1].feedback;
+            pair[0] = channels[0].feedback;
+            pair[1] = channels[1].feedback;
         }
         else
         {
-            pair[0]     = c->feedback;
-            pair[1]     = 0.0f;
+            pair[0] = c->feedback;
+            pair[1] = 0.0f;
         }
 
-        const float s   = c->sidechain.process(pair);
-        c->gain_buf[i]  = c->processor.process(&c->env_buf[i], s);
-        c->out_buf[i]   = c->in_buf[i] * c->gain_buf[i];
+        const float s  = c->sidechain.process(pair);
+        c->gain_buf[i] = c->processor.process(&c->env_buf[i], s);
+        c->out_buf[i]  = c->in_buf[i] * c->gain_buf[i];
         return s;
     }
 
@@ -282,7 +282,7 @@ namespace urx
             }
             if (!ms_listen)
                 dsp::ms_to_lr(channels[0].out_buf, channels[1].out_buf,
-                    channels[0].out_buf, channels[1].out_buf, count);
+                              channels[0].out_buf, channels[1].out_buf, count);
             for (size_t i = 0; i < n; ++i)
                 if (channels[i].sc_listen)
                     dsp::copy(channels[i].out_buf, channels[i].sc_buf, count);

@@ -13,8 +13,8 @@ namespace urx
         // declared range.
         float control(IPort *p)
         {
-            const float v       = p->getValue();
-            const port_t *m     = p->metadata();
+            const float   v = p->getValue();
+            const port_t *m = p->metadata();
             if (m == nullptr)
                 return (isnan(v)) ? 0.0f : v;
             return limit_value(m, (isnan(v)) ? m->start : v);
@@ -29,7 +29,7 @@ namespace urx
         size_t item_index(IPort *p, size_t items)
         {
             const float v = control(p);
-            if (!(v >= 1.0f))           // also catches NaN
+            if (!(v >= 1.0f)) // also catches NaN
                 return 0;
             if (v >= float(items - 1))
                 return items - 1;
@@ -46,13 +46,13 @@ namespace urx
         }
         settings_pending = false;
 
-        const bool bypass       = enabled(p_bypass);
-        pause                   = enabled(p_pause);
-        clear                   = enabled(p_clear);
-        ms_listen               = (p_ms_listen != nullptr) && (enabled(p_ms_listen));
-        input_gain              = control(p_in_gain);
-        const float out_gain    = control(p_out_gain);
-        const size_t sc_types   = (has_sidechain) ? 3 : 2;
+        const bool bypass     = enabled(p_bypass);
+        pause                 = enabled(p_pause);
+        clear                 = enabled(p_clear);
+        ms_listen             = (p_ms_listen != nullptr) && (enabled(p_ms_listen));
+        input_gain            = control(p_in_gain);
+        const float  out_gain = control(p_out_gain);
+        const size_t sc_types = (has_sidechain) ? 3 : 2;
 
         const size_t n = channel_count();
         for (size_t i = 0; i < n; ++i)
@@ -60,17 +60,18 @@ namespace urx
             channel_t *c = &channels[i];
 
             c->bypass.set_bypass(bypass);
-            c->sc_type      = item_index(c->p_sc_type, sc_types);
-            c->sc_listen    = enabled(c->p_sc_listen);
+            c->sc_type   = item_index(c->p_sc_type, sc_types);
+            c->sc_listen = enabled(c->p_sc_listen);
 
-            Sidechain *sc   = &c->sidechain;
+            Sidechain *sc = &c->sidechain;
             sc->set_gain(control(c->p_sc_preamp));
             sc->set_mode(item_index(c->p_sc_mode, 4));
             // One channel has no pair to choose from.
             sc->set_source((c->p_sc_source != nullptr) ? item_index(c->p_sc_source, 4) : size_t(SC_FROM_MIDDLE));
             sc->set_reactivity(control(c->p_sc_reactivity));
             sc->set_stereo_mode(((mode == PROC_MID_SIDE) && (c->sc_type != SC_EXTERNAL)) ?
-                SC_PAIR_MID_SIDE : SC_PAIR_LEFT_RIGHT);
+                                    SC_PAIR_MID_SIDE :
+                                    SC_PAIR_LEFT_RIGHT);
 
             DynamicProcessor *dp = &c->processor;
             dp->set_attack_time(0, control(c->p_attack_time[0]));
@@ -102,8 +103,8 @@ namespace urx
                 c->sync.fetch_or(SYNC_CURVE);
             }
 
-            c->dry_gain     = control(c->p_dry) * out_gain;
-            c->wet_gain     = control(c->p_wet) * out_gain;
+            c->dry_gain = control(c->p_dry) * out_gain;
+            c->wet_gain = control(c->p_wet) * out_gain;
 
             if (dp->modified())
             {

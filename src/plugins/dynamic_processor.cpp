@@ -29,7 +29,7 @@ namespace urx
     {
         inline bool enabled(float v)
         {
-            return v >= 0.0f;   // false for negative values and NaN
+            return v >= 0.0f; // false for negative values and NaN
         }
 
         typedef float (*segment_t)(const DynamicProcessor::spline_t *s, float lx);
@@ -67,37 +67,37 @@ namespace urx
     {
         for (size_t i = 0; i < DOTS; ++i)
         {
-            dots[i].in_level    = -1.0f;
-            dots[i].out_level   = -1.0f;
-            dots[i].knee        = -1.0f;
-            attack_levels[i]    = -1.0f;
-            release_levels[i]   = -1.0f;
+            dots[i].in_level  = -1.0f;
+            dots[i].out_level = -1.0f;
+            dots[i].knee      = -1.0f;
+            attack_levels[i]  = -1.0f;
+            release_levels[i] = -1.0f;
         }
         for (size_t i = 0; i < REACTIONS; ++i)
         {
-            attack_times[i]     = 0.0f;
-            release_times[i]    = 0.0f;
+            attack_times[i]  = 0.0f;
+            release_times[i] = 0.0f;
         }
         memset(splines, 0, sizeof(splines));
 
         // A time of 0 follows the input at once.
-        attack[0].level     = 0.0f;
-        attack[0].tau       = 1.0f;
-        release[0]          = attack[0];
+        attack[0].level = 0.0f;
+        attack[0].tau   = 1.0f;
+        release[0]      = attack[0];
         for (size_t i = 1; i < REACTIONS; ++i)
         {
-            attack[i]           = attack[0];
-            release[i]          = attack[0];
+            attack[i]  = attack[0];
+            release[i] = attack[0];
         }
 
-        in_ratio        = 1.0f;
-        out_ratio       = 1.0f;
-        spline_count    = 0;
-        attack_count    = 1;
-        release_count   = 1;
-        env_level       = 0.0f;
-        sample_rate     = 0;
-        dirty           = true;
+        in_ratio      = 1.0f;
+        out_ratio     = 1.0f;
+        spline_count  = 0;
+        attack_count  = 1;
+        release_count = 1;
+        env_level     = 0.0f;
+        sample_rate   = 0;
+        dirty         = true;
     }
 
     DynamicProcessor::~DynamicProcessor()
@@ -126,10 +126,10 @@ namespace urx
         // Already disabled: nothing changes, whatever the fields held.
         dyndot_t *d = &dots[i];
         if (enabled(d->in_level) || enabled(d->out_level) || enabled(d->knee))
-            dirty           = true;
-        d->in_level     = -1.0f;
-        d->out_level    = -1.0f;
-        d->knee         = -1.0f;
+            dirty = true;
+        d->in_level  = -1.0f;
+        d->out_level = -1.0f;
+        d->knee      = -1.0f;
         return true;
     }
 
@@ -175,28 +175,28 @@ namespace urx
     void DynamicProcessor::update_settings()
     {
         // Reaction lists: the default time first, then every enabled level.
-        attack[0].level     = 0.0f;
-        attack[0].tau       = attack_times[0];
-        release[0].level    = 0.0f;
-        release[0].tau      = release_times[0];
+        attack[0].level  = 0.0f;
+        attack[0].tau    = attack_times[0];
+        release[0].level = 0.0f;
+        release[0].tau   = release_times[0];
         size_t na = 1, nr = 1;
         for (size_t i = 0; i < DOTS; ++i)
         {
             if (enabled(attack_levels[i]))
             {
-                attack[na].level    = attack_levels[i];
-                attack[na].tau      = attack_times[i + 1];
+                attack[na].level = attack_levels[i];
+                attack[na].tau   = attack_times[i + 1];
                 ++na;
             }
             if (enabled(release_levels[i]))
             {
-                release[nr].level   = release_levels[i];
-                release[nr].tau     = release_times[i + 1];
+                release[nr].level = release_levels[i];
+                release[nr].tau   = release_times[i + 1];
                 ++nr;
             }
         }
-        attack_count    = uint8_t(na);
-        release_count   = uint8_t(nr);
+        attack_count  = uint8_t(na);
+        release_count = uint8_t(nr);
 
         // Segments: every dot whose three fields are all valid levels.
         size_t ns = 0;
@@ -205,16 +205,16 @@ namespace urx
             const dyndot_t *d = &dots[i];
             if ((!enabled(d->in_level)) || (!enabled(d->out_level)) || (!enabled(d->knee)))
                 continue;
-            spline_t *s     = &splines[ns++];
-            s->threshold    = d->in_level;
-            s->makeup       = d->out_level;
-            s->knee_start   = d->knee;
+            spline_t *s   = &splines[ns++];
+            s->threshold  = d->in_level;
+            s->makeup     = d->out_level;
+            s->knee_start = d->knee;
         }
 
         sort_reactions(attack, na);
         sort_reactions(release, nr);
-        spline_count    = uint8_t(sort_splines(splines, ns));
-        dirty           = false;
+        spline_count = uint8_t(sort_splines(splines, ns));
+        dirty        = false;
     }
 
     size_t DynamicProcessor::sort_splines(spline_t *s, size_t n)
@@ -243,9 +243,9 @@ namespace urx
         {
             if (s[i].threshold == s[kept - 1].threshold)
                 continue;
-            s[kept].threshold   = s[i].threshold;
-            s[kept].makeup      = s[i].makeup;
-            s[kept].knee_start  = s[i].knee_start;
+            s[kept].threshold  = s[i].threshold;
+            s[kept].makeup     = s[i].makeup;
+            s[kept].knee_start = s[i].knee_start;
             ++kept;
         }
         n = kept;
@@ -255,8 +255,8 @@ namespace urx
         float sum = 0.0f;
         for (size_t i = 0; i < n; ++i)
         {
-            spline_t *c = &s[i];
-            c->pre_slope    = (i == 0) ? in_ratio - 1.0f : 0.0f;
+            spline_t *c  = &s[i];
+            c->pre_slope = (i == 0) ? in_ratio - 1.0f : 0.0f;
 
             // Slope right of this dot: the straight dB line to the next dot
             // (still linear, it is converted in its own turn), or the ratio
@@ -264,22 +264,22 @@ namespace urx
             const float slope = (i + 1 < n) ?
                 logf(s[i + 1].makeup / c->makeup) / logf(s[i + 1].threshold / c->threshold) - 1.0f :
                 1.0f / out_ratio - 1.0f;
-            c->post_slope   = slope - sum;
-            sum             = sum + c->post_slope;
+            c->post_slope     = slope - sum;
+            sum               = sum + c->post_slope;
 
-            const float lt  = logf(c->threshold);
-            const float lk  = logf(c->knee_start);
-            c->threshold    = lt;
-            c->knee_stop    = lt - lk;
-            c->knee_start   = lt + lk;
-            c->makeup       = (i == 0) ? logf(c->makeup) - lt : 0.0f;
+            const float lt = logf(c->threshold);
+            const float lk = logf(c->knee_start);
+            c->threshold   = lt;
+            c->knee_stop   = lt - lk;
+            c->knee_start  = lt + lk;
+            c->makeup      = (i == 0) ? logf(c->makeup) - lt : 0.0f;
 
             // A knee of 0 dB has no width: the polynomial would divide by
             // zero and is never evaluated.
             if (c->knee_start != c->knee_stop)
                 interpolation::hermite_quadratic(c->knee_poly,
-                    c->knee_start, c->pre_slope * lk + c->makeup, c->pre_slope,
-                    c->knee_stop, c->post_slope);
+                                                 c->knee_start, c->pre_slope * lk + c->makeup, c->pre_slope,
+                                                 c->knee_stop, c->post_slope);
             else
             {
                 c->knee_poly[0] = 0.0f;
@@ -299,8 +299,8 @@ namespace urx
                 if (r[i].level <= r[j].level)
                     continue;
                 const reaction_t t = r[i];
-                r[i] = r[j];
-                r[j] = t;
+                r[i]               = r[j];
+                r[j]               = t;
             }
 
         for (size_t i = 0; i < n; ++i)
@@ -367,7 +367,7 @@ namespace urx
     float DynamicProcessor::process(float *env, float x)
     {
         const float e = follow_zones(attack, attack_count, release, release_count, env_level, x);
-        env_level = e;
+        env_level     = e;
         if (env != nullptr)
             *env = e;
         return reduction(e);

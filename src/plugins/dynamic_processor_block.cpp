@@ -30,8 +30,8 @@ namespace urx
 
     namespace
     {
-        typedef DynamicProcessor::spline_t      spline_t;
-        typedef DynamicProcessor::reaction_t    reaction_t;
+        typedef DynamicProcessor::spline_t   spline_t;
+        typedef DynamicProcessor::reaction_t reaction_t;
 
         // Envelope steps without the finiteness test: a level that is not
         // finite stays so, since a NaN absorbs every later step, and the
@@ -43,24 +43,24 @@ namespace urx
         // a choice between two.
         struct two_zones_t
         {
-            float   ta, tr;
+                float ta, tr;
 
-            inline float step(float e, float x) const
-            {
-                return dsp::as_float(e + (x - e) * ((x > e) ? ta : tr));
-            }
+                inline float step(float e, float x) const
+                {
+                    return dsp::as_float(e + (x - e) * ((x > e) ? ta : tr));
+                }
         };
 
         struct zones_t
         {
-            reaction_t  att[DynamicProcessor::REACTIONS];
-            reaction_t  rel[DynamicProcessor::REACTIONS];
-            size_t      na, nr;
+                reaction_t att[DynamicProcessor::REACTIONS];
+                reaction_t rel[DynamicProcessor::REACTIONS];
+                size_t     na, nr;
 
-            inline float step(float e, float x) const
-            {
-                return dsp::as_float(follow_level(e, x, zone_tau(att, na, e), zone_tau(rel, nr, e)));
-            }
+                inline float step(float e, float x) const
+                {
+                    return dsp::as_float(follow_level(e, x, zone_tau(att, na, e), zone_tau(rel, nr, e)));
+                }
         };
 
 #if defined(__SSE2__)
@@ -73,46 +73,56 @@ namespace urx
         // is a mask rather than a jump that a hovering level mispredicts.
         struct two_zone_lanes_t
         {
-            __m128  tr, flip;   // the release coefficient; its bits that differ from the attack one
+                __m128 tr, flip; // the release coefficient; its bits that differ from the attack one
 
-            explicit two_zone_lanes_t(const two_zones_t &z):
-                tr(_mm_set_ss(z.tr)), flip(_mm_xor_ps(_mm_set_ss(z.ta), _mm_set_ss(z.tr)))
-            {
-            }
+                explicit two_zone_lanes_t(const two_zones_t &z):
+                    tr(_mm_set_ss(z.tr)), flip(_mm_xor_ps(_mm_set_ss(z.ta), _mm_set_ss(z.tr)))
+                {
+                }
 
-            inline __m128 step(__m128 e, __m128 x) const
-            {
-                const __m128 t = _mm_xor_ps(tr, _mm_and_ps(_mm_cmplt_ss(e, x), flip));
-                return _mm_add_ss(e, _mm_mul_ss(_mm_sub_ss(x, e), t));
-            }
+                inline __m128 step(__m128 e, __m128 x) const
+                {
+                    const __m128 t = _mm_xor_ps(tr, _mm_and_ps(_mm_cmplt_ss(e, x), flip));
+                    return _mm_add_ss(e, _mm_mul_ss(_mm_sub_ss(x, e), t));
+                }
         };
 
         struct zone_lanes_t
         {
-            const zones_t  &z;
+                const zones_t &z;
 
-            explicit zone_lanes_t(const zones_t &zones): z(zones)
-            {
-            }
+                explicit zone_lanes_t(const zones_t &zones):
+                    z(zones)
+                {
+                }
 
-            static inline __m128 tau(const reaction_t *r, size_t n, __m128 e)
-            {
-                __m128 t = _mm_load_ss(&r[0].tau);
-                for (size_t i = 1; i < n; ++i)
-                    t = select(_mm_cmple_ss(_mm_load_ss(&r[i].level), e), _mm_load_ss(&r[i].tau), t);
-                return t;
-            }
+                static inline __m128 tau(const reaction_t *r, size_t n, __m128 e)
+                {
+                    __m128 t = _mm_load_ss(&r[0].tau);
+                    for (size_t i = 1; i < n; ++i)
+                        t = select(_mm_cmple_ss(_mm_load_ss(&r[i].level), e), _mm_load_ss(&r[i].tau), t);
+                    return t;
+                }
 
-            inline __m128 step(__m128 e, __m128 x) const
-            {
-                const __m128 t = select(_mm_cmplt_ss(e, x), tau(z.att, z.na, e), tau(z.rel, z.nr, e));
-                return _mm_add_ss(e, _mm_mul_ss(_mm_sub_ss(x, e), t));
-            }
+                inline __m128 step(__m128 e, __m128 x) const
+                {
+                    const __m128 t = select(_mm_cmplt_ss(e, x), tau(z.att, z.na, e), tau(z.rel, z.nr, e));
+                    return _mm_add_ss(e, _mm_mul_ss(_mm_sub_ss(x, e), t));
+                }
         };
 
-        template <class Zones> struct lanes_of;
-        template <> struct lanes_of<two_zones_t>    { typedef two_zone_lanes_t type; };
-        template <> struct lanes_of<zones_t>        { typedef zone_lanes_t type; };
+        template <class Zones>
+        struct lanes_of;
+        template <>
+        struct lanes_of<two_zones_t>
+        {
+                typedef two_zone_lanes_t type;
+        };
+        template <>
+        struct lanes_of<zones_t>
+        {
+                typedef zone_lanes_t type;
+        };
 
         // Four envelope steps.
         template <class Lanes>
@@ -132,23 +142,23 @@ namespace urx
         // Where the levels of a block lie against one segment's knee.
         enum reach_t
         {
-            REACH_LEFT,     // all at or left of the knee
-            REACH_KNEE,     // all inside it
-            REACH_RIGHT,    // all at or right of it
-            REACH_ACROSS    // any of them, or unknown
+            REACH_LEFT,  // all at or left of the knee
+            REACH_KNEE,  // all inside it
+            REACH_RIGHT, // all at or right of it
+            REACH_ACROSS // any of them, or unknown
         };
 
         // Margins in ln units around a level range: more than the rounding
         // of the logarithm can move a level, and more than the rounding of
         // one envelope step, for each step the range was predicted across.
-        constexpr float REACH_MARGIN    = 1e-4f;
-        constexpr float REACH_DRIFT     = 2e-7f;
+        constexpr float REACH_MARGIN = 1e-4f;
+        constexpr float REACH_DRIFT  = 2e-7f;
 
         // Where the levels of a block can be.
         struct level_range_t
         {
-            float   lo, hi;     // NaN: not known
-            float   margin;     // ln units
+                float lo, hi; // NaN: not known
+                float margin; // ln units
         };
 
         // The ln range of the clamped magnitudes of the levels; false when
@@ -160,8 +170,8 @@ namespace urx
             const float alo = fabsf(r.lo), ahi = fabsf(r.hi);
             const float top = (alo > ahi) ? alo : ahi;
             const float low = ((r.lo <= 0.0f) && (r.hi >= 0.0f)) ? 0.0f : ((alo < ahi) ? alo : ahi);
-            *llo = log_of(clamp_level(low)) - r.margin;
-            *lhi = log_of(clamp_level(top)) + r.margin;
+            *llo            = log_of(clamp_level(low)) - r.margin;
+            *lhi            = log_of(clamp_level(top)) + r.margin;
             return true;
         }
 
@@ -182,59 +192,59 @@ namespace urx
         // One segment of the curve as lane constants.
         struct segment_lanes_t
         {
-            __m128  threshold, pre_slope, post_slope, makeup;
-            __m128  knee_start, knee_stop, a, b, c;
-            reach_t reach;
+                __m128  threshold, pre_slope, post_slope, makeup;
+                __m128  knee_start, knee_stop, a, b, c;
+                reach_t reach;
 
-            void load(const spline_t *s)
-            {
-                threshold   = _mm_set1_ps(s->threshold);
-                pre_slope   = _mm_set1_ps(s->pre_slope);
-                post_slope  = _mm_set1_ps(s->post_slope);
-                makeup      = _mm_set1_ps(s->makeup);
-                knee_start  = _mm_set1_ps(s->knee_start);
-                knee_stop   = _mm_set1_ps(s->knee_stop);
-                a           = _mm_set1_ps(s->knee_poly[0]);
-                b           = _mm_set1_ps(s->knee_poly[1]);
-                c           = _mm_set1_ps(s->knee_poly[2]);
-            }
-
-            inline __m128 knee(__m128 lx) const
-            {
-                return _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(a, lx), b), lx), c);
-            }
-
-            // DynamicProcessor::spline_amp.
-            inline __m128 first(__m128 lx) const
-            {
-                const __m128 d  = _mm_sub_ps(lx, threshold);
-                switch (reach)
+                void load(const spline_t *s)
                 {
-                    case REACH_LEFT:    return _mm_add_ps(_mm_mul_ps(d, pre_slope), makeup);
-                    case REACH_RIGHT:   return _mm_add_ps(_mm_mul_ps(d, post_slope), makeup);
-                    case REACH_KNEE:    return knee(lx);
-                    default:            break;
+                    threshold  = _mm_set1_ps(s->threshold);
+                    pre_slope  = _mm_set1_ps(s->pre_slope);
+                    post_slope = _mm_set1_ps(s->post_slope);
+                    makeup     = _mm_set1_ps(s->makeup);
+                    knee_start = _mm_set1_ps(s->knee_start);
+                    knee_stop  = _mm_set1_ps(s->knee_stop);
+                    a          = _mm_set1_ps(s->knee_poly[0]);
+                    b          = _mm_set1_ps(s->knee_poly[1]);
+                    c          = _mm_set1_ps(s->knee_poly[2]);
                 }
-                const __m128 lo = _mm_add_ps(_mm_mul_ps(d, pre_slope), makeup);
-                const __m128 hi = _mm_add_ps(_mm_mul_ps(d, post_slope), makeup);
-                const __m128 t  = select(_mm_cmpge_ps(lx, knee_stop), hi, knee(lx));
-                return select(_mm_cmple_ps(lx, knee_start), lo, t);
-            }
 
-            // A later segment, 0 left of its knee, added to g; the curve
-            // leaves out those that no level passes.
-            inline __m128 add_next(__m128 g, __m128 lx) const
-            {
-                switch (reach)
+                inline __m128 knee(__m128 lx) const
                 {
-                    case REACH_RIGHT:   return _mm_add_ps(g, _mm_mul_ps(_mm_sub_ps(lx, threshold), post_slope));
-                    case REACH_KNEE:    return _mm_add_ps(g, knee(lx));
-                    default:            break;
+                    return _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(a, lx), b), lx), c);
                 }
-                const __m128 hi = _mm_mul_ps(_mm_sub_ps(lx, threshold), post_slope);
-                const __m128 t  = select(_mm_cmpge_ps(lx, knee_stop), hi, knee(lx));
-                return _mm_add_ps(g, _mm_andnot_ps(_mm_cmple_ps(lx, knee_start), t));
-            }
+
+                // DynamicProcessor::spline_amp.
+                inline __m128 first(__m128 lx) const
+                {
+                    const __m128 d = _mm_sub_ps(lx, threshold);
+                    switch (reach)
+                    {
+                        case REACH_LEFT: return _mm_add_ps(_mm_mul_ps(d, pre_slope), makeup);
+                        case REACH_RIGHT: return _mm_add_ps(_mm_mul_ps(d, post_slope), makeup);
+                        case REACH_KNEE: return knee(lx);
+                        default: break;
+                    }
+                    const __m128 lo = _mm_add_ps(_mm_mul_ps(d, pre_slope), makeup);
+                    const __m128 hi = _mm_add_ps(_mm_mul_ps(d, post_slope), makeup);
+                    const __m128 t  = select(_mm_cmpge_ps(lx, knee_stop), hi, knee(lx));
+                    return select(_mm_cmple_ps(lx, knee_start), lo, t);
+                }
+
+                // A later segment, 0 left of its knee, added to g; the curve
+                // leaves out those that no level passes.
+                inline __m128 add_next(__m128 g, __m128 lx) const
+                {
+                    switch (reach)
+                    {
+                        case REACH_RIGHT: return _mm_add_ps(g, _mm_mul_ps(_mm_sub_ps(lx, threshold), post_slope));
+                        case REACH_KNEE: return _mm_add_ps(g, knee(lx));
+                        default: break;
+                    }
+                    const __m128 hi = _mm_mul_ps(_mm_sub_ps(lx, threshold), post_slope);
+                    const __m128 t  = select(_mm_cmpge_ps(lx, knee_stop), hi, knee(lx));
+                    return _mm_add_ps(g, _mm_andnot_ps(_mm_cmple_ps(lx, knee_start), t));
+                }
         };
 
         // The three steps of the curve on groups of four values held in
@@ -243,16 +253,16 @@ namespace urx
         class curve_lanes_t
         {
             private:
-                segment_lanes_t s[DynamicProcessor::DOTS];  // the first, then the later ones some level reaches
+                segment_lanes_t s[DynamicProcessor::DOTS]; // the first, then the later ones some level reaches
                 size_t          n;
                 float          *gain;
-                bool            in_limits;  // every level is a magnitude within the clamp
+                bool            in_limits; // every level is a magnitude within the clamp
 
             public:
                 curve_lanes_t(const spline_t *splines, size_t count, float *dst, const level_range_t &levels):
                     n(0), gain(dst)
                 {
-                    float llo = 0.0f, lhi = 0.0f;
+                    float      llo = 0.0f, lhi = 0.0f;
                     const bool known = log_range(levels, &llo, &lhi);
                     // Far enough inside the limits that no rounding reaches them.
                     in_limits = known && (levels.lo > LEVEL_MIN * 2.0f) && (levels.hi < LEVEL_MAX * 0.5f);
@@ -272,8 +282,8 @@ namespace urx
                     if (!in_limits)
                     {
                         const limit_lanes_t &c = LIMIT_LANES;
-                        const __m128 a = _mm_and_ps(level, _mm_load_ps(reinterpret_cast<const float *>(c.magnitude)));
-                        level = _mm_min_ps(_mm_max_ps(a, _mm_load_ps(c.level_min)), _mm_load_ps(c.level_max));
+                        const __m128         a = _mm_and_ps(level, _mm_load_ps(reinterpret_cast<const float *>(c.magnitude)));
+                        level                  = _mm_min_ps(_mm_max_ps(a, _mm_load_ps(c.level_min)), _mm_load_ps(c.level_max));
                     }
                     _mm_storeu_ps(&gain[k * 4], dsp::vmath::log(level));
                 }
@@ -281,15 +291,15 @@ namespace urx
                 inline void segment_step(size_t k)
                 {
                     const __m128 lx = _mm_loadu_ps(&gain[k * 4]);
-                    __m128 g        = _mm_add_ps(_mm_setzero_ps(), s[0].first(lx));
+                    __m128       g  = _mm_add_ps(_mm_setzero_ps(), s[0].first(lx));
                     for (size_t j = 1; j < n; ++j)
-                        g           = s[j].add_next(g, lx);
+                        g = s[j].add_next(g, lx);
                     _mm_storeu_ps(&gain[k * 4], g);
                 }
 
                 inline void exp_step(size_t k)
                 {
-                    const __m128 g  = dsp::vmath::exp(_mm_loadu_ps(&gain[k * 4]));
+                    const __m128 g = dsp::vmath::exp(_mm_loadu_ps(&gain[k * 4]));
                     _mm_storeu_ps(&gain[k * 4], _mm_min_ps(g, _mm_load_ps(LIMIT_LANES.gain_max)));
                 }
         };
@@ -301,9 +311,10 @@ namespace urx
                                        const level_range_t &levels)
         {
             constexpr size_t D = STEP_DISTANCE;
-            curve_lanes_t curve(splines, n, gain, levels);
-            __m128 e = _mm_set_ss(start);
-            auto round = [&](size_t k) {
+            curve_lanes_t    curve(splines, n, gain, levels);
+            __m128           e     = _mm_set_ss(start);
+            auto             round = [&](size_t k)
+            {
                 if (k >= 3 * D)
                     curve.exp_step(k - 3 * D);
                 if ((k >= 2 * D) && (k < groups + 2 * D))
@@ -348,8 +359,8 @@ namespace urx
         // all of them at most count * tau of the way to the farthest input.
         inline level_range_t envelope_range(const zones_t &z, const float *in, size_t count, float e)
         {
-            level_range_t r = { NAN, NAN, REACH_MARGIN + REACH_DRIFT * float(count) };
-            const float tau = largest_tau(z.rel, z.nr, largest_tau(z.att, z.na, 0.0f));
+            level_range_t r   = { NAN, NAN, REACH_MARGIN + REACH_DRIFT * float(count) };
+            const float   tau = largest_tau(z.rel, z.nr, largest_tau(z.att, z.na, 0.0f));
             if ((count == 0) || (!(tau >= 0.0f)))
                 return r;
 
@@ -359,13 +370,13 @@ namespace urx
             {
                 // Sums of non-negative parts: no cancellation to round.
                 const double f = (double(tau) * double(count) < 1.0) ? double(tau) * double(count) : 1.0;
-                r.lo    = (xlo < e) ? float(double(e) * (1.0 - f) + double(xlo) * f) : e;
-                r.hi    = (xhi > e) ? float(double(e) * (1.0 - f) + double(xhi) * f) : e;
+                r.lo           = (xlo < e) ? float(double(e) * (1.0 - f) + double(xlo) * f) : e;
+                r.hi           = (xhi > e) ? float(double(e) * (1.0 - f) + double(xhi) * f) : e;
             }
             else
             {
-                r.lo    = (xlo < e) ? xlo : e;
-                r.hi    = (xhi > e) ? xhi : e;
+                r.lo = (xlo < e) ? xlo : e;
+                r.hi = (xhi > e) ? xhi : e;
             }
             return r;
         }
@@ -390,10 +401,10 @@ namespace urx
             typename lanes_of<Zones>::type l(z);
             e = follow_and_reduce(l, gain, env, in, whole / 4, e, splines, n, envelope_range(zones, in, whole, e));
 #else
-            (void)zones;
-            (void)gain;
-            (void)splines;
-            (void)n;
+            (void) zones;
+            (void) gain;
+            (void) splines;
+            (void) n;
 #endif
             return follow(z, &env[whole], &in[whole], count - whole, e);
         }
@@ -404,7 +415,7 @@ namespace urx
         const size_t n = spline_count;
         if (n == 0)
         {
-            dsp::fill_one(dst, count);      // exp(0) of an empty sum
+            dsp::fill_one(dst, count); // exp(0) of an empty sum
             return;
         }
 
@@ -412,10 +423,11 @@ namespace urx
 #if defined(__SSE2__)
         // The levels are not known ahead (a NaN among them would count as
         // the lowest), so every segment is evaluated whole.
-        constexpr size_t D  = STEP_DISTANCE;
-        curve_lanes_t curve(splines, n, dst, level_range_t{ NAN, NAN, 0.0f });
-        const size_t groups = count / 4;
-        auto round = [&](size_t k) {
+        constexpr size_t D = STEP_DISTANCE;
+        curve_lanes_t    curve(splines, n, dst, level_range_t{ NAN, NAN, 0.0f });
+        const size_t     groups = count / 4;
+        auto             round  = [&](size_t k)
+        {
             if (k >= 2 * D)
                 curve.exp_step(k - 2 * D);
             if ((k >= D) && (k < groups + D))
@@ -444,17 +456,17 @@ namespace urx
     {
         // The envelope goes where it is asked for, or into gain, which the
         // curve then turns into factors in place.
-        float *e_out        = (env != nullptr) ? env : gain;
-        const size_t n      = spline_count;
+        float       *e_out = (env != nullptr) ? env : gain;
+        const size_t n     = spline_count;
 #if defined(__SSE2__)
-        const size_t whole  = (n > 0) ? count & ~size_t(3) : 0;
+        const size_t whole = (n > 0) ? count & ~size_t(3) : 0;
 #else
-        const size_t whole  = 0;
+        const size_t whole = 0;
 #endif
 
         zones_t z;
-        z.na                = attack_count;
-        z.nr                = release_count;
+        z.na = attack_count;
+        z.nr = release_count;
         memcpy(z.att, attack, sizeof(reaction_t) * z.na);
         memcpy(z.rel, release, sizeof(reaction_t) * z.nr);
 
@@ -467,7 +479,7 @@ namespace urx
         if (isfinite(e))
         {
             if (n == 0)
-                dsp::fill_one(gain, count);     // exp(0) of an empty sum
+                dsp::fill_one(gain, count); // exp(0) of an empty sum
             else
                 for (size_t i = whole; i < count; ++i)
                     gain[i] = reduction_of(splines, n, e_out[i]);

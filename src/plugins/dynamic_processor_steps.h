@@ -21,12 +21,12 @@ namespace urx
     namespace dynamics_steps
     {
         // Read-outs work on levels clamped to this range before the logarithm.
-        constexpr float LEVEL_MIN           = 1e-10f;
-        constexpr float LEVEL_MAX           = 1e10f;
+        constexpr float LEVEL_MIN = 1e-10f;
+        constexpr float LEVEL_MAX = 1e10f;
 
         // +48 dB, the top of the gain-reduction meter: the gain stays finite
         // whatever the ratios ask for.
-        constexpr float GAIN_MAX            = 251.18861f;
+        constexpr float GAIN_MAX = 251.18861f;
 
         // Both written as the SSE maximum and minimum, which the lanes use:
         // a NaN becomes the lowest level and the top gain.
@@ -47,8 +47,8 @@ namespace urx
         // the lane constants of the vector math are.
         struct alignas(16) limit_lanes_t
         {
-            float       level_min[4], level_max[4], gain_max[4];
-            uint32_t    magnitude[4];   // all bits but the sign
+                float    level_min[4], level_max[4], gain_max[4];
+                uint32_t magnitude[4]; // all bits but the sign
         };
 
         extern const limit_lanes_t LIMIT_LANES;
@@ -64,10 +64,10 @@ namespace urx
             float g = 0.0f + DynamicProcessor::spline_amp(s, lx);
             for (size_t i = 1; i < n; ++i)
             {
-                const DynamicProcessor::spline_t *c = &s[i];
-                const float hi  = (lx - c->threshold) * c->post_slope;
-                const float kn  = (c->knee_poly[0] * lx + c->knee_poly[1]) * lx + c->knee_poly[2];
-                g              += (lx <= c->knee_start) ? 0.0f : ((lx >= c->knee_stop) ? hi : kn);
+                const DynamicProcessor::spline_t *c  = &s[i];
+                const float                       hi = (lx - c->threshold) * c->post_slope;
+                const float                       kn = (c->knee_poly[0] * lx + c->knee_poly[1]) * lx + c->knee_poly[2];
+                g += (lx <= c->knee_start) ? 0.0f : ((lx >= c->knee_stop) ? hi : kn);
             }
             return g;
         }

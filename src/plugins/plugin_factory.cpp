@@ -15,10 +15,9 @@ namespace urx
         }
     }
 
-    const plugin_factory_t plugin_factories[] =
-    {
+    const plugin_factory_t plugin_factories[] = {
 #define URX_VARIANT(name, sidechain, mode) \
-        { &name##_metadata::metadata, create_variant<name> },
+    { &name##_metadata::metadata, create_variant<name> },
 #include <metadata/variants.def>
 #undef URX_VARIANT
     };

@@ -10,9 +10,9 @@ namespace urx
 
     void init_buf(buffer_t *buf)
     {
-        buf->data       = nullptr;
-        buf->capacity   = 0;
-        buf->length     = 0;
+        buf->data     = nullptr;
+        buf->capacity = 0;
+        buf->length   = 0;
     }
 
     bool init_buf(buffer_t *buf, size_t n)
@@ -21,12 +21,12 @@ namespace urx
         if (n > SIZE_MAX - BUF_ALIGN)
             return false;
         size_t cap  = (n + BUF_ALIGN) & ~(BUF_ALIGN - 1);
-        char *data  = static_cast<char *>(malloc(cap));
+        char  *data = static_cast<char *>(malloc(cap));
         if (data == nullptr)
             return false;
-        data[0]         = '\0';
-        buf->data       = data;
-        buf->capacity   = cap;
+        data[0]       = '\0';
+        buf->data     = data;
+        buf->capacity = cap;
         return true;
     }
 
@@ -42,8 +42,8 @@ namespace urx
             return false;
         if (buf->data == nullptr)
             data[0] = '\0';
-        buf->data       = data;
-        buf->capacity  += add;
+        buf->data = data;
+        buf->capacity += add;
         return true;
     }
 
@@ -57,8 +57,8 @@ namespace urx
                 return false;
         }
         memcpy(&buf->data[buf->length], text, length);
-        buf->length                += length;
-        buf->data[buf->length]      = '\0';
+        buf->length += length;
+        buf->data[buf->length] = '\0';
         return true;
     }
 

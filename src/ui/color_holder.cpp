@@ -17,8 +17,8 @@ namespace urx
     {
         for (size_t i = 0; i < COMP_TOTAL; ++i)
         {
-            ports[i]        = nullptr;
-            attributes[i]   = NO_ATTRIBUTE;
+            ports[i]      = nullptr;
+            attributes[i] = NO_ATTRIBUTE;
         }
     }
 
@@ -54,14 +54,14 @@ namespace urx
                            size_t red, size_t green, size_t blue,
                            size_t hue, size_t saturation, size_t lightness)
     {
-        this->owner                 = owner;
-        attributes[COMP_COLOR]      = color;
-        attributes[COMP_RED]        = red;
-        attributes[COMP_GREEN]      = green;
-        attributes[COMP_BLUE]       = blue;
-        attributes[COMP_HUE]        = hue;
-        attributes[COMP_SAT]        = saturation;
-        attributes[COMP_LIGHT]      = lightness;
+        this->owner            = owner;
+        attributes[COMP_COLOR] = color;
+        attributes[COMP_RED]   = red;
+        attributes[COMP_GREEN] = green;
+        attributes[COMP_BLUE]  = blue;
+        attributes[COMP_HUE]   = hue;
+        attributes[COMP_SAT]   = saturation;
+        attributes[COMP_LIGHT] = lightness;
 
         plugin_ui *ui = (owner != nullptr) ? owner->getUI() : nullptr;
         if (ui != nullptr)

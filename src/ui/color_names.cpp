@@ -4,8 +4,7 @@
 
 namespace urx
 {
-    const char * const color_names[] =
-    {
+    const char * const color_names[] = {
         "background", "hole", "glass", "red", "green", "blue", "yellow", "cyan",
         "magenta", "black", "white", "label_text", "button_face", "knob_cap",
         "knob_scale", "logo_face", "logo_text", "graph_axis", "graph_mesh",

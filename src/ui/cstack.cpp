@@ -23,8 +23,8 @@ namespace urx
             void **n = static_cast<void **>(realloc(items, (capacity + STACK_STEP) * sizeof(void *)));
             if (n == nullptr)
                 return false;
-            items       = n;
-            capacity   += STACK_STEP;
+            items = n;
+            capacity += STACK_STEP;
         }
         items[count++] = p;
         return true;
@@ -38,8 +38,8 @@ namespace urx
     void basic_stack::flush()
     {
         free(items);
-        items       = nullptr;
-        capacity    = 0;
-        count       = 0;
+        items    = nullptr;
+        capacity = 0;
+        count    = 0;
     }
 }

@@ -11,42 +11,39 @@ namespace urx
 {
     struct Expression::binding_t
     {
-        node_type_t     type;
-        binding_t      *args[3];    // ternary: true branch, false branch, condition
-        IUIPort        *port;       // OP_LOAD: the port read, or null
-        float           value;      // OP_LOAD without a port
+            node_type_t type;
+            binding_t  *args[3]; // ternary: true branch, false branch, condition
+            IUIPort    *port;    // OP_LOAD: the port read, or null
+            float       value;   // OP_LOAD without a port
     };
 
     struct Expression::operator_t
     {
-        token_t         token;
-        node_type_t     type;
+            token_t     token;
+            node_type_t type;
     };
 
-    static const Expression::operator_t xor_ops[]      = { { Expression::TT_XOR, Expression::OP_XOR } };
-    static const Expression::operator_t or_ops[]       = { { Expression::TT_OR, Expression::OP_OR } };
-    static const Expression::operator_t and_ops[]      = { { Expression::TT_AND, Expression::OP_AND } };
-    static const Expression::operator_t cmp_ops[]      =
-    {
-        { Expression::TT_LESS,          Expression::OP_LESS },
-        { Expression::TT_GREATER,       Expression::OP_GREATER },
-        { Expression::TT_LESS_EQ,       Expression::OP_LESS_EQ },
-        { Expression::TT_GREATER_EQ,    Expression::OP_GREATER_EQ },
-        { Expression::TT_NOT_EQ,        Expression::OP_NOT_EQ },
-        { Expression::TT_EQ,            Expression::OP_EQ }
+    static const Expression::operator_t xor_ops[] = { { Expression::TT_XOR, Expression::OP_XOR } };
+    static const Expression::operator_t or_ops[]  = { { Expression::TT_OR, Expression::OP_OR } };
+    static const Expression::operator_t and_ops[] = { { Expression::TT_AND, Expression::OP_AND } };
+    static const Expression::operator_t cmp_ops[] = {
+        { Expression::TT_LESS, Expression::OP_LESS },
+        { Expression::TT_GREATER, Expression::OP_GREATER },
+        { Expression::TT_LESS_EQ, Expression::OP_LESS_EQ },
+        { Expression::TT_GREATER_EQ, Expression::OP_GREATER_EQ },
+        { Expression::TT_NOT_EQ, Expression::OP_NOT_EQ },
+        { Expression::TT_EQ, Expression::OP_EQ }
     };
-    static const Expression::operator_t addsub_ops[]   =
-    {
-        { Expression::TT_ADD,           Expression::OP_ADD },
-        { Expression::TT_SUB,           Expression::OP_SUB }
+    static const Expression::operator_t addsub_ops[] = {
+        { Expression::TT_ADD, Expression::OP_ADD },
+        { Expression::TT_SUB, Expression::OP_SUB }
     };
-    static const Expression::operator_t muldiv_ops[]   =
-    {
-        { Expression::TT_MUL,           Expression::OP_MUL },
-        { Expression::TT_DIV,           Expression::OP_DIV }
+    static const Expression::operator_t muldiv_ops[] = {
+        { Expression::TT_MUL, Expression::OP_MUL },
+        { Expression::TT_DIV, Expression::OP_DIV }
     };
 
-    #define OPS(list)   list, sizeof(list) / sizeof(list[0])
+#define OPS(list) list, sizeof(list) / sizeof(list[0])
 
     static bool is_name_start(char c)
     {
@@ -82,15 +79,15 @@ namespace urx
 
     void Expression::init(plugin_ui *ui, IUIPortListener *listener)
     {
-        this->ui        = ui;
-        this->listener  = listener;
+        this->ui       = ui;
+        this->listener = listener;
     }
 
     void Expression::destroy()
     {
         destroy_data(root);
-        root        = nullptr;
-        listener    = nullptr;
+        root     = nullptr;
+        listener = nullptr;
     }
 
     void Expression::notify(IUIPort *port)
@@ -105,7 +102,7 @@ namespace urx
             return;
         if (node->port != nullptr)
             node->port->unbind(this);
-        for (binding_t *arg: node->args)
+        for (binding_t *arg : node->args)
             destroy_data(arg);
         delete node;
     }
@@ -118,12 +115,12 @@ namespace urx
         Expression::binding_t *node = new (std::nothrow) Expression::binding_t;
         if (node != nullptr)
         {
-            node->type      = type;
-            node->args[0]   = a0;
-            node->args[1]   = a1;
-            node->args[2]   = a2;
-            node->port      = nullptr;
-            node->value     = 0.0f;
+            node->type    = type;
+            node->args[0] = a0;
+            node->args[1] = a1;
+            node->args[2] = a2;
+            node->port    = nullptr;
+            node->value   = 0.0f;
         }
         return node;
     }
@@ -140,29 +137,63 @@ namespace urx
         token_t tok = TT_ERROR;
         switch (*s)
         {
-            case '\0':  tok = TT_EOF; break;
-            case '(':   tok = TT_LBRACE;    ++s; break;
-            case ')':   tok = TT_RBRACE;    ++s; break;
-            case '+':   tok = TT_ADD;       ++s; break;
-            case '-':   tok = TT_SUB;       ++s; break;
-            case '*':   tok = TT_MUL;       ++s; break;
-            case '/':   tok = TT_DIV;       ++s; break;
-            case '?':   tok = TT_QUESTION;  ++s; break;
-            case '&':   tok = TT_AND;       s += (s[1] == '&') ? 2 : 1; break;
-            case '|':   tok = TT_OR;        s += (s[1] == '|') ? 2 : 1; break;
-            case '^':   tok = TT_XOR;       s += (s[1] == '^') ? 2 : 1; break;
-            case '=':   tok = TT_EQ;        s += (s[1] == '=') ? 2 : 1; break;
+            case '\0': tok = TT_EOF; break;
+            case '(':
+                tok = TT_LBRACE;
+                ++s;
+                break;
+            case ')':
+                tok = TT_RBRACE;
+                ++s;
+                break;
+            case '+':
+                tok = TT_ADD;
+                ++s;
+                break;
+            case '-':
+                tok = TT_SUB;
+                ++s;
+                break;
+            case '*':
+                tok = TT_MUL;
+                ++s;
+                break;
+            case '/':
+                tok = TT_DIV;
+                ++s;
+                break;
+            case '?':
+                tok = TT_QUESTION;
+                ++s;
+                break;
+            case '&':
+                tok = TT_AND;
+                s += (s[1] == '&') ? 2 : 1;
+                break;
+            case '|':
+                tok = TT_OR;
+                s += (s[1] == '|') ? 2 : 1;
+                break;
+            case '^':
+                tok = TT_XOR;
+                s += (s[1] == '^') ? 2 : 1;
+                break;
+            case '=':
+                tok = TT_EQ;
+                s += (s[1] == '=') ? 2 : 1;
+                break;
             case '!':
                 tok = (s[1] == '=') ? TT_NOT_EQ : TT_NOT;
-                s  += (s[1] == '=') ? 2 : 1;
+                s += (s[1] == '=') ? 2 : 1;
                 break;
             case '<':
-                tok = (s[1] == '=') ? TT_LESS_EQ : (s[1] == '>') ? TT_NOT_EQ : TT_LESS;
-                s  += ((s[1] == '=') || (s[1] == '>')) ? 2 : 1;
+                tok = (s[1] == '=') ? TT_LESS_EQ : (s[1] == '>') ? TT_NOT_EQ :
+                                                                   TT_LESS;
+                s += ((s[1] == '=') || (s[1] == '>')) ? 2 : 1;
                 break;
             case '>':
                 tok = (s[1] == '=') ? TT_GREATER_EQ : TT_GREATER;
-                s  += (s[1] == '=') ? 2 : 1;
+                s += (s[1] == '=') ? 2 : 1;
                 break;
             case ':':
             {
@@ -179,38 +210,38 @@ namespace urx
                 if (len >= sizeof(t->name))
                     break;
                 memcpy(t->name, name, len);
-                t->name[len]    = '\0';
-                tok             = TT_PORT;
+                t->name[len] = '\0';
+                tok          = TT_PORT;
                 break;
             }
             default:
             {
                 const char *end = s;
-                float v;
+                float       v;
                 if (match_word(s, "true"))
                 {
-                    t->value    = 1.0f;
-                    tok         = TT_NUMBER;
-                    s          += 4;
+                    t->value = 1.0f;
+                    tok      = TT_NUMBER;
+                    s += 4;
                 }
                 else if (match_word(s, "false"))
                 {
-                    t->value    = 0.0f;
-                    tok         = TT_NUMBER;
-                    s          += 5;
+                    t->value = 0.0f;
+                    tok      = TT_NUMBER;
+                    s += 5;
                 }
                 else if ((parse_float(s, &v, &end)) && (end > s))
                 {
-                    t->value    = v;
-                    tok         = TT_NUMBER;
-                    s           = end;
+                    t->value = v;
+                    tok      = TT_NUMBER;
+                    s        = end;
                 }
                 break;
             }
         }
 
-        t->pos      = s;
-        t->token    = tok;
+        t->pos   = s;
+        t->token = tok;
         return tok;
     }
 
@@ -222,11 +253,11 @@ namespace urx
             return true;
 
         tokenizer_t t;
-        t.name[0]   = '\0';
-        t.value     = 0.0f;
-        t.token     = TT_ERROR;
-        t.pos       = text;
-        t.depth     = 0;
+        t.name[0] = '\0';
+        t.value   = 0.0f;
+        t.token   = TT_ERROR;
+        t.pos     = text;
+        t.depth   = 0;
 
         binding_t *tree = parse_ternary(&t, true);
         if (tree == nullptr)
@@ -255,7 +286,8 @@ namespace urx
         {
             binding_t *yes  = parse_ternary(t, true);
             binding_t *no   = ((yes != nullptr) && (get_token(t, false) == TT_COLON)) ?
-                              parse_ternary(t, true) : nullptr;
+                  parse_ternary(t, true) :
+                  nullptr;
             binding_t *node = (no != nullptr) ? make_node(OP_TERNARY, yes, no, cond) : nullptr;
             if (node == nullptr)
             {
@@ -284,8 +316,8 @@ namespace urx
             {
                 if (ops[i].token != tok)
                     continue;
-                binding_t *right    = (this->*level)(t, true);
-                binding_t *node     = (right != nullptr) ? make_node(ops[i].type, left, right, nullptr) : nullptr;
+                binding_t *right = (this->*level)(t, true);
+                binding_t *node  = (right != nullptr) ? make_node(ops[i].type, left, right, nullptr) : nullptr;
                 if (node == nullptr)
                 {
                     destroy_data(left);
@@ -425,21 +457,21 @@ namespace urx
                 return (node->port != nullptr) ? node->port->getValue() : node->value;
             case OP_TERNARY:
                 return truth(execute(a[2])) ? execute(a[0]) : execute(a[1]);
-            case OP_ADD:        return execute(a[0]) + execute(a[1]);
-            case OP_SUB:        return execute(a[0]) - execute(a[1]);
-            case OP_NEG:        return -execute(a[0]);
-            case OP_MUL:        return execute(a[0]) * execute(a[1]);
-            case OP_DIV:        return execute(a[0]) / execute(a[1]);
-            case OP_AND:        return (truth(execute(a[0])) && truth(execute(a[1]))) ? 1.0f : 0.0f;
-            case OP_OR:         return (truth(execute(a[0])) || truth(execute(a[1]))) ? 1.0f : 0.0f;
-            case OP_NOT:        return truth(execute(a[0])) ? 0.0f : 1.0f;
-            case OP_XOR:        return (truth(execute(a[0])) != truth(execute(a[1]))) ? 1.0f : 0.0f;
-            case OP_LESS:       return (execute(a[0]) < execute(a[1])) ? 1.0f : 0.0f;
-            case OP_GREATER:    return (execute(a[0]) > execute(a[1])) ? 1.0f : 0.0f;
-            case OP_LESS_EQ:    return (execute(a[0]) <= execute(a[1])) ? 1.0f : 0.0f;
+            case OP_ADD: return execute(a[0]) + execute(a[1]);
+            case OP_SUB: return execute(a[0]) - execute(a[1]);
+            case OP_NEG: return -execute(a[0]);
+            case OP_MUL: return execute(a[0]) * execute(a[1]);
+            case OP_DIV: return execute(a[0]) / execute(a[1]);
+            case OP_AND: return (truth(execute(a[0])) && truth(execute(a[1]))) ? 1.0f : 0.0f;
+            case OP_OR: return (truth(execute(a[0])) || truth(execute(a[1]))) ? 1.0f : 0.0f;
+            case OP_NOT: return truth(execute(a[0])) ? 0.0f : 1.0f;
+            case OP_XOR: return (truth(execute(a[0])) != truth(execute(a[1]))) ? 1.0f : 0.0f;
+            case OP_LESS: return (execute(a[0]) < execute(a[1])) ? 1.0f : 0.0f;
+            case OP_GREATER: return (execute(a[0]) > execute(a[1])) ? 1.0f : 0.0f;
+            case OP_LESS_EQ: return (execute(a[0]) <= execute(a[1])) ? 1.0f : 0.0f;
             case OP_GREATER_EQ: return (execute(a[0]) >= execute(a[1])) ? 1.0f : 0.0f;
-            case OP_NOT_EQ:     return (execute(a[0]) != execute(a[1])) ? 1.0f : 0.0f;
-            case OP_EQ:         return (execute(a[0]) == execute(a[1])) ? 1.0f : 0.0f;
+            case OP_NOT_EQ: return (execute(a[0]) != execute(a[1])) ? 1.0f : 0.0f;
+            case OP_EQ: return (execute(a[0]) == execute(a[1])) ? 1.0f : 0.0f;
             default:
                 return 0.0f;
         }

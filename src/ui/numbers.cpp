@@ -23,10 +23,10 @@ namespace urx
     {
         if (text == nullptr)
             return false;
-        char *e         = nullptr;
-        errno           = 0;
-        locale_t loc    = c_locale();
-        T v             = (loc != nullptr) ? in_c(text, &e, loc) : in_thread(text, &e);
+        char *e      = nullptr;
+        errno        = 0;
+        locale_t loc = c_locale();
+        T        v   = (loc != nullptr) ? in_c(text, &e, loc) : in_thread(text, &e);
         if (end != nullptr)
             *end = e;
         if (errno != 0)

@@ -14,10 +14,10 @@ namespace urx
         size_t *dst;
         switch (id)
         {
-            case A_PAD_LEFT:    dst = &pad_left;    break;
-            case A_PAD_TOP:     dst = &pad_top;     break;
-            case A_PAD_RIGHT:   dst = &pad_right;   break;
-            case A_PAD_BOTTOM:  dst = &pad_bottom;  break;
+            case A_PAD_LEFT: dst = &pad_left; break;
+            case A_PAD_TOP: dst = &pad_top; break;
+            case A_PAD_RIGHT: dst = &pad_right; break;
+            case A_PAD_BOTTOM: dst = &pad_bottom; break;
             default:
                 return false;
         }

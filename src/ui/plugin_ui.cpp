@@ -12,14 +12,13 @@
 
 namespace urx
 {
-    const port_t plugin_ui::vConfigMetadata[] =
-    {
+    const port_t plugin_ui::vConfigMetadata[] = {
         { "mount_stud", "Visibility of mount studs in the UI", UNIT_BOOL, ROLE_CONTROL, 0,
           0.0f, 0.0f, 1.0f, 0.0f, nullptr, nullptr },
         { nullptr, nullptr, 0, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f, nullptr, nullptr }
     };
 
-    static const char CONFIG_PREFIX[]   = "ui:";
+    static const char CONFIG_PREFIX[] = "ui:";
 
     // The id a port's description gives it, nullptr without one.
     static const char *described_id(IUIPort *p)
@@ -40,7 +39,8 @@ namespace urx
 
     plugin_ui::plugin_ui(const plugin_metadata_t *meta, IWidgetFactory *factory,
                          const resource_set_t *resources):
-        queue(0), meta(meta), factory(factory), wrapper(nullptr), resource_set(resources)
+        queue(0),
+        meta(meta), factory(factory), wrapper(nullptr), resource_set(resources)
     {
     }
 
@@ -98,7 +98,8 @@ namespace urx
     {
         const void *pa = *static_cast<void * const *>(a);
         const void *pb = *static_cast<void * const *>(b);
-        return (pa < pb) ? -1 : (pa > pb) ? 1 : 0;
+        return (pa < pb) ? -1 : (pa > pb) ? 1 :
+                                            0;
     }
 
     static void unbind_from(cvector<IUIPort> &list, IUIPortListener * const *set, size_t n)
@@ -209,11 +210,11 @@ namespace urx
     void plugin_ui::redraw()
     {
         // Requests made while drawing go to the other queue.
-        size_t i    = queue;
-        queue      ^= 1;
+        size_t i = queue;
+        queue ^= 1;
 
         cvector<IWidget> &q = redraw_queue[i];
-        size_t n = q.size();
+        size_t            n = q.size();
         for (size_t j = 0; j < n; ++j)
         {
             IWidget *w = q[j];
@@ -297,7 +298,7 @@ namespace urx
         long low = 0, high = long(sorted_ports.size()) - 1;
         while (low <= high)
         {
-            long middle  = (low + high) / 2;
+            long     middle = (low + high) / 2;
             IUIPort *p      = sorted_ports.at(middle);
             // Entries without an id lie after every one with an id.
             const char *id  = described_id(p);

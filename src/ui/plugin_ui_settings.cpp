@@ -16,8 +16,8 @@
 
 namespace urx
 {
-    static const char CONFIG_FOLDER[]   = "urx-plugins";
-    static const char CONFIG_NAME[]     = "urx-plugins";
+    static const char   CONFIG_FOLDER[] = "urx-plugins";
+    static const char   CONFIG_NAME[]   = "urx-plugins";
     static const size_t PATH_SIZE       = 4096;
 
     static void write_rule(FILE *fd)
@@ -111,8 +111,8 @@ namespace urx
         write_header(fd, meta, global);
         for (size_t i = 0; i < list.size(); ++i)
         {
-            IUIPort *port   = list.at(i);
-            const port_t *p = port->metadata();
+            IUIPort      *port = list.at(i);
+            const port_t *p    = port->metadata();
             if ((p == nullptr) || (p->flags & FLAG_OUTPUT))
                 continue;
             switch (p->role)
@@ -135,8 +135,8 @@ namespace urx
     {
         for (size_t i = 0; i < list.size(); ++i)
         {
-            IUIPort *port   = list.at(i);
-            const port_t *p = port->metadata();
+            IUIPort      *port = list.at(i);
+            const port_t *p    = port->metadata();
             if ((p == nullptr) || (strcmp(p->id, key) != 0))
                 continue;
 
@@ -188,7 +188,7 @@ namespace urx
         if (!init_buf(&buf, 4096))
             return;
 
-        for (size_t line = 1; ; ++line)
+        for (size_t line = 1;; ++line)
         {
             int res = read_line(fd, &buf);
             if ((res == LINE_EOF) || (res == LINE_NO_MEM))
@@ -268,14 +268,14 @@ namespace urx
         // An existing file is replaced where it really is, so that a link to
         // it stays a link; it keeps its permissions. A device or a pipe is
         // never replaced by a plain file.
-        char target[PATH_MAX];
+        char        target[PATH_MAX];
         struct stat st;
-        const bool exists = stat(path, &st) == 0;
+        const bool  exists = stat(path, &st) == 0;
         if (exists)
         {
             if ((!S_ISREG(st.st_mode)) || (realpath(path, target) == nullptr))
                 return false;
-            path    = target;
+            path = target;
         }
 
         // Written beside the file and renamed over it: a crash or a full

@@ -22,10 +22,10 @@ namespace urx
         {
             switch (*s)
             {
-                case '"':   ok = append_buf(&buf, "\\\"", 2); break;
-                case '\\':  ok = append_buf(&buf, "\\\\", 2); break;
-                case '\n':  ok = append_buf(&buf, "\\n", 2); break;
-                default:    ok = append_buf(&buf, *s); break;
+                case '"': ok = append_buf(&buf, "\\\"", 2); break;
+                case '\\': ok = append_buf(&buf, "\\\\", 2); break;
+                case '\n': ok = append_buf(&buf, "\\n", 2); break;
+                default: ok = append_buf(&buf, *s); break;
             }
         }
         if (!ok)
@@ -38,9 +38,9 @@ namespace urx
 
     int read_line(FILE *fd, buffer_t *buf)
     {
-        bool too_long   = false;
-        bool any        = false;
-        int c;
+        bool too_long = false;
+        bool any      = false;
+        int  c;
 
         while ((c = getc(fd)) != EOF)
         {
@@ -53,8 +53,8 @@ namespace urx
                 {
                     if ((buf->capacity - buf->length < 2) && (!extend_buf(buf, LINE_STEP)))
                         return LINE_NO_MEM;
-                    buf->data[buf->length++]    = char(c);
-                    buf->data[buf->length]      = '\0';
+                    buf->data[buf->length++] = char(c);
+                    buf->data[buf->length]   = '\0';
                 }
             }
             if (c == '\n')
@@ -162,15 +162,15 @@ namespace urx
         if (line == nullptr)
             return false;
 
-        const char *s       = skip_blanks(line);
-        const char *k       = s;
+        const char *s = skip_blanks(line);
+        const char *k = s;
         while (is_key_char(*s))
             ++s;
-        size_t key_len      = s - k;
+        size_t key_len = s - k;
         if (key_len == 0)
-            return false;   // blank, comment, or no key
+            return false; // blank, comment, or no key
 
-        s = skip_blanks(s);
+        s              = skip_blanks(s);
         bool has_value = (*s == '=');
         if ((!has_value) && (*s != '#') && (!is_line_end(*s)))
             return false;
@@ -178,8 +178,8 @@ namespace urx
         // The key moves to the start, the value follows it; both only move
         // toward the start of the line.
         memmove(line, k, key_len);
-        line[key_len]   = '\0';
-        char *val       = line + key_len;   // a key alone has the empty value
+        line[key_len] = '\0';
+        char *val     = line + key_len; // a key alone has the empty value
 
         if (has_value)
         {
@@ -190,8 +190,8 @@ namespace urx
                 return false;
         }
 
-        *key    = line;
-        *value  = val;
+        *key   = line;
+        *value = val;
         return true;
     }
 }

@@ -12,9 +12,9 @@ namespace urx
 {
     struct Theme::color_data_t
     {
-        color_data_t   *next;
-        char           *name;
-        Color           color;
+            color_data_t *next;
+            char         *name;
+            Color         color;
     };
 
     Theme::Theme():
@@ -41,7 +41,7 @@ namespace urx
     bool Theme::load(const char *name, const resource_set_t *resources)
     {
         theme_root_handler root(this);
-        XMLParser parser(resources);
+        XMLParser          parser(resources);
         return parser.parse(name, &root);
     }
 
@@ -54,7 +54,7 @@ namespace urx
         for (size_t i = 0; i < digits; ++i)
         {
             char c = text[i];
-            int d;
+            int  d;
             if ((c >= '0') && (c <= '9'))
                 d = c - '0';
             else if ((c >= 'a') && (c <= 'f'))
@@ -74,17 +74,17 @@ namespace urx
         if ((len == 0) || ((len % 3) != 0) || (len > 3 * MAX_COMPONENT_DIGITS))
             return false;
 
-        size_t n    = len / 3;
-        long v1     = readComponent(text, n);
-        long v2     = readComponent(text + n, n);
-        long v3     = readComponent(text + n * 2, n);
+        size_t n  = len / 3;
+        long   v1 = readComponent(text, n);
+        long   v2 = readComponent(text + n, n);
+        long   v3 = readComponent(text + n * 2, n);
         if ((v1 < 0) || (v2 < 0) || (v3 < 0))
             return false;
 
-        double max  = double((1ull << (n * 4)) - 1);
-        c1          = float(v1 / max);
-        c2          = float(v2 / max);
-        c3          = float(v3 / max);
+        double max = double((1ull << (n * 4)) - 1);
+        c1         = float(v1 / max);
+        c2         = float(v2 / max);
+        c3         = float(v3 / max);
         return true;
     }
 

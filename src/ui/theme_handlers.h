@@ -13,18 +13,18 @@ namespace urx
     class theme_handler: public XMLHandler
     {
         protected:
-            Theme          *theme;
-            XMLHandler     *child;
+            Theme      *theme;
+            XMLHandler *child;
 
         public:
             explicit theme_handler(Theme *theme);
             virtual ~theme_handler();
 
         public:
-            virtual void    completed(XMLHandler *handler);
+            virtual void completed(XMLHandler *handler);
 
         protected:
-            XMLHandler     *adopt(XMLHandler *handler);
+            XMLHandler *adopt(XMLHandler *handler);
     };
 
     class theme_root_handler: public theme_handler

@@ -65,7 +65,8 @@ namespace urx
     {
         const void *pa = *static_cast<void * const *>(a);
         const void *pb = *static_cast<void * const *>(b);
-        return (pa < pb) ? -1 : (pa > pb) ? 1 : 0;
+        return (pa < pb) ? -1 : (pa > pb) ? 1 :
+                                            0;
     }
 
     void IUIPort::unbind_set(IUIPortListener * const *set, size_t count)

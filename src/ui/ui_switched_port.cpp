@@ -9,8 +9,8 @@
 
 namespace urx
 {
-    static const char TOKEN_STRING  = 's';
-    static const char TOKEN_INDEX   = 'i';
+    static const char TOKEN_STRING = 's';
+    static const char TOKEN_INDEX  = 'i';
 
     UISwitchedPort::UISwitchedPort(plugin_ui *ui):
         IUIPort(nullptr), ui(ui), index_count(0), index(nullptr), target(nullptr),
@@ -40,10 +40,10 @@ namespace urx
         }
         index_count = 0;
         free(name);
-        name        = nullptr;
+        name = nullptr;
         free(tokens);
-        tokens      = nullptr;
-        meta        = nullptr;
+        tokens = nullptr;
+        meta   = nullptr;
     }
 
     UISwitchedPort::token_t *UISwitchedPort::tokenize(const char *text)
@@ -65,18 +65,18 @@ namespace urx
                     ok = false;
                     break;
                 }
-                ok =    append_buf(&buf, TOKEN_INDEX) &&
-                        append_buf(&buf, text + 1, close - text - 1) &&
-                        append_buf(&buf, '\0');
+                ok = append_buf(&buf, TOKEN_INDEX) &&
+                    append_buf(&buf, text + 1, close - text - 1) &&
+                    append_buf(&buf, '\0');
                 text = close + 1;
             }
             else
             {
                 const char *open = strchr(text + 1, '[');
-                size_t len = (open != nullptr) ? size_t(open - text) : strlen(text);
-                ok =    append_buf(&buf, TOKEN_STRING) &&
-                        append_buf(&buf, text, len) &&
-                        append_buf(&buf, '\0');
+                size_t      len  = (open != nullptr) ? size_t(open - text) : strlen(text);
+                ok               = append_buf(&buf, TOKEN_STRING) &&
+                    append_buf(&buf, text, len) &&
+                    append_buf(&buf, '\0');
                 text += len;
             }
         }
@@ -139,16 +139,16 @@ namespace urx
         if (target != nullptr)
         {
             target->unbind(this);
-            target  = nullptr;
-            meta    = nullptr;
+            target = nullptr;
+            meta   = nullptr;
         }
         if (tokens == nullptr)
             return;
 
         buffer_t buf;
         init_buf(&buf);
-        bool ok = true;
-        size_t k = 0;
+        bool   ok = true;
+        size_t k  = 0;
         for (token_t *t = tokens; (ok) && (*t != '\0'); t = next_token(t))
         {
             if (*t == TOKEN_STRING)
@@ -167,8 +167,8 @@ namespace urx
             // A template naming itself would recurse on every access.
             if ((p != nullptr) && (p != this) && (p->bind(this)))
             {
-                target  = p;
-                meta    = p->metadata();
+                target = p;
+                meta   = p->metadata();
             }
         }
         destroy_buf(&buf);

@@ -87,11 +87,12 @@ namespace urx
             visible = visibility.evaluate() >= 0.5f;
         else if (visibility_port != nullptr)
         {
-            float v = visibility_port->getValue();
-            const port_t *meta = visibility_port->metadata();
-            int64_t state = ((meta != nullptr) && (meta->unit == UNIT_BOOL)) ?
-                            ((v >= 0.5f) ? 1 : 0) : truncate_value(v);
-            visible = size_t(state) == visibility_key;
+            float         v     = visibility_port->getValue();
+            const port_t *meta  = visibility_port->metadata();
+            int64_t       state = ((meta != nullptr) && (meta->unit == UNIT_BOOL)) ?
+                      ((v >= 0.5f) ? 1 : 0) :
+                      truncate_value(v);
+            visible             = size_t(state) == visibility_key;
         }
 
         if (visible)

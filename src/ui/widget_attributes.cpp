@@ -4,8 +4,7 @@
 
 namespace urx
 {
-    const char * const widget_attributes[] =
-    {
+    const char * const widget_attributes[] = {
         "width", "height", "size", "text", "rows", "cols", "color", "bg_color",
         "scale_color", "scale_hue_id", "scale_sat_id", "scale_light_id",
         "border_color", "text_color", "format", "id", "balance", "invert", "toggle",

@@ -28,14 +28,14 @@ namespace urx
     {
         switch (kind)
         {
-            case W_AXIS:    return new (std::nothrow) Axis(ui);
-            case W_MARKER:  return new (std::nothrow) Marker(ui);
-            case W_MESH:    return new (std::nothrow) Mesh(ui);
-            case W_BASIS:   return new (std::nothrow) Basis(ui);
-            case W_CENTER:  return new (std::nothrow) Center(ui);
-            case W_TEXT:    return new (std::nothrow) Text(ui);
-            case W_PORT:    return new (std::nothrow) PortAlias(ui);
-            case W_DOT:     return new (std::nothrow) Dot(ui);
+            case W_AXIS: return new (std::nothrow) Axis(ui);
+            case W_MARKER: return new (std::nothrow) Marker(ui);
+            case W_MESH: return new (std::nothrow) Mesh(ui);
+            case W_BASIS: return new (std::nothrow) Basis(ui);
+            case W_CENTER: return new (std::nothrow) Center(ui);
+            case W_TEXT: return new (std::nothrow) Text(ui);
+            case W_PORT: return new (std::nothrow) PortAlias(ui);
+            case W_DOT: return new (std::nothrow) Dot(ui);
             default:
                 return nullptr;
         }

@@ -4,8 +4,7 @@
 
 namespace urx
 {
-    const char * const widget_tags[] =
-    {
+    const char * const widget_tags[] = {
         "plugin", "mstud", "button", "vbox", "hbox", "grid", "row", "cell", "label",
         "param", "value", "indicator", "led", "knob", "group", "align", "switch",
         "graph", "axis", "marker", "body", "mesh", "basis", "center", "combo", "text",

@@ -35,7 +35,7 @@ namespace urx
 
     const char *XMLHandler::findAttribute(const char **atts, const char *name)
     {
-        for ( ; atts[0] != nullptr; atts += 2)
+        for (; atts[0] != nullptr; atts += 2)
             if ((strcmp(atts[0], name) == 0) && (atts[1] != nullptr))
                 return atts[1];
         return nullptr;

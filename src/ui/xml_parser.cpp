@@ -6,8 +6,8 @@
 
 namespace urx
 {
-    static const size_t     STACK_STEP      = 32;
-    static const uint8_t    END_OF_ELEMENT  = 0xff;
+    static const size_t  STACK_STEP     = 32;
+    static const uint8_t END_OF_ELEMENT = 0xff;
 
     XMLParser::XMLParser(const resource_set_t *resources):
         stack(nullptr), count(0), capacity(0), resources(resources)
@@ -26,11 +26,11 @@ namespace urx
             node_t *s = static_cast<node_t *>(realloc(stack, (capacity + STACK_STEP) * sizeof(node_t)));
             if (s == nullptr)
                 return false;
-            stack       = s;
-            capacity   += STACK_STEP;
+            stack = s;
+            capacity += STACK_STEP;
         }
-        stack[count].handler    = handler;
-        stack[count].tag        = tag;
+        stack[count].handler = handler;
+        stack[count].tag     = tag;
         ++count;
         return true;
     }
@@ -40,8 +40,8 @@ namespace urx
         if (count > 0)
         {
             --count;
-            stack[count].handler    = nullptr;
-            stack[count].tag        = nullptr;
+            stack[count].handler = nullptr;
+            stack[count].tag     = nullptr;
         }
     }
 
@@ -59,14 +59,14 @@ namespace urx
                                         const char *dictionary, size_t dictionary_size)
     {
         size_t value = 0;
-        for (size_t shift = 0; ; shift += 7)
+        for (size_t shift = 0;; shift += 7)
         {
             if ((pos >= end) || (shift >= sizeof(size_t) * 8))
                 return nullptr;
-            uint8_t b = *(pos++);
-            size_t bits = b & 0x7f;
+            uint8_t b    = *(pos++);
+            size_t  bits = b & 0x7f;
             if ((shift > 0) && ((bits >> (sizeof(size_t) * 8 - shift)) != 0))
-                return nullptr;    // more bits than a size_t holds
+                return nullptr; // more bits than a size_t holds
             value |= bits << shift;
             if (!(b & 0x80))
                 break;
@@ -80,8 +80,8 @@ namespace urx
 
     bool XMLParser::startElement(const char *tag, const char **atts)
     {
-        XMLHandler *h       = top()->handler;
-        XMLHandler *child   = nullptr;
+        XMLHandler *h     = top()->handler;
+        XMLHandler *child = nullptr;
         if (h != nullptr)
         {
             child = h->startElement(tag, atts);
@@ -119,11 +119,11 @@ namespace urx
 
         root->enter();
 
-        const uint8_t *pos  = static_cast<const uint8_t *>(res->data);
-        const uint8_t *end  = pos + res->size;
-        const char *dict    = resources->dictionary;
-        size_t dict_size    = resources->dictionary_size;
-        size_t depth        = 0;
+        const uint8_t *pos       = static_cast<const uint8_t *>(res->data);
+        const uint8_t *end       = pos + res->size;
+        const char    *dict      = resources->dictionary;
+        size_t         dict_size = resources->dictionary_size;
+        size_t         depth     = 0;
 
         do
         {
@@ -160,7 +160,7 @@ namespace urx
             {
                 atts[n * 2]     = nullptr;
                 atts[n * 2 + 1] = nullptr;
-                ok = startElement(tag, atts);
+                ok              = startElement(tag, atts);
             }
             free(atts);
             if (!ok)

@@ -31,8 +31,8 @@ int main(int argc, char **argv)
         fprintf(stderr, "[ERR] Usage: %s <bundle folder> <library file name>\n", argv[0]);
         return 2;
     }
-    const std::string dir       = argv[1];
-    const char *binary          = argv[2];
+    const std::string dir    = argv[1];
+    const char       *binary = argv[2];
 
     urx::lv2ttl::TurtleWriter manifest;
     if (!manifest.open((dir + "/manifest.ttl").c_str()))
@@ -42,11 +42,11 @@ int main(int argc, char **argv)
     bool ok = true;
     for (size_t i = 0; i < urx::lv2_variants_count; ++i)
     {
-        const urx::lv2_variant_t &v = urx::lv2_variants[i];
-        const std::string file      = std::string(v.factory->metadata->lv2_uid) + ".ttl";
+        const urx::lv2_variant_t &v    = urx::lv2_variants[i];
+        const std::string         file = std::string(v.factory->metadata->lv2_uid) + ".ttl";
         urx::lv2ttl::write_manifest_entry(manifest, v, binary, file.c_str());
-        ok  = write_description(dir, v, file) && ok;
+        ok = write_description(dir, v, file) && ok;
     }
-    ok  = manifest.close() && ok;
+    ok = manifest.close() && ok;
     return ok ? 0 : 1;
 }

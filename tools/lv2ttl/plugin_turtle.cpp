@@ -25,25 +25,25 @@ namespace urx
             {
                 switch (unit)
                 {
-                    case UNIT_PERCENT:  return "units:pc";
-                    case UNIT_MM:       return "units:mm";
-                    case UNIT_CM:       return "units:cm";
-                    case UNIT_M:        return "units:m";
-                    case UNIT_INCH:     return "units:inch";
-                    case UNIT_KM:       return "units:km";
-                    case UNIT_SAMPLES:  return "units:frame";
-                    case UNIT_HZ:       return "units:hz";
-                    case UNIT_KHZ:      return "units:khz";
-                    case UNIT_MHZ:      return "units:mhz";
-                    case UNIT_BPM:      return "units:bpm";
-                    case UNIT_CENT:     return "units:cent";
-                    case UNIT_BAR:      return "units:bar";
-                    case UNIT_BEAT:     return "units:beat";
-                    case UNIT_S:        return "units:s";
-                    case UNIT_MS:       return "units:ms";
-                    case UNIT_DB:       return "units:db";
-                    case UNIT_DEG:      return "units:degree";
-                    default:            return nullptr;
+                    case UNIT_PERCENT: return "units:pc";
+                    case UNIT_MM: return "units:mm";
+                    case UNIT_CM: return "units:cm";
+                    case UNIT_M: return "units:m";
+                    case UNIT_INCH: return "units:inch";
+                    case UNIT_KM: return "units:km";
+                    case UNIT_SAMPLES: return "units:frame";
+                    case UNIT_HZ: return "units:hz";
+                    case UNIT_KHZ: return "units:khz";
+                    case UNIT_MHZ: return "units:mhz";
+                    case UNIT_BPM: return "units:bpm";
+                    case UNIT_CENT: return "units:cent";
+                    case UNIT_BAR: return "units:bar";
+                    case UNIT_BEAT: return "units:beat";
+                    case UNIT_S: return "units:s";
+                    case UNIT_MS: return "units:ms";
+                    case UNIT_DB: return "units:db";
+                    case UNIT_DEG: return "units:degree";
+                    default: return nullptr;
                 }
             }
 
@@ -96,23 +96,23 @@ namespace urx
                 w.number(dflt);
 
                 const char *props[6];
-                size_t n = 0;
+                size_t      n = 0;
                 if (extra_properties != nullptr)
-                    props[n++]  = extra_properties;
+                    props[n++] = extra_properties;
                 if (p->unit == UNIT_BOOL)
-                    props[n++]  = "lv2:toggled";
+                    props[n++] = "lv2:toggled";
                 else if (p->unit == UNIT_ENUM)
                 {
-                    props[n++]  = "lv2:integer";
-                    props[n++]  = "lv2:enumeration";
+                    props[n++] = "lv2:integer";
+                    props[n++] = "lv2:enumeration";
                 }
                 else if ((p->flags & FLAG_INTEGER) || (p->unit == UNIT_SAMPLES))
-                    props[n++]  = "lv2:integer";
+                    props[n++] = "lv2:integer";
                 if (p->flags & FLAG_TRIGGER)
-                    props[n++]  = "pprops:trigger";
+                    props[n++] = "pprops:trigger";
                 // A logarithmic scale cannot reach 0 or below.
                 if ((p->flags & FLAG_LOG) && (min > 0.0f))
-                    props[n++]  = "pprops:logarithmic";
+                    props[n++] = "pprops:logarithmic";
                 for (size_t i = 0; i < n; ++i)
                     w.printf("%s%s", (i == 0) ? " ;\n        lv2:portProperty " : ", ", props[i]);
 

@@ -14,16 +14,16 @@ namespace urx
     namespace lv2ttl
     {
         // The prefixes every file of the bundle starts with.
-        void    write_prefixes(TurtleWriter &w);
+        void write_prefixes(TurtleWriter &w);
 
         // The manifest entry of one variant.
-        void    write_manifest_entry(TurtleWriter &w, const lv2_variant_t &v, const char *binary,
-                                     const char *description);
+        void write_manifest_entry(TurtleWriter &w, const lv2_variant_t &v, const char *binary,
+                                  const char *description);
 
         // The description of one variant. False, with an "[ERR] " line, when
         // its metadata holds something a host would misread: a symbol that is
         // no identifier, a default outside the range.
-        bool    write_plugin(TurtleWriter &w, const lv2_variant_t &v);
+        bool write_plugin(TurtleWriter &w, const lv2_variant_t &v);
     }
 }
 

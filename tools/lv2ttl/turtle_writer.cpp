@@ -11,7 +11,8 @@ namespace urx
 {
     namespace lv2ttl
     {
-        TurtleWriter::TurtleWriter(): out(nullptr), failed(false)
+        TurtleWriter::TurtleWriter():
+            out(nullptr), failed(false)
         {
         }
 
@@ -27,17 +28,17 @@ namespace urx
 
         bool TurtleWriter::open(const char *path)
         {
-            this->path  = path;
-            temp        = this->path + ".XXXXXX";
-            failed      = false;
-            int fd      = mkstemp(&temp[0]);
+            this->path = path;
+            temp       = this->path + ".XXXXXX";
+            failed     = false;
+            int fd     = mkstemp(&temp[0]);
             if (fd >= 0)
             {
                 // Readable as any other build output, so that an install
                 // copies it with the usual permissions.
                 const mode_t mask = umask(0);
                 umask(mask);
-                out     = (fchmod(fd, 0666 & ~mask) == 0) ? fdopen(fd, "w") : nullptr;
+                out = (fchmod(fd, 0666 & ~mask) == 0) ? fdopen(fd, "w") : nullptr;
             }
             if (out == nullptr)
             {
@@ -48,7 +49,7 @@ namespace urx
                     unlink(temp.c_str());
                 }
                 fprintf(stderr, "[ERR] Could not create %s: %s\n", path, strerror(error));
-                failed  = true;
+                failed = true;
             }
             return out != nullptr;
         }
@@ -58,14 +59,14 @@ namespace urx
             if (out == nullptr)
                 return false;
             if (ferror(out))
-                failed  = true;
+                failed = true;
             if (fclose(out) != 0)
-                failed  = true;
-            out         = nullptr;
+                failed = true;
+            out = nullptr;
             // Only a complete file takes the name, so a failed run never
             // leaves a cut description that a later build takes as done.
             if ((!failed) && (rename(temp.c_str(), path.c_str()) != 0))
-                failed  = true;
+                failed = true;
             if (failed)
             {
                 unlink(temp.c_str());
@@ -77,7 +78,7 @@ namespace urx
         void TurtleWriter::text(const char *s)
         {
             if ((out != nullptr) && (fputs(s, out) < 0))
-                failed  = true;
+                failed = true;
         }
 
         void TurtleWriter::printf(const char *fmt, ...)
@@ -87,7 +88,7 @@ namespace urx
             va_list args;
             va_start(args, fmt);
             if (vfprintf(out, fmt, args) < 0)
-                failed  = true;
+                failed = true;
             va_end(args);
         }
 
@@ -98,11 +99,11 @@ namespace urx
             {
                 switch (*s)
                 {
-                    case '"':   text("\\\""); break;
-                    case '\\':  text("\\\\"); break;
-                    case '\n':  text("\\n"); break;
-                    case '\r':  text("\\r"); break;
-                    case '\t':  text("\\t"); break;
+                    case '"': text("\\\""); break;
+                    case '\\': text("\\\\"); break;
+                    case '\n': text("\\n"); break;
+                    case '\r': text("\\r"); break;
+                    case '\t': text("\\t"); break;
                     default:
                     {
                         const char c[2] = { *s, '\0' };

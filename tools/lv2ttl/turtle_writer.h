@@ -15,31 +15,31 @@ namespace urx
         class TurtleWriter
         {
             private:
-                FILE           *out;
-                std::string     path;
-                std::string     temp;       // the file while it is written
-                bool            failed;
+                FILE       *out;
+                std::string path;
+                std::string temp; // the file while it is written
+                bool        failed;
 
             public:
                 TurtleWriter();
                 ~TurtleWriter();
 
-                TurtleWriter(const TurtleWriter &) = delete;
-                TurtleWriter &operator = (const TurtleWriter &) = delete;
+                TurtleWriter(const TurtleWriter &)            = delete;
+                TurtleWriter &operator=(const TurtleWriter &) = delete;
 
             public:
-                bool            open(const char *path);
+                bool open(const char *path);
                 // False with an "[ERR] " line when anything went wrong.
-                bool            close();
+                bool close();
 
-                void            text(const char *s);
-                void            printf(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+                void text(const char *s);
+                void printf(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
                 // A string literal with quotes and escapes.
-                void            literal(const char *s);
+                void literal(const char *s);
                 // A decimal or double literal that reads back as the same float.
-                void            number(float v);
+                void number(float v);
                 // A reference relative to the file: <name>.
-                void            iri(const char *s);
+                void iri(const char *s);
         };
     }
 }

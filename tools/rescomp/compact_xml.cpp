@@ -5,16 +5,16 @@
 
 namespace
 {
-    const size_t MAX_ATTRIBUTES = 254;  // 255 is the end-of-element byte
+    const size_t MAX_ATTRIBUTES = 254; // 255 is the end-of-element byte
 
     struct context_t
     {
-        XML_Parser              parser;
-        const std::string      *path;
-        Dictionary             *dict;
-        std::vector<uint8_t>   *stream;
-        std::string            *error;
-        bool                    failed;
+            XML_Parser            parser;
+            const std::string    *path;
+            Dictionary           *dict;
+            std::vector<uint8_t> *stream;
+            std::string          *error;
+            bool                  failed;
     };
 
     void fail(context_t *ctx, const std::string &what)
@@ -30,13 +30,12 @@ namespace
     void XMLCALL start_element(void *data, const XML_Char *tag, const XML_Char **atts)
     {
         context_t *ctx = static_cast<context_t *>(data);
-        size_t n = 0;
+        size_t     n   = 0;
         while (atts[n * 2] != nullptr)
             ++n;
         if (n > MAX_ATTRIBUTES)
         {
-            fail(ctx, std::string("element <") + tag + "> has " + std::to_string(n) +
-                      " attributes, at most " + std::to_string(MAX_ATTRIBUTES) + " fit");
+            fail(ctx, std::string("element <") + tag + "> has " + std::to_string(n) + " attributes, at most " + std::to_string(MAX_ATTRIBUTES) + " fit");
             return;
         }
 
@@ -98,8 +97,8 @@ bool compile_xml(const std::string &path, const std::string &text, Dictionary &d
     if ((status != XML_STATUS_OK) && (!ctx.failed))
     {
         ctx.failed = true;
-        error = path + ":" + std::to_string(XML_GetCurrentLineNumber(parser)) + ": " +
-                XML_ErrorString(XML_GetErrorCode(parser));
+        error      = path + ":" + std::to_string(XML_GetCurrentLineNumber(parser)) + ": " +
+            XML_ErrorString(XML_GetErrorCode(parser));
     }
     XML_ParserFree(parser);
     return !ctx.failed;

@@ -10,12 +10,12 @@
 class Dictionary
 {
     private:
-        std::map<std::string, size_t>   offsets;
-        std::string                     block;
+        std::map<std::string, size_t> offsets;
+        std::string                   block;
 
     public:
-        size_t              offset(const std::string &s);
-        const std::string  &data() const { return block; }
+        size_t             offset(const std::string &s);
+        const std::string &data() const { return block; }
 };
 
 #endif // URX_TOOLS_RESCOMP_DICTIONARY_H_

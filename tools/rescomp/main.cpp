@@ -30,9 +30,9 @@ namespace
 
     struct row_t
     {
-        int             type;           // 1 XML, 2 PNG
-        std::string     id;
-        size_t          blob;           // index into the blobs
+            int         type; // 1 XML, 2 PNG
+            std::string id;
+            size_t      blob; // index into the blobs
     };
 
     bool read_file(const std::string &path, std::string &data, std::string &error)
@@ -57,7 +57,7 @@ namespace
     uint32_t be32(const std::string &d, size_t off)
     {
         return (uint32_t(uint8_t(d[off])) << 24) | (uint32_t(uint8_t(d[off + 1])) << 16) |
-               (uint32_t(uint8_t(d[off + 2])) << 8) | uint32_t(uint8_t(d[off + 3]));
+            (uint32_t(uint8_t(d[off + 2])) << 8) | uint32_t(uint8_t(d[off + 3]));
     }
 
     // A PNG file: the signature, then chunks up to and ending with IEND.
@@ -95,7 +95,8 @@ namespace
         {
             if ((i % 16) == 0)
                 out << "\n   ";
-            out << " 0x" << "0123456789abcdef"[data[i] >> 4] << "0123456789abcdef"[data[i] & 0xf] << ",";
+            out << " 0x"
+                << "0123456789abcdef"[data[i] >> 4] << "0123456789abcdef"[data[i] & 0xf] << ",";
         }
         out << "\n};\n\n";
     }
@@ -137,22 +138,22 @@ namespace
     bool replace_file(const std::string &path, const std::string &data)
     {
         std::string temp = path + ".XXXXXX";
-        int fd = mkstemp(&temp[0]);
+        int         fd   = mkstemp(&temp[0]);
         if (fd < 0)
             return false;
         // Readable as any other build output.
         const mode_t mask = umask(0);
         umask(mask);
         bool ok = fchmod(fd, 0666 & ~mask) == 0;
-        for (size_t done = 0; (ok) && (done < data.size()); )
+        for (size_t done = 0; (ok) && (done < data.size());)
         {
             const ssize_t n = write(fd, data.data() + done, data.size() - done);
             if ((n < 0) && (errno == EINTR))
                 continue;
-            ok      = n > 0;
-            done   += (ok) ? size_t(n) : 0;
+            ok = n > 0;
+            done += (ok) ? size_t(n) : 0;
         }
-        ok  = (close(fd) == 0) && (ok);
+        ok = (close(fd) == 0) && (ok);
         if ((!ok) || (rename(temp.c_str(), path.c_str()) != 0))
         {
             unlink(temp.c_str());
@@ -180,7 +181,7 @@ int main(int argc, char **argv)
         if (args[key].empty())
             return usage();
 
-    std::string error;
+    std::string                   error;
     std::vector<manifest_entry_t> entries;
     if (!read_manifest(args["--manifest"], entries, error))
     {
@@ -188,15 +189,15 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::string base = args["--manifest"];
-    size_t slash = base.rfind('/');
-    base = (slash == std::string::npos) ? std::string() : base.substr(0, slash + 1);
+    std::string base  = args["--manifest"];
+    size_t      slash = base.rfind('/');
+    base              = (slash == std::string::npos) ? std::string() : base.substr(0, slash + 1);
 
-    Dictionary dict;
+    Dictionary                        dict;
     std::vector<std::vector<uint8_t>> blobs;
-    std::vector<int> blob_types;
-    std::map<std::string, size_t> by_id;
-    std::vector<row_t> rows;
+    std::vector<int>                  blob_types;
+    std::map<std::string, size_t>     by_id;
+    std::vector<row_t>                rows;
 
     for (const manifest_entry_t &e : entries)
     {
@@ -230,7 +231,7 @@ int main(int argc, char **argv)
         }
         else
         {
-            std::string path = base + e.source, data;
+            std::string          path = base + e.source, data;
             std::vector<uint8_t> blob;
             if (!read_file(path, data, error))
             {

@@ -13,12 +13,12 @@ bool read_manifest(const std::string &path, std::vector<manifest_entry_t> &entri
     }
 
     std::string text;
-    size_t line_no = 0;
+    size_t      line_no = 0;
     while (std::getline(in, text))
     {
         ++line_no;
         std::istringstream words(text);
-        manifest_entry_t e;
+        manifest_entry_t   e;
         e.line = line_no;
         if (!(words >> e.kind) || (e.kind[0] == '#'))
             continue;

@@ -9,10 +9,10 @@
 // skipped. Rows keep the manifest's order.
 struct manifest_entry_t
 {
-    std::string     kind;
-    std::string     id;
-    std::string     source;     // file relative to the manifest, or the aliased id
-    size_t          line;
+        std::string kind;
+        std::string id;
+        std::string source; // file relative to the manifest, or the aliased id
+        size_t      line;
 };
 
 bool read_manifest(const std::string &path, std::vector<manifest_entry_t> &entries, std::string &error);

@@ -15,7 +15,7 @@ namespace urx
     class LADSPAPort: public IPort
     {
         protected:
-            void           *data;
+            void *data;
 
         public:
             // Host thread (instantiate and cleanup).
@@ -24,7 +24,7 @@ namespace urx
 
         public:
             // Host thread: the host's data location for this port.
-            virtual void    bind(void *data);
+            virtual void bind(void *data);
     };
 
     // Audio: the host's sample array of the current run().
@@ -36,7 +36,7 @@ namespace urx
 
         public:
             // Audio thread.
-            virtual void   *getBuffer() override;
+            virtual void *getBuffer() override;
     };
 
     // Control input: the host's value, clamped to the port's bounds, becomes
@@ -44,8 +44,8 @@ namespace urx
     class LADSPAInputPort: public LADSPAPort
     {
         private:
-            float           prev_value;
-            float           value;
+            float prev_value;
+            float value;
 
         public:
             // Host thread.
@@ -54,12 +54,12 @@ namespace urx
 
         public:
             // Audio thread.
-            virtual float   getValue() override;
+            virtual float getValue() override;
             // Audio thread: true when the value differs from the last cycle's
             // (a NaN always counts as a change).
-            virtual bool    pre_process(size_t samples) override;
+            virtual bool pre_process(size_t samples) override;
             // Audio thread.
-            virtual void    post_process(size_t samples) override;
+            virtual void post_process(size_t samples) override;
     };
 
     // Control output and meter: written to the host at the end of run(). A
@@ -67,7 +67,7 @@ namespace urx
     class LADSPAOutputPort: public LADSPAPort
     {
         private:
-            float           value;
+            float value;
 
         public:
             // Host thread.
@@ -76,13 +76,13 @@ namespace urx
 
         public:
             // Audio thread.
-            virtual float   getValue() override;
+            virtual float getValue() override;
             // Audio thread.
-            virtual void    setValue(float v) override;
+            virtual void setValue(float v) override;
             // Audio thread: a peak meter starts the cycle at 0.
-            virtual bool    pre_process(size_t samples) override;
+            virtual bool pre_process(size_t samples) override;
             // Audio thread: hands the value to the host.
-            virtual void    post_process(size_t samples) override;
+            virtual void post_process(size_t samples) override;
     };
 }
 

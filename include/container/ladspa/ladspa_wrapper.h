@@ -18,13 +18,13 @@ namespace urx
     class LADSPAWrapper: public IWrapper
     {
         private:
-            cvector<LADSPAPort>     ports;          // host ports, by LADSPA index
-            cvector<LADSPAPort>     placeholders;   // seen only by the plug-in
-            plugin_t               *plugin;
-            NativeExecutor         *executor;       // created on first use
-            size_t                  latency_index;  // LADSPA index of "latency"
-            float                  *latency_out;    // host's latency output, or null
-            bool                    update_pending; // settings must be applied
+            cvector<LADSPAPort> ports;        // host ports, by LADSPA index
+            cvector<LADSPAPort> placeholders; // seen only by the plug-in
+            plugin_t           *plugin;
+            NativeExecutor     *executor;       // created on first use
+            size_t              latency_index;  // LADSPA index of "latency"
+            float              *latency_out;    // host's latency output, or null
+            bool                update_pending; // settings must be applied
 
         public:
             // Host thread (instantiate and cleanup): takes
@@ -36,27 +36,27 @@ namespace urx
             // Host thread: creates the ports, initialises the
             // plug-in and hands it the sample rate. False when a port
             // cannot be allocated; the caller then deletes the wrapper.
-            bool                init(long sample_rate);
+            bool init(long sample_rate);
 
             // Host thread: binds a host port or the latency output;
             // other indexes are ignored.
-            void                connect(size_t index, void *data);
+            void connect(size_t index, void *data);
 
             // Host thread.
-            void                activate();
-            void                deactivate();
+            void activate();
+            void deactivate();
 
             // Audio thread: one block of samples frames.
-            void                run(size_t samples);
+            void run(size_t samples);
 
             // Host thread: the plug-in's init, normally; the first
             // call starts the worker.
-            virtual IExecutor  *get_executor() override;
+            virtual IExecutor *get_executor() override;
 
         private:
             class port_creator_t;
 
-            bool                add_port(const port_t *p);
+            bool add_port(const port_t *p);
     };
 }
 

@@ -9,7 +9,7 @@ namespace urx
     class LV2RawPort: public LV2Port
     {
         protected:
-            void           *data;       // host buffer, or null
+            void *data; // host buffer, or null
 
         public:
             // Host thread.
@@ -17,8 +17,8 @@ namespace urx
 
         public:
             // Audio thread.
-            virtual void   *getBuffer() override;
-            virtual void    bind(void *data) override;
+            virtual void *getBuffer() override;
+            virtual void  bind(void *data) override;
     };
 
     // Audio: the host's sample array of the current run.

@@ -13,9 +13,9 @@ namespace urx
     class LV2InputPort: public LV2Port
     {
         protected:
-            const float    *data;           // host buffer, or null
-            float           value;
-            float           prev_value;     // at the last post_process
+            const float *data; // host buffer, or null
+            float        value;
+            float        prev_value; // at the last post_process
 
         public:
             // Host thread.
@@ -23,17 +23,17 @@ namespace urx
 
         public:
             // Audio thread.
-            virtual float       getValue() override;
-            virtual bool        pre_process(size_t samples) override;
-            virtual void        post_process(size_t samples) override;
-            virtual void        bind(void *data) override;
-            virtual bool        serialize() override;
-            virtual void        deserialize(const LV2_Atom *atom) override;
-            virtual LV2_URID    get_type_urid() override;
+            virtual float    getValue() override;
+            virtual bool     pre_process(size_t samples) override;
+            virtual void     post_process(size_t samples) override;
+            virtual void     bind(void *data) override;
+            virtual bool     serialize() override;
+            virtual void     deserialize(const LV2_Atom *atom) override;
+            virtual LV2_URID get_type_urid() override;
             // Host thread (state): only a port without an LV2 index keeps its
             // value in the state.
-            virtual void        save() override;
-            virtual void        restore() override;
+            virtual void save() override;
+            virtual void restore() override;
     };
 
     // Control output and meter: written to the host buffer after processing
@@ -42,9 +42,9 @@ namespace urx
     class LV2OutputPort: public LV2Port
     {
         protected:
-            float          *data;           // host buffer, or null
-            float           sent_value;     // at the last post_process
-            float           value;
+            float *data;       // host buffer, or null
+            float  sent_value; // at the last post_process
+            float  value;
 
         public:
             // Host thread.
@@ -52,14 +52,14 @@ namespace urx
 
         public:
             // Audio thread.
-            virtual float       getValue() override;
-            virtual void        setValue(float value) override;
-            virtual bool        pre_process(size_t samples) override;
-            virtual void        post_process(size_t samples) override;
-            virtual void        bind(void *data) override;
-            virtual bool        serialize() override;
-            virtual LV2_URID    get_type_urid() override;
-            virtual bool        tx_pending() override;
+            virtual float    getValue() override;
+            virtual void     setValue(float value) override;
+            virtual bool     pre_process(size_t samples) override;
+            virtual void     post_process(size_t samples) override;
+            virtual void     bind(void *data) override;
+            virtual bool     serialize() override;
+            virtual LV2_URID get_type_urid() override;
+            virtual bool     tx_pending() override;
     };
 }
 

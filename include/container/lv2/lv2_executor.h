@@ -15,9 +15,9 @@ namespace urx
     // pointer) agree with themselves.
     struct lv2_worker_message_t
     {
-        uint32_t        magic;
-        uint32_t        zero;
-        ITask          *task;
+            uint32_t magic;
+            uint32_t zero;
+            ITask   *task;
     };
 
     constexpr uint32_t LV2_WORKER_MAGIC = 0x4C563245;
@@ -26,7 +26,7 @@ namespace urx
     class LV2Executor: public IExecutor
     {
         private:
-            LV2_Worker_Schedule    *schedule;
+            LV2_Worker_Schedule *schedule;
 
         public:
             // The thread of the plug-in's first get_executor() call.
@@ -35,11 +35,11 @@ namespace urx
         public:
             // Audio thread: false, with the task left idle, when the task is
             // not idle or the host refuses to schedule it.
-            virtual bool        submit(ITask *task) override;
+            virtual bool submit(ITask *task) override;
 
             // Host worker thread: runs the task of a message that submit()
             // sent; any other data is ignored.
-            static void         work(const void *data, uint32_t size);
+            static void work(const void *data, uint32_t size);
     };
 }
 

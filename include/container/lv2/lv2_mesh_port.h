@@ -19,12 +19,12 @@ namespace urx
     class LV2MeshPort: public LV2Port
     {
         protected:
-            size_t          items;              // floats per buffer
-            size_t          dimensions;         // buffers
-            LV2_URID        urid_items;
-            LV2_URID        urid_dimensions;
-            mesh_t         *mesh;               // null when allocation failed
-            LV2_URID       *urid_dimension;     // one per buffer, inside the mesh block
+            size_t    items;      // floats per buffer
+            size_t    dimensions; // buffers
+            LV2_URID  urid_items;
+            LV2_URID  urid_dimensions;
+            mesh_t   *mesh;           // null when allocation failed
+            LV2_URID *urid_dimension; // one per buffer, inside the mesh block
 
         public:
             // Host thread.
@@ -33,18 +33,18 @@ namespace urx
 
         public:
             // Audio thread.
-            virtual void       *getBuffer() override;
-            virtual bool        tx_pending() override;
-            virtual LV2_URID    get_type_urid() override;
+            virtual void    *getBuffer() override;
+            virtual bool     tx_pending() override;
+            virtual LV2_URID get_type_urid() override;
             // Audio thread: the properties of the mesh message; the mesh is
             // then sent.
-            virtual bool        serialize() override;
+            virtual bool serialize() override;
 
         public:
             // Audio thread: holds data for the editor.
-            bool                ready() const;
+            bool ready() const;
             // Audio thread: a sent mesh becomes empty for the plug-in.
-            void                release();
+            void release();
     };
 }
 

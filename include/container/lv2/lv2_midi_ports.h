@@ -13,7 +13,7 @@ namespace urx
     class LV2MidiInputPort: public LV2RawPort
     {
         protected:
-            midi_t          queue;
+            midi_t queue;
 
         public:
             // Host thread.
@@ -21,9 +21,9 @@ namespace urx
 
         public:
             // Audio thread.
-            virtual void   *getBuffer() override;
-            virtual bool    pre_process(size_t samples) override;
-            virtual void    post_process(size_t samples) override;
+            virtual void *getBuffer() override;
+            virtual bool  pre_process(size_t samples) override;
+            virtual void  post_process(size_t samples) override;
     };
 
     // MIDI output: the events the plug-in queued, encoded into the host's
@@ -31,7 +31,7 @@ namespace urx
     class LV2MidiOutputPort: public LV2RawPort
     {
         protected:
-            midi_t          queue;
+            midi_t queue;
 
         public:
             // Host thread.
@@ -39,13 +39,13 @@ namespace urx
 
         public:
             // Audio thread.
-            virtual void   *getBuffer() override;
-            virtual bool    pre_process(size_t samples) override;
-            virtual void    post_process(size_t samples) override;
+            virtual void *getBuffer() override;
+            virtual bool  pre_process(size_t samples) override;
+            virtual void  post_process(size_t samples) override;
 
         private:
             // False when the event did not fit; nothing of it is left.
-            bool            write_event(const midi_event_t *ev, const uint8_t *bytes, size_t size);
+            bool write_event(const midi_event_t *ev, const uint8_t *bytes, size_t size);
     };
 }
 

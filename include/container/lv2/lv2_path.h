@@ -14,16 +14,16 @@ namespace urx
     class lv2_path_t: public path_t
     {
         public:
-            static constexpr size_t PATH_SIZE   = 4096;     // NUL included
+            static constexpr size_t PATH_SIZE = 4096; // NUL included
 
-            static constexpr int    F_PENDING   = 0x1;      // a new path waits for the plug-in
-            static constexpr int    F_QUEUED    = 0x2;      // a further path waits in request
-            static constexpr int    F_ACCEPTED  = 0x4;      // the plug-in took the pending path
+            static constexpr int F_PENDING  = 0x1; // a new path waits for the plug-in
+            static constexpr int F_QUEUED   = 0x2; // a further path waits in request
+            static constexpr int F_ACCEPTED = 0x4; // the plug-in took the pending path
 
         protected:
-            int             flags;
-            char            path[PATH_SIZE];
-            char            request[PATH_SIZE];
+            int  flags;
+            char path[PATH_SIZE];
+            char request[PATH_SIZE];
 
         public:
             lv2_path_t();
@@ -39,7 +39,7 @@ namespace urx
         public:
             // Audio or state thread: takes at most PATH_SIZE - 1 bytes of text
             // (it may hold no NUL) as the next path.
-            void                submit(const char *text, size_t size);
+            void submit(const char *text, size_t size);
     };
 }
 

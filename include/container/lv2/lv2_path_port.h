@@ -13,7 +13,7 @@ namespace urx
     class LV2PathPort: public LV2Port
     {
         protected:
-            lv2_path_t          path;
+            lv2_path_t path;
 
         public:
             // Host thread.
@@ -21,15 +21,15 @@ namespace urx
 
         public:
             // Audio thread.
-            virtual void       *getBuffer() override;
+            virtual void *getBuffer() override;
             // Audio thread: true while a path waits to be accepted.
-            virtual bool        pre_process(size_t samples) override;
-            virtual bool        serialize() override;
-            virtual void        deserialize(const LV2_Atom *atom) override;
-            virtual LV2_URID    get_type_urid() override;
+            virtual bool     pre_process(size_t samples) override;
+            virtual bool     serialize() override;
+            virtual void     deserialize(const LV2_Atom *atom) override;
+            virtual LV2_URID get_type_urid() override;
             // Host thread (state).
-            virtual void        save() override;
-            virtual void        restore() override;
+            virtual void save() override;
+            virtual void restore() override;
     };
 }
 

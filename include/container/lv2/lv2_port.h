@@ -20,9 +20,9 @@ namespace urx
     class LV2Port: public IPort
     {
         protected:
-            LV2Extensions      *ext;
-            LV2_URID            urid;       // of "<plugin URI>/ports#<id>"
-            long                lv2_index;  // -1: no LV2 port index
+            LV2Extensions *ext;
+            LV2_URID       urid;      // of "<plugin URI>/ports#<id>"
+            long           lv2_index; // -1: no LV2 port index
 
         public:
             // Host thread.
@@ -31,38 +31,38 @@ namespace urx
 
         public:
             // Audio thread (connect_port): the host buffer of the LV2 index.
-            virtual void        bind(void *data);
+            virtual void bind(void *data);
             // Host thread, inside the state save: stores the value when the port
             // keeps one in the state.
-            virtual void        save();
+            virtual void save();
             // Host thread, inside the state restore.
-            virtual void        restore();
+            virtual void restore();
             // Audio thread: writes the value as one atom at the forge's
             // position; false when it did not fit.
-            virtual bool        serialize();
+            virtual bool serialize();
             // Audio thread: takes the value from an atom of get_type_urid()
             // that the reader checked for size.
-            virtual void        deserialize(const LV2_Atom *atom);
+            virtual void deserialize(const LV2_Atom *atom);
             // Any thread: the atom type the port reads and writes; 0 for none.
-            virtual LV2_URID    get_type_urid();
+            virtual LV2_URID get_type_urid();
             // Audio thread: the value must reach the editor in this cycle.
-            virtual bool        tx_pending();
+            virtual bool tx_pending();
 
         protected:
             // Host thread (state): stores the value under the port's URID as
             // plain portable data.
-            void                store_value(const void *data, size_t size, LV2_URID type);
+            void store_value(const void *data, size_t size, LV2_URID type);
             // Host thread (state): the stored value under the port's URID with
             // its size and type, or null.
-            const void         *retrieve_value(size_t *size, uint32_t *type);
+            const void *retrieve_value(size_t *size, uint32_t *type);
             // Host thread (state): copies a stored value of exactly that type
             // and size; false when there is none.
-            bool                retrieve_value(void *dst, size_t size, uint32_t type);
+            bool retrieve_value(void *dst, size_t size, uint32_t type);
 
         public:
-            LV2_URID            get_urid() const        { return urid; }
-            long                get_lv2_index() const   { return lv2_index; }
-            void                set_lv2_index(long i)   { lv2_index = i; }
+            LV2_URID get_urid() const { return urid; }
+            long     get_lv2_index() const { return lv2_index; }
+            void     set_lv2_index(long i) { lv2_index = i; }
     };
 }
 

@@ -13,8 +13,8 @@ namespace urx
     class LV2PortGroup: public LV2Port
     {
         protected:
-            float           value;          // the selected row
-            size_t          row_count;
+            float  value; // the selected row
+            size_t row_count;
 
         public:
             // Host thread.
@@ -22,18 +22,18 @@ namespace urx
 
         public:
             // Audio thread.
-            virtual float       getValue() override;
-            virtual bool        serialize() override;
-            virtual void        deserialize(const LV2_Atom *atom) override;
-            virtual LV2_URID    get_type_urid() override;
+            virtual float    getValue() override;
+            virtual bool     serialize() override;
+            virtual void     deserialize(const LV2_Atom *atom) override;
+            virtual LV2_URID get_type_urid() override;
             // Host thread (state): only without an LV2 index, which selectors
             // never have.
-            virtual void        save() override;
-            virtual void        restore() override;
+            virtual void save() override;
+            virtual void restore() override;
 
         private:
             // A row number is taken only when it names a row.
-            void                take_row(int32_t row);
+            void take_row(int32_t row);
     };
 }
 

@@ -25,24 +25,24 @@ namespace urx
     class LV2Wrapper: public IWrapper
     {
         private:
-            cvector<LV2Port>        ext_ports;      // with an LV2 index, in index order
-            cvector<LV2Port>        all_ports;      // every port object; owned
-            cvector<LV2Port>        plugin_ports;   // handed to the plug-in; by URID
-            cvector<LV2MeshPort>    mesh_ports;     // by URID
-            cvector<port_t>         cloned_metadata;// port-set rows; owned
-            plugin_t               *plugin;
-            LV2Extensions          *ext;
-            IExecutor              *executor;       // created on first use
-            LV2_Atom_Sequence      *atom_in;        // in_ui, or null
-            LV2_Atom_Sequence      *atom_out;       // out_ui, or null
-            float                  *latency_out;    // or null
-            long                    state_requests; // not yet answered
-            long                    tx_countdown;   // samples to the next pacing tick
-            long                    tx_period;      // samples between pacing ticks
-            long                    ui_clients;     // connected editors
-            bool                    redraw_pending; // the plug-in asked for a redraw
-            bool                    update_pending; // update_settings before the next process
-            CairoCanvas            *canvas;         // created on the first render
+            cvector<LV2Port>                 ext_ports;       // with an LV2 index, in index order
+            cvector<LV2Port>                 all_ports;       // every port object; owned
+            cvector<LV2Port>                 plugin_ports;    // handed to the plug-in; by URID
+            cvector<LV2MeshPort>             mesh_ports;      // by URID
+            cvector<port_t>                  cloned_metadata; // port-set rows; owned
+            plugin_t                        *plugin;
+            LV2Extensions                   *ext;
+            IExecutor                       *executor;       // created on first use
+            LV2_Atom_Sequence               *atom_in;        // in_ui, or null
+            LV2_Atom_Sequence               *atom_out;       // out_ui, or null
+            float                           *latency_out;    // or null
+            long                             state_requests; // not yet answered
+            long                             tx_countdown;   // samples to the next pacing tick
+            long                             tx_period;      // samples between pacing ticks
+            long                             ui_clients;     // connected editors
+            bool                             redraw_pending; // the plug-in asked for a redraw
+            bool                             update_pending; // update_settings before the next process
+            CairoCanvas                     *canvas;         // created on the first render
             LV2_Inline_Display_Image_Surface display_image;
 
         public:
@@ -55,21 +55,21 @@ namespace urx
             // Host thread: creates the ports, initialises the plug-in and
             // hands it the sample rate. False when memory runs out; the
             // caller then destroys and deletes the wrapper.
-            bool                init(float sample_rate);
+            bool init(float sample_rate);
             // Host thread: releases everything; harmless twice.
-            void                destroy();
+            void destroy();
 
             // Audio thread: binds an LV2 port index to its host buffer.
-            void                connect(uint32_t index, void *data);
+            void connect(uint32_t index, void *data);
             // Host thread.
-            void                activate();
-            void                deactivate();
+            void activate();
+            void deactivate();
             // Audio thread: one block of samples frames.
-            void                run(size_t samples);
+            void run(size_t samples);
 
             // Host thread (state): the ports without an LV2 index.
-            LV2_State_Status    save_state(LV2_State_Store_Function store, LV2_State_Handle handle);
-            LV2_State_Status    restore_state(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
+            LV2_State_Status save_state(LV2_State_Store_Function store, LV2_State_Handle handle);
+            LV2_State_Status restore_state(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
             // Host thread: the inline display, or null when the
             // plug-in drew nothing.
@@ -77,26 +77,26 @@ namespace urx
 
             // Plug-in: the host's worker when offered, else a thread of our
             // own; created on the first call.
-            virtual IExecutor  *get_executor() override;
+            virtual IExecutor *get_executor() override;
             // Audio thread: forwarded to the host at the next pacing tick.
-            virtual void        query_display_draw() override;
+            virtual void query_display_draw() override;
 
         private:
             struct cycle_steps_t;
             class port_creator_t;
 
-            bool                create_ports(const port_t *list);
+            bool create_ports(const port_t *list);
             // The port object of one entry into *port, null for entries
             // without one; false when memory runs out.
-            bool                create_port(const port_t *p, LV2Port **port);
-            bool                hand_over(LV2Port *port);
+            bool create_port(const port_t *p, LV2Port **port);
+            bool hand_over(LV2Port *port);
 
-            void                receive_atoms();
-            void                receive_state_change(const LV2_Atom_Object *obj);
-            void                receive_patch_set(const LV2_Atom_Object *obj);
-            void                transmit_atoms(size_t samples);
-            bool                transmit_state(bool answer);
-            bool                transmit_meshes();
+            void receive_atoms();
+            void receive_state_change(const LV2_Atom_Object *obj);
+            void receive_patch_set(const LV2_Atom_Object *obj);
+            void transmit_atoms(size_t samples);
+            bool transmit_state(bool answer);
+            bool transmit_meshes();
     };
 
 }

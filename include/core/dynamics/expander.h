@@ -19,11 +19,11 @@ namespace urx
 
         public:
             // Audio thread: derives the coefficients and the curve.
-            void            update_settings();
+            void update_settings();
 
             // Audio thread: gain factor of the static curve, curve(x)/x.
-            void            amplification(float *out, const float *in, size_t samples) const    { gain(out, in, samples); }
-            float           amplification(float in) const                                       { return gain(in); }
+            void  amplification(float *out, const float *in, size_t samples) const { gain(out, in, samples); }
+            float amplification(float in) const { return gain(in); }
     };
 }
 

@@ -17,9 +17,9 @@ namespace urx
             static constexpr size_t PATH_MAX_LENGTH = 4096;
 
         private:
-            char            path[PATH_MAX_LENGTH];
-            AudioFile      *pFile;      // owned until handed out
-            bool            taken;      // file() has handed pFile out
+            char       path[PATH_MAX_LENGTH];
+            AudioFile *pFile; // owned until handed out
+            bool       taken; // file() has handed pFile out
 
         public:
             LoadAudioFileTask();
@@ -29,20 +29,20 @@ namespace urx
         public:
             // Worker thread: loads the configured path; 0 on success, -1
             // otherwise (the load has printed why).
-            virtual int     run() override;
+            virtual int run() override;
 
             // Owner's thread, while the task is idle or completed: frees
             // a file nobody took.
-            virtual void    destroy();
+            virtual void destroy();
 
             // Owner's thread, while the task is idle or completed: the path to
             // load, cut at 4095 characters.
-            void            configure(const char *path);
+            void configure(const char *path);
 
             // Owner's thread: the loaded file once the task is completed,
             // handed out once; the caller owns it from then on. Null before
             // completion, after a failed load and once taken.
-            AudioFile      *file();
+            AudioFile *file();
     };
 }
 

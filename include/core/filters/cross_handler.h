@@ -17,7 +17,7 @@ namespace urx
             // Audio thread. The base copies in to out.
             virtual void process(size_t band, float *out, const float *in, size_t count)
             {
-                (void)band;
+                (void) band;
                 if (out != in)
                     dsp::copy(out, in, count);
             }

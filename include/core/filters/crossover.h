@@ -19,35 +19,35 @@ namespace urx
 
             struct splitpoint_t
             {
-                Filter          lpf;
-                Filter          hpf;
-                band_t         *left;       // band below the split
-                band_t         *right;      // band above the split
-                float           freq;       // split frequency, Hz
-                bool            changed;    // filters must be updated by reconfigure
+                    Filter  lpf;
+                    Filter  hpf;
+                    band_t *left;    // band below the split
+                    band_t *right;   // band above the split
+                    float   freq;    // split frequency, Hz
+                    bool    changed; // filters must be updated by reconfigure
             };
 
             struct band_t
             {
-                splitpoint_t   *start;      // split below, null for band 0
-                splitpoint_t   *end;        // split above, null for the last band
-                float          *buffer;     // buf_size samples of the current chunk
-                float           gain;
+                    splitpoint_t *start;  // split below, null for band 0
+                    splitpoint_t *end;    // split above, null for the last band
+                    float        *buffer; // buf_size samples of the current chunk
+                    float         gain;
             };
 
-            size_t              bands_count;
-            size_t              buf_size;
-            size_t              slope;
-            size_t              sample_rate;
-            band_t             *bands;
-            splitpoint_t       *splits;
-            float              *data;
-            ICrossHandler      *handler;
+            size_t         bands_count;
+            size_t         buf_size;
+            size_t         slope;
+            size_t         sample_rate;
+            band_t        *bands;
+            splitpoint_t  *splits;
+            float         *data;
+            ICrossHandler *handler;
 
         public:
             Crossover();
-            Crossover(const Crossover &) = delete;
-            Crossover &operator = (const Crossover &) = delete;
+            Crossover(const Crossover &)            = delete;
+            Crossover &operator=(const Crossover &) = delete;
             ~Crossover();
 
             // At least one band and a non-empty chunk buffer; false on

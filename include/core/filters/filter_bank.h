@@ -15,18 +15,18 @@ namespace urx
     class FilterBank
     {
         private:
-            biquad_t       *banks;      // packed banks, 64-byte aligned
-            biquad_x1_t    *chains;     // section records collected since begin
-            size_t          items;      // records collected since begin
-            size_t          max_items;  // capacity in records
-            size_t          last_items; // record count of the previous rebuild, or -1
-            float          *backup;     // 16 state floats per bank, for impulse_response
-            uint8_t        *data;       // the one allocation behind the three arrays
+            biquad_t    *banks;      // packed banks, 64-byte aligned
+            biquad_x1_t *chains;     // section records collected since begin
+            size_t       items;      // records collected since begin
+            size_t       max_items;  // capacity in records
+            size_t       last_items; // record count of the previous rebuild, or -1
+            float       *backup;     // 16 state floats per bank, for impulse_response
+            uint8_t     *data;       // the one allocation behind the three arrays
 
         public:
             FilterBank();
-            FilterBank(const FilterBank &) = delete;
-            FilterBank &operator = (const FilterBank &) = delete;
+            FilterBank(const FilterBank &)            = delete;
+            FilterBank &operator=(const FilterBank &) = delete;
             ~FilterBank();
 
             // Allocates room for max sections; false when that fails.

@@ -13,9 +13,17 @@ namespace urx
             virtual ~ITrigger() {}
 
         public:
-            virtual void    trigger_on(size_t timestamp, float level)   { (void)timestamp; (void)level; }
-            virtual void    trigger_off(size_t timestamp, float level)  { (void)timestamp; (void)level; }
-            virtual void    trigger_stop(size_t timestamp)              { (void)timestamp; }
+            virtual void trigger_on(size_t timestamp, float level)
+            {
+                (void) timestamp;
+                (void) level;
+            }
+            virtual void trigger_off(size_t timestamp, float level)
+            {
+                (void) timestamp;
+                (void) level;
+            }
+            virtual void trigger_stop(size_t timestamp) { (void) timestamp; }
     };
 }
 

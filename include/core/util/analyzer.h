@@ -18,40 +18,40 @@ namespace urx
         private:
             struct channel_t
             {
-                float      *buffer;     // last N input samples, oldest first
-                float      *amp;        // smoothed magnitudes, bins 0..N/2
-                size_t      counter;    // samples since the last spectrum, minus the phase offset
-                bool        freeze;     // keep the spectrum as it is
-                bool        active;     // compute this channel
+                    float *buffer;  // last N input samples, oldest first
+                    float *amp;     // smoothed magnitudes, bins 0..N/2
+                    size_t counter; // samples since the last spectrum, minus the phase offset
+                    bool   freeze;  // keep the spectrum as it is
+                    bool   active;  // compute this channel
             };
 
-            size_t                  channels_count;
-            size_t                  max_rank;
-            size_t                  rank;
-            size_t                  sample_rate;
-            size_t                  step;
-            float                   reactivity;
-            float                   tau;
-            float                   rate;
-            float                   shift;
-            size_t                  flags;
-            envelope::envelope_t    envelope;
-            windows::window_t       window;
-            bool                    active;
-            channel_t              *channels;
-            float                  *data;
+            size_t               channels_count;
+            size_t               max_rank;
+            size_t               rank;
+            size_t               sample_rate;
+            size_t               step;
+            float                reactivity;
+            float                tau;
+            float                rate;
+            float                shift;
+            size_t               flags;
+            envelope::envelope_t envelope;
+            windows::window_t    window;
+            bool                 active;
+            channel_t           *channels;
+            float               *data;
 
-            float                  *sig_re;
-            float                  *sig_im;
-            float                  *fft_re;
-            float                  *fft_im;
-            float                  *v_window;
-            float                  *v_envelope;
+            float *sig_re;
+            float *sig_im;
+            float *fft_re;
+            float *fft_im;
+            float *v_window;
+            float *v_envelope;
 
         public:
             Analyzer();
-            Analyzer(const Analyzer &) = delete;
-            Analyzer &operator = (const Analyzer &) = delete;
+            Analyzer(const Analyzer &)            = delete;
+            Analyzer &operator=(const Analyzer &) = delete;
             ~Analyzer();
 
             // channels channels of 2^rank points; rank must be at least 2.
@@ -60,12 +60,12 @@ namespace urx
             void destroy();
 
             void set_sample_rate(size_t sr);
-            void set_rate(float rate);              // spectra per second
-            void set_reactivity(float reactivity);  // smoothing time, seconds
-            void set_shift(float shift);            // gain applied through the envelope
+            void set_rate(float rate);             // spectra per second
+            void set_reactivity(float reactivity); // smoothing time, seconds
+            void set_shift(float shift);           // gain applied through the envelope
             void set_envelope(envelope::envelope_t envelope);
             void set_window(windows::window_t window);
-            bool set_rank(size_t rank);             // 2..rank given to init
+            bool set_rank(size_t rank); // 2..rank given to init
             void set_activity(bool active);
             bool freeze_channel(size_t channel, bool freeze);
             bool enable_channel(size_t channel, bool enable);

@@ -7,9 +7,9 @@ namespace urx
 {
     enum bypass_state_t
     {
-        BYPASS_DRY      = 0,    // fully bypassed: the output is the dry signal
-        BYPASS_FADING   = 1,    // a cross-fade is running
-        BYPASS_WET      = 2     // fully active: the output is the wet signal
+        BYPASS_DRY    = 0, // fully bypassed: the output is the dry signal
+        BYPASS_FADING = 1, // a cross-fade is running
+        BYPASS_WET    = 2  // fully active: the output is the wet signal
     };
 
     // Click-free switch between the processed (wet) and the untouched (dry)
@@ -18,9 +18,9 @@ namespace urx
     class Bypass
     {
         private:
-            int         state;  // bypass_state_t
-            float       delta;  // gain step per sample; its sign is the direction
-            float       gain;   // share of the wet signal, 0 to 1
+            int   state; // bypass_state_t
+            float delta; // gain step per sample; its sign is the direction
+            float gain;  // share of the wet signal, 0 to 1
 
         public:
             Bypass();
@@ -28,16 +28,16 @@ namespace urx
 
         public:
             // Fade of sample_rate * time samples; ends any fade in the wet state.
-            void        init(int sample_rate, float time);
+            void init(int sample_rate, float time);
 
             // Requests the dry (true) or wet (false) signal; false when that is
             // already the request in force, so a running fade is left alone.
-            bool        set_bypass(bool bypass);
+            bool set_bypass(bool bypass);
 
-            bool        bypassing() const;
+            bool bypassing() const;
 
             // A null dry pointer counts as silence; dst may be dry or wet.
-            void        process(float *dst, const float *dry, const float *wet, size_t count);
+            void process(float *dst, const float *dry, const float *wet, size_t count);
     };
 
     // Linear fade from 0 over the first fade_len samples; the rest of dst is

@@ -11,11 +11,11 @@ namespace urx
     {
         enum envelope_t
         {
-            PURPLE_NOISE,   // p = 1
-            BLUE_NOISE,     // p = 0.5
-            WHITE_NOISE,    // p = 0
-            PINK_NOISE,     // p = -0.5
-            BROWN_NOISE,    // p = -1
+            PURPLE_NOISE, // p = 1
+            BLUE_NOISE,   // p = 0.5
+            WHITE_NOISE,  // p = 0
+            PINK_NOISE,   // p = -0.5
+            BROWN_NOISE,  // p = -1
 
             TOTAL
         };

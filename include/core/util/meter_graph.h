@@ -9,8 +9,8 @@ namespace urx
 {
     enum meter_method_t
     {
-        METER_KEEP_MAXIMUM  = 0,    // a point is the largest magnitude of its period
-        METER_KEEP_MINIMUM  = 1     // a point is the smallest magnitude of its period
+        METER_KEEP_MAXIMUM = 0, // a point is the largest magnitude of its period
+        METER_KEEP_MINIMUM = 1  // a point is the smallest magnitude of its period
     };
 
     // Decimated level history of the editor's scrolling graphs: one point per
@@ -19,19 +19,19 @@ namespace urx
     class MeterGraph
     {
         private:
-            ShiftBuffer     history;    // the points, oldest first
-            float           current;    // extreme of the period in progress
-            size_t          count;      // samples already taken into current
-            size_t          period;     // samples per point, at least 1
-            bool            minimize;   // keep the smallest magnitude
+            ShiftBuffer history;  // the points, oldest first
+            float       current;  // extreme of the period in progress
+            size_t      count;    // samples already taken into current
+            size_t      period;   // samples per point, at least 1
+            bool        minimize; // keep the smallest magnitude
 
         private:
             // The extreme of two magnitudes that the method keeps.
-            float           merged(float a, float b) const;
+            float merged(float a, float b) const;
             // Merges one magnitude into the period in progress.
-            void            take(float v);
+            void take(float v);
             // Ends the period: its extreme becomes the newest point.
-            void            push();
+            void push();
 
         public:
             MeterGraph();
@@ -40,21 +40,21 @@ namespace urx
         public:
             // A window of frames zero points; false for a period of 0 or a
             // failed allocation. The method stays as it was.
-            bool            init(size_t frames, size_t period);
-            void            destroy();
+            bool init(size_t frames, size_t period);
+            void destroy();
 
-            void            set_method(meter_method_t m);
+            void set_method(meter_method_t m);
 
             // Returns the largest magnitude of the block (the smallest for a
             // minimum graph), 0 for none: a level meter of the same samples
             // reads it instead of scanning them again.
-            float           process(const float *s, size_t n);
-            void            process(float s);
+            float process(const float *s, size_t n);
+            void  process(float s);
 
             // The oldest point of the window; null without storage.
-            float          *data();
+            float *data();
             // Sets every point of the window; the period in progress stays.
-            void            fill(float value);
+            void fill(float value);
     };
 }
 

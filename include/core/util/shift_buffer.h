@@ -13,31 +13,31 @@ namespace urx
     class ShiftBuffer
     {
         private:
-            float      *items;          // owned storage of capacity floats, or null
-            size_t      capacity;       // always a multiple of 16
-            size_t      head_index;     // oldest live item
-            size_t      tail_index;     // one past the newest live item
+            float *items;      // owned storage of capacity floats, or null
+            size_t capacity;   // always a multiple of 16
+            size_t head_index; // oldest live item
+            size_t tail_index; // one past the newest live item
 
         private:
-            void        compact();
+            void compact();
 
         public:
             ShiftBuffer();
             ~ShiftBuffer();
 
-            ShiftBuffer(const ShiftBuffer &) = delete;
+            ShiftBuffer(const ShiftBuffer &)            = delete;
             ShiftBuffer &operator=(const ShiftBuffer &) = delete;
 
         public:
             // Storage of at least size floats holding gap zero items; false,
             // nothing changed, when gap > size or the allocation fails.
-            bool        init(size_t size, size_t gap);
+            bool init(size_t size, size_t gap);
 
             // Like init, but keeps the newest live items (zeros in front when
             // the window grows).
-            bool        resize(size_t size, size_t gap);
+            bool resize(size_t size, size_t gap);
 
-            void        destroy();
+            void destroy();
 
             // Appends up to count items (zeros when data is null); returns how
             // many were appended.
@@ -46,26 +46,26 @@ namespace urx
 
             // Removes up to count items from the front, copying them to data
             // when it is not null; returns how many were removed.
-            size_t      shift(float *data, size_t count);
-            size_t      shift(size_t count);
+            size_t shift(float *data, size_t count);
+            size_t shift(size_t count);
             // Removes and returns the front item; 0 when empty.
             inline float shift();
 
             // The front item; null without storage.
-            float      *head();
+            float *head();
             // The first of the newest offset items; tail(0) is the end pointer;
             // null without storage or when offset exceeds the live length.
-            float      *tail(size_t offset);
+            float *tail(size_t offset);
             // The item offset places before the end (last(1) is the newest);
             // 0 when offset is 0 or exceeds the live length.
             inline float last(size_t offset) const;
 
             // Sets every live item to value.
-            void        fill(float value);
+            void fill(float value);
 
             // Overwrites the newest items of this window with the newest items
             // of src, as many as the shorter of the two live lengths.
-            void        copy(const ShiftBuffer *src);
+            void copy(const ShiftBuffer *src);
     };
 
     // The single-item operations run once per sample in the feed-back path:

@@ -10,26 +10,26 @@ namespace urx
     // Level estimators; the values are those of the sidechain mode port.
     enum sidechain_level_t
     {
-        SC_LEVEL_PEAK       = 0,    // the pre-amplified magnitude itself
-        SC_LEVEL_RMS        = 1,    // root mean square over the window
-        SC_LEVEL_LOWPASS    = 2,    // one-pole follower, time constant = window
-        SC_LEVEL_UNIFORM    = 3     // mean magnitude over the window
+        SC_LEVEL_PEAK    = 0, // the pre-amplified magnitude itself
+        SC_LEVEL_RMS     = 1, // root mean square over the window
+        SC_LEVEL_LOWPASS = 2, // one-pole follower, time constant = window
+        SC_LEVEL_UNIFORM = 3  // mean magnitude over the window
     };
 
     // Source taken from a channel pair; the values are those of the source port.
     enum sidechain_source_t
     {
-        SC_FROM_MIDDLE      = 0,
-        SC_FROM_SIDE        = 1,
-        SC_FROM_LEFT        = 2,
-        SC_FROM_RIGHT       = 3
+        SC_FROM_MIDDLE = 0,
+        SC_FROM_SIDE   = 1,
+        SC_FROM_LEFT   = 2,
+        SC_FROM_RIGHT  = 3
     };
 
     // What the two input channels are.
     enum sidechain_stereo_mode_t
     {
-        SC_PAIR_LEFT_RIGHT  = 0,
-        SC_PAIR_MID_SIDE    = 1
+        SC_PAIR_LEFT_RIGHT = 0,
+        SC_PAIR_MID_SIDE   = 1
     };
 
     // Sidechain level detector: one or two channels in, a non-negative level
@@ -39,26 +39,26 @@ namespace urx
     class Sidechain
     {
         private:
-            ShiftBuffer     history;        // pre-amplified magnitudes, live length = maximum window
-            size_t          window;         // reactivity in samples
-            float           reactivity;     // reactivity in milliseconds
-            float           tau;            // low-pass coefficient
-            float           accumulator;    // running sum (RMS, uniform) or low-pass state
-            size_t          source;         // sidechain_source_t
-            size_t          mode;           // sidechain_level_t
-            size_t          sample_rate;
-            size_t          refresh;        // samples since the last exact recomputation
-            size_t          channels;       // 1 or 2; 0 before init
-            float           max_reactivity; // milliseconds; sizes the history
-            float           gain;           // pre-amplification
-            bool            dirty;          // update_settings before the next processing call
-            bool            mid_side;       // the input pair is mid/side
+            ShiftBuffer history;     // pre-amplified magnitudes, live length = maximum window
+            size_t      window;      // reactivity in samples
+            float       reactivity;  // reactivity in milliseconds
+            float       tau;         // low-pass coefficient
+            float       accumulator; // running sum (RMS, uniform) or low-pass state
+            size_t      source;      // sidechain_source_t
+            size_t      mode;        // sidechain_level_t
+            size_t      sample_rate;
+            size_t      refresh;        // samples since the last exact recomputation
+            size_t      channels;       // 1 or 2; 0 before init
+            float       max_reactivity; // milliseconds; sizes the history
+            float       gain;           // pre-amplification
+            bool        dirty;          // update_settings before the next processing call
+            bool        mid_side;       // the input pair is mid/side
 
         private:
-            void            reset();
-            void            select_source(float *out, const float **in, size_t count) const;
-            float           select_source(const float *in) const;
-            void            estimate(float *out, size_t count);
+            void  reset();
+            void  select_source(float *out, const float **in, size_t count) const;
+            float select_source(const float *in) const;
+            void  estimate(float *out, size_t count);
 
         public:
             Sidechain();
@@ -66,29 +66,29 @@ namespace urx
 
         public:
             // Host thread: false, nothing changed, unless channels is 1 or 2.
-            bool            init(size_t channels, float max_reactivity);
+            bool init(size_t channels, float max_reactivity);
 
             // Host thread: sizes the history for the maximum reactivity.
-            bool            set_sample_rate(size_t sr);
+            bool set_sample_rate(size_t sr);
 
             // Audio thread: times outside (0, max_reactivity] are ignored.
-            void            set_reactivity(float ms);
-            void            set_stereo_mode(sidechain_stereo_mode_t mode);
-            void            set_source(size_t source);
+            void set_reactivity(float ms);
+            void set_stereo_mode(sidechain_stereo_mode_t mode);
+            void set_source(size_t source);
             // Restarts the running sum when the mode changes.
-            void            set_mode(size_t mode);
-            void            set_gain(float gain);
+            void set_mode(size_t mode);
+            void set_gain(float gain);
 
-            void            update_settings();
-            void            refresh_processing();
+            void update_settings();
+            void refresh_processing();
 
             // Audio thread: in holds one pointer per channel; count levels to out.
-            void            process(float *out, const float **in, size_t count);
+            void process(float *out, const float **in, size_t count);
             // Audio thread: in holds one sample per channel; returns the level.
-            float           process(const float *in);
+            float process(const float *in);
 
             // Control thread.
-            void            destroy();
+            void destroy();
     };
 }
 

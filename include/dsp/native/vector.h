@@ -10,8 +10,8 @@
 namespace native
 {
     // Copy, fill and order.
-    void copy(float *dst, const float *src, size_t count);           // no overlap
-    void move(float *dst, const float *src, size_t count);           // overlap allowed
+    void copy(float *dst, const float *src, size_t count); // no overlap
+    void move(float *dst, const float *src, size_t count); // overlap allowed
     void fill(float *dst, float value, size_t count);
     void fill_zero(float *dst, size_t count);
     void fill_one(float *dst, size_t count);
@@ -37,19 +37,19 @@ namespace native
     void mix_add(float *dst, const float *src1, const float *src2, float k1, float k2, size_t count);
 
     // Reductions; 0 for an empty array.
-    float min(const float *src, size_t count);
-    float max(const float *src, size_t count);
-    float abs_max(const float *src, size_t count);
-    float abs_min(const float *src, size_t count);
+    float  min(const float *src, size_t count);
+    float  max(const float *src, size_t count);
+    float  abs_max(const float *src, size_t count);
+    float  abs_min(const float *src, size_t count);
     size_t abs_max_index(const float *src, size_t count);
     size_t abs_min_index(const float *src, size_t count);
-    void minmax(const float *src, size_t count, float *min, float *max);   // untouched for 0
+    void   minmax(const float *src, size_t count, float *min, float *max); // untouched for 0
     size_t min_index(const float *src, size_t count);
     size_t max_index(const float *src, size_t count);
-    float h_sum(const float *src, size_t count);
-    float h_sqr_sum(const float *src, size_t count);
-    float h_abs_sum(const float *src, size_t count);
-    float scalar_mul(const float *a, const float *b, size_t count);
+    float  h_sum(const float *src, size_t count);
+    float  h_sqr_sum(const float *src, size_t count);
+    float  h_abs_sum(const float *src, size_t count);
+    float  scalar_mul(const float *a, const float *b, size_t count);
 
     // Normalisation, composed of table operations.
     void abs_normalized(float *dst, const float *src, size_t count);
@@ -57,7 +57,7 @@ namespace native
 
     // Sliding dot product; convolve reads count + length - 1 source elements.
     float convolve_single(const float *src, const float *conv, size_t length);
-    void convolve(float *dst, const float *src, const float *conv, size_t length, size_t count);
+    void  convolve(float *dst, const float *src, const float *conv, size_t length, size_t count);
 
     // Stereo conversion; outputs may be the input arrays.
     void lr_to_ms(float *m, float *s, const float *l, const float *r, size_t count);
@@ -71,7 +71,7 @@ namespace native
     float vec4_scalar_mul(const float *a, const float *b);
     float vec4_push(float *v, float value);
     float vec4_unshift(float *v, float value);
-    void vec4_zero(float *v);
+    void  vec4_zero(float *v);
 
     // Graph projection and pixels.
     void axis_apply_log(float *x, float *y, const float *v, float zero, float norm_x, float norm_y, size_t count);

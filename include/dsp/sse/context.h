@@ -15,8 +15,8 @@ namespace dsp
 namespace sse
 {
     // The start/finish that were installed below this level.
-    extern void (* dsp_start)(dsp_context_t *ctx);
-    extern void (* dsp_finish)(dsp_context_t *ctx);
+    extern void (*dsp_start)(dsp_context_t *ctx);
+    extern void (*dsp_finish)(dsp_context_t *ctx);
 
     // The MXCSR bits that write_mxcsr may set.
     extern uint32_t mxcsr_mask;

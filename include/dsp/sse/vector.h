@@ -11,12 +11,12 @@
 namespace sse
 {
     // Block moves behind copy, move and the fills.
-    void copy_forward(float *dst, const float *src, size_t count);     // dst below src or apart
-    void copy_backward(float *dst, const float *src, size_t count);    // dst above src or apart
+    void copy_forward(float *dst, const float *src, size_t count);  // dst below src or apart
+    void copy_backward(float *dst, const float *src, size_t count); // dst above src or apart
     void fill_forward(float *dst, float value, size_t count);
 
-    void copy(float *dst, const float *src, size_t count);             // no overlap
-    void move(float *dst, const float *src, size_t count);             // overlap allowed
+    void copy(float *dst, const float *src, size_t count); // no overlap
+    void move(float *dst, const float *src, size_t count); // overlap allowed
     void fill(float *dst, float value, size_t count);
     void fill_zero(float *dst, size_t count);
     void fill_one(float *dst, size_t count);
@@ -42,15 +42,15 @@ namespace sse
     float max(const float *src, size_t count);
     float abs_max(const float *src, size_t count);
     float abs_min(const float *src, size_t count);
-    void minmax(const float *src, size_t count, float *min, float *max);
-    void normalize(float *dst, const float *src, size_t count);
+    void  minmax(const float *src, size_t count, float *min, float *max);
+    void  normalize(float *dst, const float *src, size_t count);
 
     // Sums in partial sums: round differently from the portable members.
     float h_sum(const float *src, size_t count);
     float h_sqr_sum(const float *src, size_t count);
     float h_abs_sum(const float *src, size_t count);
     float convolve_single(const float *src, const float *conv, size_t length);
-    void convolve(float *dst, const float *src, const float *conv, size_t length, size_t count);
+    void  convolve(float *dst, const float *src, const float *conv, size_t length, size_t count);
 
     void lr_to_ms(float *m, float *s, const float *l, const float *r, size_t count);
     void lr_to_mid(float *m, const float *l, const float *r, size_t count);
@@ -63,7 +63,7 @@ namespace sse
     float vec4_scalar_mul(const float *a, const float *b);
     float vec4_push(float *v, float value);
     float vec4_unshift(float *v, float value);
-    void vec4_zero(float *v);
+    void  vec4_zero(float *v);
 
     // Logarithm by a polynomial approximation; a NaN element takes the floor.
     void axis_apply_log(float *x, float *y, const float *v, float zero, float norm_x, float norm_y, size_t count);

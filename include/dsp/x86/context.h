@@ -9,8 +9,8 @@ struct dsp_context_t;
 namespace x86
 {
     // The start/finish that were installed below this level.
-    extern void (* dsp_start)(dsp_context_t *ctx);
-    extern void (* dsp_finish)(dsp_context_t *ctx);
+    extern void (*dsp_start)(dsp_context_t *ctx);
+    extern void (*dsp_finish)(dsp_context_t *ctx);
 
     // Any thread: the x87 control word of the calling thread, zero-extended.
     uint32_t fpu_read_cr();

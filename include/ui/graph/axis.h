@@ -17,21 +17,21 @@ namespace urx
         public:
             enum flags_t
             {
-                F_MIN           = 1 << 0,   // "min" given
-                F_MAX           = 1 << 1,   // "max" given
-                F_BASIS         = 1 << 2,
-                F_LOGARITHMIC   = 1 << 3
+                F_MIN         = 1 << 0, // "min" given
+                F_MAX         = 1 << 1, // "max" given
+                F_BASIS       = 1 << 2,
+                F_LOGARITHMIC = 1 << 3
             };
 
         protected:
-            size_t          flags;
-            float           dx, dy;     // unit direction
-            float           min;        // lower value, or factor for the port's value
-            float           max;        // upper value, or factor for the port's value
-            size_t          width;      // line width
-            size_t          center;     // index of the graph centre the axis passes through
-            ColorHolder     colour;
-            IUIPort        *port;       // sets the range, or null
+            size_t      flags;
+            float       dx, dy; // unit direction
+            float       min;    // lower value, or factor for the port's value
+            float       max;    // upper value, or factor for the port's value
+            size_t      width;  // line width
+            size_t      center; // index of the graph centre the axis passes through
+            ColorHolder colour;
+            IUIPort    *port; // sets the range, or null
 
         public:
             explicit Axis(plugin_ui *ui);
@@ -42,25 +42,25 @@ namespace urx
             // (or one without a description); with a port, its value times
             // min (max) when "min" ("max") was given, else the range of its
             // description.
-            virtual float   actualMin();
-            virtual float   actualMax();
-            virtual bool    isBasis();
+            virtual float actualMin();
+            virtual float actualMax();
+            virtual bool  isBasis();
             // UI thread: moves every (x[i], y[i]) by the offset of v[i] along
             // the axis; false when the axis cannot map (degenerate direction,
             // off the canvas, empty range), leaving the arrays unchanged.
-            virtual bool    apply(IGraphCanvas *canvas, float *x, float *y, const float *v, size_t count);
+            virtual bool apply(IGraphCanvas *canvas, float *x, float *y, const float *v, size_t count);
             // UI thread: the value at a canvas point, the inverse of apply.
-            virtual float   project(IGraphCanvas *canvas, float x, float y);
+            virtual float project(IGraphCanvas *canvas, float x, float y);
             // UI thread: the line through (x, y) along the axis.
-            virtual bool    parallel(float x, float y, float &a, float &b, float &c);
+            virtual bool parallel(float x, float y, float &a, float &b, float &c);
             // UI thread: the line through (x, y) turned by phi radians from the axis.
-            virtual bool    angle(float x, float y, float phi, float &a, float &b, float &c);
+            virtual bool angle(float x, float y, float phi, float &a, float &b, float &c);
 
             // UI thread: one layout attribute.
-            virtual void    set(widget_attribute_t att, const char *value);
+            virtual void set(widget_attribute_t att, const char *value);
             using IWidget::set;
             // UI thread: the axis line while visible.
-            virtual void    draw(IGraphCanvas *canvas);
+            virtual void draw(IGraphCanvas *canvas);
             using IGraphObject::draw;
 
         protected:
@@ -68,7 +68,7 @@ namespace urx
             // centre to the farther canvas edge along the axis, and the
             // magnitudes of the two range ends. False when the axis line
             // misses the canvas or has no direction.
-            bool            room(IGraphCanvas *canvas, float &cx, float &cy, float &length, float &a, float &b);
+            bool room(IGraphCanvas *canvas, float &cx, float &cy, float &length, float &a, float &b);
     };
 }
 

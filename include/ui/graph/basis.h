@@ -10,7 +10,7 @@ namespace urx
     class Basis: public IWidget
     {
         protected:
-            size_t          id;     // index among the graph's basis axes; -1 until set
+            size_t id; // index among the graph's basis axes; -1 until set
 
         public:
             explicit Basis(plugin_ui *ui);
@@ -18,10 +18,10 @@ namespace urx
 
         public:
             // UI thread: "id"; the rest goes to the widget.
-            virtual void    set(widget_attribute_t att, const char *value);
+            virtual void set(widget_attribute_t att, const char *value);
             using IWidget::set;
 
-            size_t          getID() const   { return id; }
+            size_t getID() const { return id; }
     };
 }
 

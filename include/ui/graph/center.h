@@ -12,9 +12,9 @@ namespace urx
     class Center: public IGraphObject
     {
         protected:
-            float           hpos;
-            float           vpos;
-            ColorHolder     colour;
+            float       hpos;
+            float       vpos;
+            ColorHolder colour;
 
         public:
             explicit Center(plugin_ui *ui);
@@ -22,15 +22,15 @@ namespace urx
 
         public:
             // UI thread: "hpos" and "vpos"; the rest goes to the widget.
-            virtual void    set(widget_attribute_t att, const char *value);
+            virtual void set(widget_attribute_t att, const char *value);
             using IWidget::set;
             // UI thread: a small circle at the centre while visible.
-            virtual void    draw(IGraphCanvas *canvas);
+            virtual void draw(IGraphCanvas *canvas);
             using IGraphObject::draw;
 
         public:
-            float           left() const    { return hpos; }
-            float           top() const     { return vpos; }
+            float left() const { return hpos; }
+            float top() const { return vpos; }
     };
 }
 

@@ -17,38 +17,38 @@ namespace urx
     class IGraph
     {
         protected:
-            cvector<IGraphObject>   items;          // in the order added
-            cvector<Axis>           axes;           // every axis
-            cvector<Axis>           basis_axes;     // axes that were basis axes when added
-            cvector<Center>         centers;
+            cvector<IGraphObject> items;      // in the order added
+            cvector<Axis>         axes;       // every axis
+            cvector<Axis>         basis_axes; // axes that were basis axes when added
+            cvector<Center>       centers;
 
         public:
             IGraph();
             virtual ~IGraph();
 
-            IGraph(const IGraph &) = delete;
-            IGraph &operator = (const IGraph &) = delete;
+            IGraph(const IGraph &)            = delete;
+            IGraph &operator=(const IGraph &) = delete;
 
         public:
             // UI thread: asks for a repaint; nothing here.
-            virtual void            markRedraw();
+            virtual void markRedraw();
             // UI thread: the drawing surface, or null while there is none.
-            virtual IGraphCanvas   *canvas();
+            virtual IGraphCanvas *canvas();
 
         public:
             // UI thread: lists the object by its kind and binds it to this graph.
-            void                    addItem(IGraphObject *item);
+            void addItem(IGraphObject *item);
 
             // UI thread: copy up to count entries from index first; the number copied.
-            size_t                  getItems(IGraphObject **dst, size_t first, size_t count) const;
-            size_t                  getAxises(Axis **dst, size_t first, size_t count) const;
-            size_t                  getBasisAxises(Axis **dst, size_t first, size_t count) const;
+            size_t getItems(IGraphObject **dst, size_t first, size_t count) const;
+            size_t getAxises(Axis **dst, size_t first, size_t count) const;
+            size_t getBasisAxises(Axis **dst, size_t first, size_t count) const;
 
             // UI thread: null past the end.
-            Axis                   *axis(size_t index) const          { return axes[index]; }
-            Axis                   *basisAxis(size_t index) const     { return basis_axes[index]; }
-            Center                 *center(size_t index) const        { return centers[index]; }
-            size_t                  basisAxises() const                { return basis_axes.size(); }
+            Axis   *axis(size_t index) const { return axes[index]; }
+            Axis   *basisAxis(size_t index) const { return basis_axes[index]; }
+            Center *center(size_t index) const { return centers[index]; }
+            size_t  basisAxises() const { return basis_axes.size(); }
     };
 }
 

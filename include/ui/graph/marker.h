@@ -14,16 +14,16 @@ namespace urx
     class Marker: public IGraphObject
     {
         protected:
-            size_t          basis;      // index among all axes of the axis carrying the value
-            size_t          parallel;   // index of the axis giving the direction
-            float           value;      // the position without a port
-            float           offset;     // shift along the parallel axis
-            float           angle;      // turn against the parallel axis, in units of pi
-            bool            smooth;     // anti-aliasing
-            IUIPort        *port;       // gives the value, or null
-            size_t          width;
-            size_t          center;
-            ColorHolder     colour;
+            size_t      basis;    // index among all axes of the axis carrying the value
+            size_t      parallel; // index of the axis giving the direction
+            float       value;    // the position without a port
+            float       offset;   // shift along the parallel axis
+            float       angle;    // turn against the parallel axis, in units of pi
+            bool        smooth;   // anti-aliasing
+            IUIPort    *port;     // gives the value, or null
+            size_t      width;
+            size_t      center;
+            ColorHolder colour;
 
         public:
             explicit Marker(plugin_ui *ui);
@@ -31,12 +31,12 @@ namespace urx
 
         public:
             // UI thread: the colour ports, then the base notification.
-            virtual void    notify(IUIPort *port);
+            virtual void notify(IUIPort *port);
             // UI thread: one layout attribute.
-            virtual void    set(widget_attribute_t att, const char *value);
+            virtual void set(widget_attribute_t att, const char *value);
             using IWidget::set;
             // UI thread: paints the object while visible.
-            virtual void    draw(IGraphCanvas *canvas);
+            virtual void draw(IGraphCanvas *canvas);
             using IGraphObject::draw;
     };
 }

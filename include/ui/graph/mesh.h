@@ -15,16 +15,16 @@ namespace urx
     class Mesh: public IGraphObject
     {
         protected:
-            size_t         *basis_ids;      // ids of the "basis" children, document order
-            size_t          basis_count;
-            size_t          basis_capacity;
-            IUIPort        *port;           // the mesh port, or null
-            size_t          width;
-            size_t          center;
-            bool            smooth;
-            float          *coords;         // scratch space of the x and y arrays, reused
-            size_t          coords_capacity; // in floats
-            ColorHolder     colour;         // its transparency is the fill
+            size_t     *basis_ids; // ids of the "basis" children, document order
+            size_t      basis_count;
+            size_t      basis_capacity;
+            IUIPort    *port; // the mesh port, or null
+            size_t      width;
+            size_t      center;
+            bool        smooth;
+            float      *coords;          // scratch space of the x and y arrays, reused
+            size_t      coords_capacity; // in floats
+            ColorHolder colour;          // its transparency is the fill
 
         public:
             explicit Mesh(plugin_ui *ui);
@@ -32,20 +32,20 @@ namespace urx
 
         public:
             // UI thread: the colour ports, then the base notification.
-            virtual void    notify(IUIPort *port);
+            virtual void notify(IUIPort *port);
             // UI thread: one layout attribute.
-            virtual void    set(widget_attribute_t att, const char *value);
+            virtual void set(widget_attribute_t att, const char *value);
             using IWidget::set;
             // UI thread: a "basis" child gives the axis of the next dimension.
-            virtual void    add(IWidget *child);
+            virtual void add(IWidget *child);
             // UI thread: paints the object while visible.
-            virtual void    draw(IGraphCanvas *canvas);
+            virtual void draw(IGraphCanvas *canvas);
             using IGraphObject::draw;
 
         protected:
             // Room for two arrays of at least items floats; false when it
             // cannot be had.
-            bool            reserve(size_t items, float **x, float **y);
+            bool reserve(size_t items, float **x, float **y);
     };
 }
 

@@ -16,22 +16,22 @@ namespace urx
         public:
             struct coord_t
             {
-                float       value;
-                IUIPort    *port;       // the value follows this port, or null
+                    float    value;
+                    IUIPort *port; // the value follows this port, or null
             };
 
             // Longest port name a coordinate may hold.
             static const size_t MAX_PORT_NAME = 15;
 
         protected:
-            size_t          count;          // number of coordinates
-            coord_t        *coords;
-            char           *text;           // own copy, or null
-            ColorHolder     colour;
-            float           halign;
-            float           valign;
-            float           size;           // font size
-            size_t          center;         // index of the graph centre the position starts from
+            size_t      count; // number of coordinates
+            coord_t    *coords;
+            char       *text; // own copy, or null
+            ColorHolder colour;
+            float       halign;
+            float       valign;
+            float       size;   // font size
+            size_t      center; // index of the graph centre the position starts from
 
         public:
             explicit Text(plugin_ui *ui);
@@ -40,20 +40,20 @@ namespace urx
         public:
             // UI thread: base notification, then every coordinate bound to
             // the port takes its value.
-            virtual void    notify(IUIPort *port);
+            virtual void notify(IUIPort *port);
             // UI thread: one layout attribute.
-            virtual void    set(widget_attribute_t att, const char *value);
+            virtual void set(widget_attribute_t att, const char *value);
             using IWidget::set;
             // UI thread: paints the object while visible.
-            virtual void    draw(IGraphCanvas *canvas);
+            virtual void draw(IGraphCanvas *canvas);
             using IGraphObject::draw;
 
         protected:
             // The "coord" list: items separated by ";", each a "C" number or
             // ":" and a port name. Any error leaves no coordinates.
-            void            read_coordinates(const char *value);
+            void read_coordinates(const char *value);
             // Unbinds the coordinate ports and forgets the coordinates.
-            void            drop_coordinates();
+            void drop_coordinates();
     };
 }
 

@@ -18,20 +18,20 @@ namespace urx
         public:
             struct xml_event_t
             {
-                int             type;       // 0 start, 1 end
-                char           *name;
-                cvector<char>   attributes; // names and values, alternating
+                    int           type; // 0 start, 1 end
+                    char         *name;
+                    cvector<char> attributes; // names and values, alternating
             };
 
         private:
-            ui_builder             *builder;
-            XMLHandler             *parent;
-            cvector<xml_event_t>    events;
-            int64_t                 level;
-            char                   *id;
-            int64_t                 first;
-            int64_t                 last;
-            int64_t                 step;
+            ui_builder          *builder;
+            XMLHandler          *parent;
+            cvector<xml_event_t> events;
+            int64_t              level;
+            char                *id;
+            int64_t              first;
+            int64_t              last;
+            int64_t              step;
 
         public:
             ui_for_handler(ui_builder *builder, XMLHandler *parent, const char **atts);
@@ -45,16 +45,16 @@ namespace urx
 
         protected:
             // A new text with the loop variable substituted; null without memory.
-            char               *process_string(const char *value);
+            char *process_string(const char *value);
             // A new null-terminated array: names copied, values substituted.
-            char              **process_attributes(const cvector<char> &atts);
+            char **process_attributes(const cvector<char> &atts);
             // The variable's value as text, or null for another name.
-            bool                get_value(const char *name, char *dst, size_t size);
-            static void         drop_attributes(char **atts);
-            static void         drop_event(xml_event_t *ev);
-            void                cleanup();
-            void                replay();
-            void                run_events();
+            bool        get_value(const char *name, char *dst, size_t size);
+            static void drop_attributes(char **atts);
+            static void drop_event(xml_event_t *ev);
+            void        cleanup();
+            void        replay();
+            void        run_events();
     };
 }
 

@@ -12,8 +12,8 @@ namespace urx
     class ui_root_handler: public XMLHandler
     {
         private:
-            ui_builder         *builder;
-            ui_widget_handler  *child;      // owned until the build ends
+            ui_builder        *builder;
+            ui_widget_handler *child; // owned until the build ends
 
         public:
             explicit ui_root_handler(ui_builder *builder);

@@ -17,9 +17,9 @@ namespace urx
     class ui_widget_handler: public XMLHandler
     {
         private:
-            ui_builder         *builder;
-            IWidget            *widget;     // owned by the editor
-            ui_widget_handler  *child;      // owned until completed
+            ui_builder        *builder;
+            IWidget           *widget; // owned by the editor
+            ui_widget_handler *child;  // owned until completed
             // Loops owned until completed; a loop's replay may open the
             // loops nested in it while it still runs.
             cvector<ui_for_handler> loops;
@@ -37,7 +37,7 @@ namespace urx
 
         public:
             // The widget of tag with its attributes applied, or null.
-            static IWidget     *create_widget(ui_builder *builder, const char *tag, const char **atts);
+            static IWidget *create_widget(ui_builder *builder, const char *tag, const char **atts);
     };
 }
 

@@ -20,7 +20,7 @@ namespace urx
         if (sample_rate > MAX_SAMPLE_RATE)
         {
             fprintf(stderr, "[ERR] Unsupported sample rate: %ld, maximum supportes sample rate is %ld\n",
-                long(sample_rate), long(MAX_SAMPLE_RATE));
+                    long(sample_rate), long(MAX_SAMPLE_RATE));
             return nullptr;
         }
         if (sample_rate < MIN_SAMPLE_RATE)
@@ -33,12 +33,13 @@ namespace urx
         dsp::init();
 
         plugin_t *plugin = (descriptor != nullptr) ?
-            ladspa_create_variant(descriptor->UniqueID, descriptor->Label) : nullptr;
+            ladspa_create_variant(descriptor->UniqueID, descriptor->Label) :
+            nullptr;
         if (plugin == nullptr)
         {
             fprintf(stderr, "[ERR] No plug-in for LADSPA ID %lu and label %s\n",
-                (descriptor != nullptr) ? descriptor->UniqueID : 0UL,
-                ((descriptor != nullptr) && (descriptor->Label != nullptr)) ? descriptor->Label : "(none)");
+                    (descriptor != nullptr) ? descriptor->UniqueID : 0UL,
+                    ((descriptor != nullptr) && (descriptor->Label != nullptr)) ? descriptor->Label : "(none)");
             return nullptr;
         }
 

@@ -18,17 +18,17 @@
 
 namespace urx
 {
-    std::atomic<LADSPA_Descriptor *>    ladspa_descriptors(nullptr);
-    std::atomic<size_t>                 ladspa_descriptors_count(0);
+    std::atomic<LADSPA_Descriptor *> ladspa_descriptors(nullptr);
+    std::atomic<size_t>              ladspa_descriptors_count(0);
 
     namespace
     {
         // Longest port name a host gets, without the terminating NUL.
-        constexpr size_t PORT_NAME_MAX  = 254;
+        constexpr size_t PORT_NAME_MAX = 254;
 
-        const char LADSPA_MAKER[]       = "URX LADSPA";
-        const char LADSPA_COPYRIGHT[]   = "URX Plug-ins, dynamic processor";
-        const char LATENCY_PORT[]       = "latency";
+        const char LADSPA_MAKER[]     = "URX LADSPA";
+        const char LADSPA_COPYRIGHT[] = "URX Plug-ins, dynamic processor";
+        const char LATENCY_PORT[]     = "latency";
 
         char *copy_text(const char *s)
         {
@@ -51,16 +51,16 @@ namespace urx
         class host_port_writer_t: public IPortVisitor
         {
             private:
-                LADSPA_PortDescriptor  *descriptors;    // all three null while counting
-                char                  **names;
-                LADSPA_PortRangeHint   *hints;
-                size_t                  count;
+                LADSPA_PortDescriptor *descriptors; // all three null while counting
+                char                 **names;
+                LADSPA_PortRangeHint  *hints;
+                size_t                 count;
 
             public:
                 host_port_writer_t(LADSPA_PortDescriptor *descriptors, char **names, LADSPA_PortRangeHint *hints):
                     descriptors(descriptors), names(names), hints(hints), count(0) {}
 
-                size_t  written() const     { return count; }
+                size_t written() const { return count; }
 
                 virtual bool visit(const port_t *p, const char *) override
                 {
@@ -68,13 +68,13 @@ namespace urx
                         return true;
                     if (descriptors != nullptr)
                     {
-                        const bool output       = p->flags & FLAG_OUTPUT;
+                        const bool output = p->flags & FLAG_OUTPUT;
                         if (p->role == ROLE_AUDIO)
-                            descriptors[count]  = LADSPA_PORT_AUDIO | (output ? LADSPA_PORT_OUTPUT : LADSPA_PORT_INPUT);
+                            descriptors[count] = LADSPA_PORT_AUDIO | (output ? LADSPA_PORT_OUTPUT : LADSPA_PORT_INPUT);
                         else
-                            descriptors[count]  = LADSPA_PORT_CONTROL | (output ? LADSPA_PORT_OUTPUT : LADSPA_PORT_INPUT);
-                        names[count]            = ladspa_add_units(p->name, p->unit);
-                        hints[count]            = ladspa_range_hint(p);
+                            descriptors[count] = LADSPA_PORT_CONTROL | (output ? LADSPA_PORT_OUTPUT : LADSPA_PORT_INPUT);
+                        names[count] = ladspa_add_units(p->name, p->unit);
+                        hints[count] = ladspa_range_hint(p);
                         if (names[count] == nullptr)
                             return false;
                     }
@@ -90,14 +90,14 @@ namespace urx
             host_port_writer_t counter(nullptr, nullptr, nullptr);
             walk_ports(list, &counter, PORT_WALK_SKIP_SETS);
 
-            const size_t count                  = counter.written() + 1;
-            LADSPA_PortDescriptor *descriptors  = new (std::nothrow) LADSPA_PortDescriptor[count];
-            char **names                        = new (std::nothrow) char *[count]();
-            LADSPA_PortRangeHint *hints         = new (std::nothrow) LADSPA_PortRangeHint[count];
-            d->PortCount                        = count;
-            d->PortDescriptors                  = descriptors;
-            d->PortNames                        = names;
-            d->PortRangeHints                   = hints;
+            const size_t           count       = counter.written() + 1;
+            LADSPA_PortDescriptor *descriptors = new (std::nothrow) LADSPA_PortDescriptor[count];
+            char                 **names       = new (std::nothrow) char *[count]();
+            LADSPA_PortRangeHint  *hints       = new (std::nothrow) LADSPA_PortRangeHint[count];
+            d->PortCount                       = count;
+            d->PortDescriptors                 = descriptors;
+            d->PortNames                       = names;
+            d->PortRangeHints                  = hints;
             if ((descriptors == nullptr) || (names == nullptr) || (hints == nullptr))
                 return false;
 
@@ -106,12 +106,12 @@ namespace urx
                 return false;
 
             // The plug-in's latency, in samples.
-            const size_t i              = writer.written();
-            descriptors[i]              = LADSPA_PORT_CONTROL | LADSPA_PORT_OUTPUT;
-            names[i]                    = copy_text(LATENCY_PORT);
-            hints[i].HintDescriptor     = LADSPA_HINT_INTEGER | LADSPA_HINT_BOUNDED_BELOW;
-            hints[i].LowerBound         = 0.0f;
-            hints[i].UpperBound         = 0.0f;
+            const size_t i          = writer.written();
+            descriptors[i]          = LADSPA_PORT_CONTROL | LADSPA_PORT_OUTPUT;
+            names[i]                = copy_text(LATENCY_PORT);
+            hints[i].HintDescriptor = LADSPA_HINT_INTEGER | LADSPA_HINT_BOUNDED_BELOW;
+            hints[i].LowerBound     = 0.0f;
+            hints[i].UpperBound     = 0.0f;
             return names[i] != nullptr;
         }
 
@@ -128,12 +128,12 @@ namespace urx
         {
             for (size_t i = 0, n = variant_count(); i < n; ++i)
                 ladspa_free_descriptor(&table[i]);
-            delete [] table;
+            delete[] table;
         }
 
         LADSPA_Descriptor *build_table()
         {
-            const size_t count = variant_count();
+            const size_t       count = variant_count();
             LADSPA_Descriptor *table = new (std::nothrow) LADSPA_Descriptor[count];
             if (table == nullptr)
                 return nullptr;
@@ -151,7 +151,7 @@ namespace urx
                 {
                     while (built > 0)
                         ladspa_free_descriptor(&table[--built]);
-                    delete [] table;
+                    delete[] table;
                     return nullptr;
                 }
                 ++built;
@@ -179,21 +179,21 @@ namespace urx
                                 const plugin_metadata_t &meta)
     {
         memset(d, 0, sizeof(*d));
-        d->UniqueID             = id;
-        d->Label                = copy_text(label);
-        d->Properties           = LADSPA_PROPERTY_HARD_RT_CAPABLE;
-        d->Name                 = plugin_name(meta);
-        d->Maker                = LADSPA_MAKER;
-        d->Copyright            = LADSPA_COPYRIGHT;
-        d->ImplementationData   = (meta.developer != nullptr) ? const_cast<char *>(meta.developer->name) : nullptr;
-        d->instantiate          = ladspa_instantiate;
-        d->connect_port         = ladspa_connect_port;
-        d->activate             = ladspa_activate;
-        d->run                  = ladspa_run;
-        d->run_adding           = nullptr;
-        d->set_run_adding_gain  = nullptr;
-        d->deactivate           = ladspa_deactivate;
-        d->cleanup              = ladspa_cleanup;
+        d->UniqueID            = id;
+        d->Label               = copy_text(label);
+        d->Properties          = LADSPA_PROPERTY_HARD_RT_CAPABLE;
+        d->Name                = plugin_name(meta);
+        d->Maker               = LADSPA_MAKER;
+        d->Copyright           = LADSPA_COPYRIGHT;
+        d->ImplementationData  = (meta.developer != nullptr) ? const_cast<char *>(meta.developer->name) : nullptr;
+        d->instantiate         = ladspa_instantiate;
+        d->connect_port        = ladspa_connect_port;
+        d->activate            = ladspa_activate;
+        d->run                 = ladspa_run;
+        d->run_adding          = nullptr;
+        d->set_run_adding_gain = nullptr;
+        d->deactivate          = ladspa_deactivate;
+        d->cleanup             = ladspa_cleanup;
 
         if ((d->Label == nullptr) || (d->Name == nullptr) || (!make_ports(d, meta.ports)))
         {
@@ -210,10 +210,10 @@ namespace urx
         {
             for (size_t i = 0; i < d->PortCount; ++i)
                 free(names[i]);
-            delete [] names;
+            delete[] names;
         }
-        delete [] d->PortDescriptors;
-        delete [] d->PortRangeHints;
+        delete[] d->PortDescriptors;
+        delete[] d->PortRangeHints;
         free(const_cast<char *>(d->Name));
         free(const_cast<char *>(d->Label));
         memset(d, 0, sizeof(*d));

@@ -12,12 +12,13 @@ extern "C"
 {
     // Any thread.
     __attribute__((visibility("default")))
-    const LADSPA_Descriptor *ladspa_descriptor(unsigned long index)
+    const LADSPA_Descriptor *
+    ladspa_descriptor(unsigned long index)
     {
         if (!urx::ladspa_gen_descriptors())
             return nullptr;
         LADSPA_Descriptor *table = urx::ladspa_descriptors.load(std::memory_order_acquire);
-        const size_t count = urx::ladspa_descriptors_count.load(std::memory_order_relaxed);
+        const size_t       count = urx::ladspa_descriptors_count.load(std::memory_order_relaxed);
         return ((table != nullptr) && (index < count)) ? &table[index] : nullptr;
     }
 }

@@ -14,12 +14,12 @@ namespace urx
 
     LADSPAPort::~LADSPAPort()
     {
-        data        = nullptr;
+        data = nullptr;
     }
 
     void LADSPAPort::bind(void *data)
     {
-        this->data  = data;
+        this->data = data;
     }
 
     LADSPAAudioPort::LADSPAAudioPort(const port_t *meta):
@@ -42,8 +42,8 @@ namespace urx
     LADSPAInputPort::~LADSPAInputPort()
     {
         // A stale read after deletion shows up as NaN, not as a value.
-        prev_value  = NAN;
-        value       = NAN;
+        prev_value = NAN;
+        value      = NAN;
     }
 
     float LADSPAInputPort::getValue()
@@ -55,13 +55,13 @@ namespace urx
     {
         if (data == nullptr)
             return false;
-        value       = input_control_value(meta, *static_cast<const float *>(data));
+        value = input_control_value(meta, *static_cast<const float *>(data));
         return input_control_changed(value, prev_value);
     }
 
     void LADSPAInputPort::post_process(size_t)
     {
-        prev_value  = value;
+        prev_value = value;
     }
 
     LADSPAOutputPort::LADSPAOutputPort(const port_t *meta):
@@ -72,7 +72,7 @@ namespace urx
 
     LADSPAOutputPort::~LADSPAOutputPort()
     {
-        value       = NAN;
+        value = NAN;
     }
 
     float LADSPAOutputPort::getValue()
@@ -82,12 +82,12 @@ namespace urx
 
     void LADSPAOutputPort::setValue(float v)
     {
-        value       = output_control_value(meta, value, v);
+        value = output_control_value(meta, value, v);
     }
 
     bool LADSPAOutputPort::pre_process(size_t)
     {
-        value       = output_control_reset(meta, value);
+        value = output_control_reset(meta, value);
         return false;
     }
 
@@ -95,6 +95,6 @@ namespace urx
     {
         if (data != nullptr)
             *static_cast<float *>(data) = value;
-        value       = output_control_reset(meta, value);
+        value = output_control_reset(meta, value);
     }
 }

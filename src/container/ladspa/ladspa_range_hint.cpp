@@ -12,13 +12,13 @@ namespace urx
         {
             if (p->flags & FLAG_LOWER)
             {
-                h->HintDescriptor  |= LADSPA_HINT_BOUNDED_BELOW;
-                h->LowerBound       = p->min;
+                h->HintDescriptor |= LADSPA_HINT_BOUNDED_BELOW;
+                h->LowerBound = p->min;
             }
             if (p->flags & FLAG_UPPER)
             {
-                h->HintDescriptor  |= LADSPA_HINT_BOUNDED_ABOVE;
-                h->UpperBound       = p->max;
+                h->HintDescriptor |= LADSPA_HINT_BOUNDED_ABOVE;
+                h->UpperBound = p->max;
             }
         }
 
@@ -78,22 +78,22 @@ namespace urx
     LADSPA_PortRangeHint ladspa_range_hint(const port_t *p)
     {
         LADSPA_PortRangeHint h;
-        h.HintDescriptor    = 0;
-        h.LowerBound        = 0.0f;
-        h.UpperBound        = 0.0f;
+        h.HintDescriptor = 0;
+        h.LowerBound     = 0.0f;
+        h.UpperBound     = 0.0f;
 
         switch (p->unit)
         {
             case UNIT_BOOL:
-                h.HintDescriptor    = LADSPA_HINT_TOGGLED | LADSPA_HINT_BOUNDED_BELOW |
+                h.HintDescriptor = LADSPA_HINT_TOGGLED | LADSPA_HINT_BOUNDED_BELOW |
                     ((p->start > 0.0f) ? LADSPA_HINT_DEFAULT_1 : LADSPA_HINT_DEFAULT_0);
-                h.UpperBound        = 1.0f;
+                h.UpperBound = 1.0f;
                 break;
             case UNIT_ENUM:
-                h.HintDescriptor    = LADSPA_HINT_INTEGER | LADSPA_HINT_BOUNDED_BELOW | LADSPA_HINT_BOUNDED_ABOVE;
-                h.LowerBound        = (p->flags & FLAG_LOWER) ? p->min : 0.0f;
-                h.UpperBound        = h.LowerBound + float(list_size(p->items)) - 1.0f;
-                h.HintDescriptor   |= enum_default(p->start, h.LowerBound, h.UpperBound);
+                h.HintDescriptor = LADSPA_HINT_INTEGER | LADSPA_HINT_BOUNDED_BELOW | LADSPA_HINT_BOUNDED_ABOVE;
+                h.LowerBound     = (p->flags & FLAG_LOWER) ? p->min : 0.0f;
+                h.UpperBound     = h.LowerBound + float(list_size(p->items)) - 1.0f;
+                h.HintDescriptor |= enum_default(p->start, h.LowerBound, h.UpperBound);
                 break;
             case UNIT_SAMPLES:
                 set_bounds(p, &h);
@@ -101,12 +101,12 @@ namespace urx
             default:
                 set_bounds(p, &h);
                 if (p->flags & FLAG_LOG)
-                    h.HintDescriptor   |= LADSPA_HINT_LOGARITHMIC;
+                    h.HintDescriptor |= LADSPA_HINT_LOGARITHMIC;
                 break;
         }
 
         if ((p->role != ROLE_AUDIO) && ((h.HintDescriptor & LADSPA_HINT_DEFAULT_MASK) == 0))
-            h.HintDescriptor   |= value_default(p);
+            h.HintDescriptor |= value_default(p);
 
         return h;
     }

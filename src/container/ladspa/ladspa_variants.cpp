@@ -21,7 +21,7 @@ namespace urx
     {
         for (size_t i = 0; i < plugin_factories_count; ++i)
         {
-            const plugin_factory_t *v = &plugin_factories[i];
+            const plugin_factory_t  *v = &plugin_factories[i];
             const plugin_metadata_t *m = v->metadata;
             if ((m->ladspa_id == 0) || (m->ladspa_id != id))
                 continue;

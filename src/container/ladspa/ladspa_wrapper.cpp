@@ -29,7 +29,7 @@ namespace urx
         {
             plugin->destroy();
             delete plugin;
-            plugin      = nullptr;
+            plugin = nullptr;
         }
 
         for (size_t i = 0, n = ports.size(); i < n; ++i)
@@ -40,7 +40,7 @@ namespace urx
         placeholders.flush();
 
         delete executor;
-        executor    = nullptr;
+        executor = nullptr;
     }
 
     bool LADSPAWrapper::add_port(const port_t *p)
@@ -70,10 +70,11 @@ namespace urx
     class LADSPAWrapper::port_creator_t: public IPortVisitor
     {
         private:
-            LADSPAWrapper  *w;
+            LADSPAWrapper *w;
 
         public:
-            explicit port_creator_t(LADSPAWrapper *w): w(w) {}
+            explicit port_creator_t(LADSPAWrapper *w):
+                w(w) {}
 
             virtual bool visit(const port_t *p, const char *) override
             {
@@ -86,11 +87,11 @@ namespace urx
         port_creator_t creator(this);
         if (!walk_ports(plugin->get_metadata()->ports, &creator, PORT_WALK_SKIP_SETS))
             return false;
-        latency_index   = ports.size();
+        latency_index = ports.size();
 
         plugin->init(this);
         plugin->set_sample_rate(sample_rate);
-        update_pending  = true;
+        update_pending = true;
         return true;
     }
 
@@ -117,26 +118,26 @@ namespace urx
         // The host's latency output after the ports.
         struct ladspa_cycle_steps_t: public process_cycle_steps_t
         {
-            float          *latency;
-            const plugin_t *plugin;
+                float          *latency;
+                const plugin_t *plugin;
 
-            void after_ports(size_t)
-            {
-                if (latency != nullptr)
-                    *latency    = float(plugin->get_latency());
-            }
+                void after_ports(size_t)
+                {
+                    if (latency != nullptr)
+                        *latency = float(plugin->get_latency());
+                }
         };
     }
 
     void LADSPAWrapper::run(size_t samples)
     {
-        process_cycle(plugin, ports, samples, update_pending, ladspa_cycle_steps_t{{}, latency_out, plugin});
+        process_cycle(plugin, ports, samples, update_pending, ladspa_cycle_steps_t{ {}, latency_out, plugin });
     }
 
     IExecutor *LADSPAWrapper::get_executor()
     {
         if (executor == nullptr)
-            executor    = new (std::nothrow) NativeExecutor();
+            executor = new (std::nothrow) NativeExecutor();
         return executor;
     }
 }

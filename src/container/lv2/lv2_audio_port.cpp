@@ -15,7 +15,7 @@ namespace urx
 
     void LV2RawPort::bind(void *data)
     {
-        this->data  = data;
+        this->data = data;
     }
 
     LV2AudioPort::LV2AudioPort(const port_t *meta, LV2Extensions *ext):

@@ -16,21 +16,18 @@ namespace urx
         constexpr long MIN_SAMPLE_RATE = 1;
         constexpr long MAX_SAMPLE_RATE = 192000;
 
-        const LV2_State_Interface state_interface =
-        {
+        const LV2_State_Interface state_interface = {
             lv2_save_state,
             lv2_restore_state
         };
 
-        const LV2_Worker_Interface worker_interface =
-        {
+        const LV2_Worker_Interface worker_interface = {
             lv2_work,
             lv2_work_response,
             lv2_end_run
         };
 
-        const LV2_Inline_Display_Interface inline_display_interface =
-        {
+        const LV2_Inline_Display_Interface inline_display_interface = {
             lv2_render_inline_display
         };
 

@@ -23,18 +23,18 @@ namespace urx
     bool LV2InputPort::pre_process(size_t)
     {
         if ((lv2_index >= 0) && (data != nullptr))
-            value   = input_control_value(meta, *data);
+            value = input_control_value(meta, *data);
         return input_control_changed(value, prev_value);
     }
 
     void LV2InputPort::post_process(size_t)
     {
-        prev_value  = value;
+        prev_value = value;
     }
 
     void LV2InputPort::bind(void *data)
     {
-        this->data  = static_cast<const float *>(data);
+        this->data = static_cast<const float *>(data);
     }
 
     bool LV2InputPort::serialize()
@@ -44,7 +44,7 @@ namespace urx
 
     void LV2InputPort::deserialize(const LV2_Atom *atom)
     {
-        value   = restored_control_value(meta, reinterpret_cast<const LV2_Atom_Float *>(atom)->body);
+        value = restored_control_value(meta, reinterpret_cast<const LV2_Atom_Float *>(atom)->body);
     }
 
     LV2_URID LV2InputPort::get_type_urid()
@@ -62,7 +62,7 @@ namespace urx
     {
         float v;
         if ((lv2_index < 0) && (retrieve_value(&v, sizeof(v), ext->forge.Float)))
-            value   = restored_control_value(meta, v);
+            value = restored_control_value(meta, v);
     }
 
     LV2OutputPort::LV2OutputPort(const port_t *meta, LV2Extensions *ext):
@@ -80,28 +80,28 @@ namespace urx
 
     void LV2OutputPort::setValue(float v)
     {
-        value   = output_control_value(meta, value, v);
+        value = output_control_value(meta, value, v);
     }
 
     bool LV2OutputPort::pre_process(size_t)
     {
-        value   = output_control_reset(meta, value);
+        value = output_control_reset(meta, value);
         return false;
     }
 
     void LV2OutputPort::post_process(size_t)
     {
         if (data != nullptr)
-            *data   = value;
-        sent_value  = value;
+            *data = value;
+        sent_value = value;
         // A row member's meter keeps its value for the editor's messages.
         if (lv2_index >= 0)
-            value   = output_control_reset(meta, value);
+            value = output_control_reset(meta, value);
     }
 
     void LV2OutputPort::bind(void *data)
     {
-        this->data  = static_cast<float *>(data);
+        this->data = static_cast<float *>(data);
     }
 
     bool LV2OutputPort::serialize()

@@ -8,8 +8,8 @@
 
 namespace urx
 {
-    std::atomic<LV2_Descriptor *>   lv2_descriptors(nullptr);
-    const size_t                    lv2_descriptors_count = lv2_variants_count;
+    std::atomic<LV2_Descriptor *> lv2_descriptors(nullptr);
+    const size_t                  lv2_descriptors_count = lv2_variants_count;
 
     namespace
     {
@@ -21,22 +21,22 @@ namespace urx
 
             for (size_t i = 0; i < lv2_variants_count; ++i)
             {
-                LV2_Descriptor *d   = &table[i];
-                d->URI              = lv2_variants[i].uri;
-                d->instantiate      = lv2_instantiate;
-                d->connect_port     = lv2_connect_port;
-                d->activate         = lv2_activate;
-                d->run              = lv2_run;
-                d->deactivate       = lv2_deactivate;
-                d->cleanup          = lv2_cleanup;
-                d->extension_data   = lv2_extension_data;
+                LV2_Descriptor *d = &table[i];
+                d->URI            = lv2_variants[i].uri;
+                d->instantiate    = lv2_instantiate;
+                d->connect_port   = lv2_connect_port;
+                d->activate       = lv2_activate;
+                d->run            = lv2_run;
+                d->deactivate     = lv2_deactivate;
+                d->cleanup        = lv2_cleanup;
+                d->extension_data = lv2_extension_data;
             }
             return table;
         }
 
         void free_table(LV2_Descriptor *table)
         {
-            delete [] table;
+            delete[] table;
         }
     }
 

@@ -15,9 +15,9 @@ namespace urx
             return false;
 
         lv2_worker_message_t msg;
-        msg.magic   = LV2_WORKER_MAGIC;
-        msg.zero    = 0;
-        msg.task    = task;
+        msg.magic = LV2_WORKER_MAGIC;
+        msg.zero  = 0;
+        msg.task  = task;
         if (schedule->schedule_work(schedule->handle, sizeof(msg), &msg) == LV2_WORKER_SUCCESS)
             return true;
 

@@ -23,16 +23,16 @@ namespace urx
             return;
         mesh->mesh_state.store(LV2_MESH_SENT, std::memory_order_relaxed);
         // The URIDs follow the pointer array, as create() lays out the extra bytes.
-        urid_dimension  = reinterpret_cast<LV2_URID *>(reinterpret_cast<uint8_t *>(mesh->arrays) + dimensions * sizeof(float *));
+        urid_dimension = reinterpret_cast<LV2_URID *>(reinterpret_cast<uint8_t *>(mesh->arrays) + dimensions * sizeof(float *));
         for (size_t i = 0; i < dimensions; ++i)
-            urid_dimension[i]   = ext->map_uri("%s/Mesh#dimension%d", URX_LV2_TYPES_URI, int(i));
+            urid_dimension[i] = ext->map_uri("%s/Mesh#dimension%d", URX_LV2_TYPES_URI, int(i));
     }
 
     LV2MeshPort::~LV2MeshPort()
     {
         mesh_t::destroy(mesh);
-        mesh            = nullptr;
-        urid_dimension  = nullptr;
+        mesh           = nullptr;
+        urid_dimension = nullptr;
     }
 
     void *LV2MeshPort::getBuffer()
@@ -61,19 +61,18 @@ namespace urx
             return true;
 
         // The counts come from the plug-in; never send more than was allocated.
-        const size_t buffers    = (mesh->buffers < dimensions) ? mesh->buffers : dimensions;
-        const size_t count      = (mesh->items < items) ? mesh->items : items;
+        const size_t buffers = (mesh->buffers < dimensions) ? mesh->buffers : dimensions;
+        const size_t count   = (mesh->items < items) ? mesh->items : items;
 
-        LV2_Atom_Forge *forge   = &ext->forge;
-        bool ok = (lv2_atom_forge_key(forge, urid_dimensions) != 0) &&
-                  (lv2_forge_ok(forge, lv2_atom_forge_int(forge, int32_t(buffers)))) &&
-                  (lv2_atom_forge_key(forge, urid_items) != 0) &&
-                  (lv2_forge_ok(forge, lv2_atom_forge_int(forge, int32_t(count))));
+        LV2_Atom_Forge *forge = &ext->forge;
+        bool            ok    = (lv2_atom_forge_key(forge, urid_dimensions) != 0) &&
+            (lv2_forge_ok(forge, lv2_atom_forge_int(forge, int32_t(buffers)))) &&
+            (lv2_atom_forge_key(forge, urid_items) != 0) &&
+            (lv2_forge_ok(forge, lv2_atom_forge_int(forge, int32_t(count))));
         for (size_t i = 0; (ok) && (i < buffers); ++i)
         {
             ok = (lv2_atom_forge_key(forge, urid_dimension[i]) != 0) &&
-                 (lv2_forge_ok(forge, lv2_atom_forge_vector(forge, sizeof(float), forge->Float,
-                                                            uint32_t(count), mesh->arrays[i])));
+                (lv2_forge_ok(forge, lv2_atom_forge_vector(forge, sizeof(float), forge->Float, uint32_t(count), mesh->arrays[i])));
         }
         mesh->mesh_state.store(LV2_MESH_SENT, std::memory_order_release);
         return ok;
@@ -83,8 +82,8 @@ namespace urx
     {
         if ((mesh == nullptr) || (mesh->mesh_state.load(std::memory_order_acquire) != LV2_MESH_SENT))
             return;
-        mesh->buffers   = 0;
-        mesh->items     = 0;
+        mesh->buffers = 0;
+        mesh->items   = 0;
         mesh->mesh_state.store(MESH_EMPTY, std::memory_order_release);
     }
 }

@@ -23,7 +23,7 @@ namespace urx
             return false;
 
         // The audio thread reports an overflow once per cycle, not per event.
-        bool reported = false;
+        bool              reported = false;
         lv2_atom_cursor_t c;
         lv2_sequence_begin(&c, static_cast<const LV2_Atom_Sequence *>(data), ext->forge.Sequence);
         for (const LV2_Atom_Event *ev = lv2_sequence_next(&c); ev != nullptr; ev = lv2_sequence_next(&c))
@@ -36,11 +36,11 @@ namespace urx
             midi_event_t me;
             if (!decode_midi_message(&me, reinterpret_cast<const uint8_t *>(&ev->body + 1), ev->body.size))
                 continue;
-            me.timestamp    = uint32_t(ev->time.frames);
+            me.timestamp = uint32_t(ev->time.frames);
             if ((!queue.push(me)) && (!reported))
             {
                 fprintf(stderr, "[ERR] MIDI event queue overflow\n");
-                reported        = true;
+                reported = true;
             }
         }
         return false;
@@ -69,7 +69,7 @@ namespace urx
 
     bool LV2MidiOutputPort::write_event(const midi_event_t *ev, const uint8_t *bytes, size_t size)
     {
-        LV2_Atom_Forge *forge = &ext->forge;
+        LV2_Atom_Forge  *forge = &ext->forge;
         lv2_forge_mark_t mark;
         lv2_forge_mark(forge, &mark);
         if ((lv2_atom_forge_frame_time(forge, ev->timestamp) != 0) &&
@@ -85,7 +85,7 @@ namespace urx
         if (data == nullptr)
             return;
 
-        LV2_Atom_Forge *forge = &ext->forge;
+        LV2_Atom_Forge      *forge = &ext->forge;
         LV2_Atom_Forge_Frame frame;
         if (lv2_forge_begin_sequence(forge, &frame, static_cast<LV2_Atom_Sequence *>(data)))
         {
@@ -93,13 +93,13 @@ namespace urx
             for (size_t i = 0; i < queue.count; ++i)
             {
                 const midi_event_t *ev = &queue.events[i];
-                uint8_t bytes[MIDI_MESSAGE_MAX];
-                const size_t size = encode_midi_message(ev, bytes);
+                uint8_t             bytes[MIDI_MESSAGE_MAX];
+                const size_t        size = encode_midi_message(ev, bytes);
                 if (size == 0)
                 {
                     if (!reported)
                         fprintf(stderr, "[ERR] Tried to serialize invalid MIDI event\n");
-                    reported    = true;
+                    reported = true;
                     continue;
                 }
                 if (!write_event(ev, bytes, size))

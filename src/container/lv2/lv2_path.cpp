@@ -11,9 +11,9 @@ namespace urx
 
     void lv2_path_t::init()
     {
-        flags       = 0;
-        path[0]     = '\0';
-        request[0]  = '\0';
+        flags      = 0;
+        path[0]    = '\0';
+        request[0] = '\0';
     }
 
     const char *lv2_path_t::get_path()
@@ -24,7 +24,7 @@ namespace urx
     void lv2_path_t::accept()
     {
         if (flags & F_PENDING)
-            flags  |= F_ACCEPTED;
+            flags |= F_ACCEPTED;
     }
 
     void lv2_path_t::commit()
@@ -34,10 +34,10 @@ namespace urx
         if (flags & F_QUEUED)
         {
             memcpy(path, request, PATH_SIZE);
-            flags   = F_PENDING;
+            flags = F_PENDING;
         }
         else
-            flags   = 0;
+            flags = 0;
     }
 
     bool lv2_path_t::pending()
@@ -55,10 +55,10 @@ namespace urx
         const size_t len = (size < PATH_SIZE - 1) ? size : PATH_SIZE - 1;
         // While a path is pending or being taken over, the current one must
         // not change: the new one waits.
-        char *dst   = (flags & (F_PENDING | F_ACCEPTED)) ? request : path;
+        char *dst = (flags & (F_PENDING | F_ACCEPTED)) ? request : path;
         if (len > 0)
             memcpy(dst, text, len);
-        dst[len]    = '\0';
-        flags      |= (dst == request) ? F_QUEUED : F_PENDING;
+        dst[len] = '\0';
+        flags |= (dst == request) ? F_QUEUED : F_PENDING;
     }
 }

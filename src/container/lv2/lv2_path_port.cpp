@@ -40,16 +40,16 @@ namespace urx
 
     void LV2PathPort::save()
     {
-        const char *text = path.get_path();
-        const size_t len = strlen(text);
+        const char  *text = path.get_path();
+        const size_t len  = strlen(text);
         if (len > 0)
             store_value(text, len + 1, ext->urid_path);
     }
 
     void LV2PathPort::restore()
     {
-        size_t size;
-        uint32_t type;
+        size_t      size;
+        uint32_t    type;
         const void *stored = retrieve_value(&size, &type);
         if ((stored != nullptr) && (type == ext->urid_path) && (size > 0))
             path.submit(static_cast<const char *>(stored), size);

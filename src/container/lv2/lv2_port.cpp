@@ -14,9 +14,9 @@ namespace urx
 
     LV2Port::~LV2Port()
     {
-        ext         = nullptr;
-        urid        = 0;
-        lv2_index   = -1;
+        ext       = nullptr;
+        urid      = 0;
+        lv2_index = -1;
     }
 
     void LV2Port::bind(void *)
@@ -40,8 +40,8 @@ namespace urx
 
     const void *LV2Port::retrieve_value(size_t *size, uint32_t *type)
     {
-        *size   = 0;
-        *type   = 0;
+        *size = 0;
+        *type = 0;
         if (ext->state_retrieve == nullptr)
             return nullptr;
         uint32_t flags = 0;
@@ -50,8 +50,8 @@ namespace urx
 
     bool LV2Port::retrieve_value(void *dst, size_t size, uint32_t type)
     {
-        size_t stored_size;
-        uint32_t stored_type;
+        size_t      stored_size;
+        uint32_t    stored_type;
         const void *stored = retrieve_value(&stored_size, &stored_type);
         if ((stored == nullptr) || (stored_type != type) || (stored_size != size))
             return false;

@@ -25,7 +25,7 @@ namespace urx
     void LV2PortGroup::take_row(int32_t row)
     {
         if ((row >= 0) && (size_t(row) < row_count))
-            value   = float(row);
+            value = float(row);
     }
 
     void LV2PortGroup::deserialize(const LV2_Atom *atom)

@@ -8,10 +8,9 @@
 namespace urx
 {
     // The class name is the variant's lv2_uid, so the URI is a constant text.
-    const lv2_variant_t lv2_variants[] =
-    {
+    const lv2_variant_t lv2_variants[] = {
 #define URX_VARIANT(name, sidechain, mode) \
-        { URX_LV2_PLUGIN_URI_PREFIX #name, &plugin_factories[VARIANT_##name] },
+    { URX_LV2_PLUGIN_URI_PREFIX #name, &plugin_factories[VARIANT_##name] },
 #include <metadata/variants.def>
 #undef URX_VARIANT
     };

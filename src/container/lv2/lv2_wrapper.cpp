@@ -48,9 +48,9 @@ namespace urx
         plugin->init(this);
         plugin->set_sample_rate(long(sample_rate));
 
-        update_pending  = true;
-        ui_clients      = 0;
-        tx_period       = long(sample_rate / 20.0f);
+        update_pending = true;
+        ui_clients     = 0;
+        tx_period      = long(sample_rate / 20.0f);
         return true;
     }
 
@@ -61,7 +61,7 @@ namespace urx
         {
             canvas->destroy();
             delete canvas;
-            canvas      = nullptr;
+            canvas = nullptr;
         }
 
         // A running task may still reach into the plug-in: stop it first.
@@ -69,14 +69,14 @@ namespace urx
         {
             executor->shutdown();
             delete executor;
-            executor    = nullptr;
+            executor = nullptr;
         }
 
         if (plugin != nullptr)
         {
             plugin->destroy();
             delete plugin;
-            plugin      = nullptr;
+            plugin = nullptr;
         }
 
         for (size_t i = 0, n = all_ports.size(); i < n; ++i)
@@ -90,7 +90,7 @@ namespace urx
         cloned_metadata.flush();
 
         delete ext;
-        ext             = nullptr;
+        ext = nullptr;
     }
 
     void LV2Wrapper::connect(uint32_t index, void *data)
@@ -99,9 +99,9 @@ namespace urx
         if (index < n)
             ext_ports.at(index)->bind(data);
         else if (index == n)
-            atom_in     = static_cast<LV2_Atom_Sequence *>(data);
+            atom_in = static_cast<LV2_Atom_Sequence *>(data);
         else if (index == n + 1)
-            atom_out    = static_cast<LV2_Atom_Sequence *>(data);
+            atom_out = static_cast<LV2_Atom_Sequence *>(data);
         else if (index == n + 2)
             latency_out = static_cast<float *>(data);
         else
@@ -122,43 +122,43 @@ namespace urx
     // after them.
     struct LV2Wrapper::cycle_steps_t: public process_cycle_steps_t
     {
-        LV2Wrapper     *w;
+            LV2Wrapper *w;
 
-        void before_ports(size_t)
-        {
-            if (w->ui_clients < 1)
-                w->plugin->deactivate_ui();
-            else
-                w->plugin->activate_ui();
+            void before_ports(size_t)
+            {
+                if (w->ui_clients < 1)
+                    w->plugin->deactivate_ui();
+                else
+                    w->plugin->activate_ui();
 
-            w->receive_atoms();
-        }
+                w->receive_atoms();
+            }
 
-        void after_process(size_t samples)
-        {
-            w->transmit_atoms(samples);
-        }
+            void after_process(size_t samples)
+            {
+                w->transmit_atoms(samples);
+            }
 
-        void after_ports(size_t)
-        {
-            if (w->latency_out != nullptr)
-                *w->latency_out = float(w->plugin->get_latency());
-        }
+            void after_ports(size_t)
+            {
+                if (w->latency_out != nullptr)
+                    *w->latency_out = float(w->plugin->get_latency());
+            }
     };
 
     void LV2Wrapper::run(size_t samples)
     {
-        process_cycle(plugin, all_ports, samples, update_pending, cycle_steps_t{{}, this});
+        process_cycle(plugin, all_ports, samples, update_pending, cycle_steps_t{ {}, this });
     }
 
     LV2_State_Status LV2Wrapper::save_state(LV2_State_Store_Function store, LV2_State_Handle handle)
     {
-        ext->state_store    = store;
-        ext->state_handle   = handle;
+        ext->state_store  = store;
+        ext->state_handle = handle;
         for (size_t i = 0, n = all_ports.size(); i < n; ++i)
             all_ports.at(i)->save();
-        ext->state_store    = nullptr;
-        ext->state_handle   = nullptr;
+        ext->state_store  = nullptr;
+        ext->state_handle = nullptr;
         return LV2_STATE_SUCCESS;
     }
 
@@ -179,22 +179,22 @@ namespace urx
         dsp::start(&ctx);
 
         if (canvas == nullptr)
-            canvas  = new (std::nothrow) CairoCanvas();
+            canvas = new (std::nothrow) CairoCanvas();
 
         LV2_Inline_Display_Image_Surface *image = nullptr;
         if (canvas != nullptr)
         {
-            const bool drawn    = plugin->inline_display(canvas, width, height);
+            const bool drawn = plugin->inline_display(canvas, width, height);
             // Finishing also unlocks the canvas size when the drawing broke
             // off, so the next request may resize it.
             canvas_data_t *data = canvas->get_data();
             if ((drawn) && (data != nullptr) && (data->pixels != nullptr))
             {
-                display_image.data      = data->pixels;
-                display_image.width     = int(data->width);
-                display_image.height    = int(data->height);
-                display_image.stride    = int(data->stride);
-                image                   = &display_image;
+                display_image.data   = data->pixels;
+                display_image.width  = int(data->width);
+                display_image.height = int(data->height);
+                display_image.stride = int(data->stride);
+                image                = &display_image;
             }
         }
 
@@ -207,15 +207,15 @@ namespace urx
         if (executor == nullptr)
         {
             if (ext->schedule != nullptr)
-                executor    = new (std::nothrow) LV2Executor(ext->schedule);
+                executor = new (std::nothrow) LV2Executor(ext->schedule);
             else
-                executor    = new (std::nothrow) NativeExecutor();
+                executor = new (std::nothrow) NativeExecutor();
         }
         return executor;
     }
 
     void LV2Wrapper::query_display_draw()
     {
-        redraw_pending  = true;
+        redraw_pending = true;
     }
 }

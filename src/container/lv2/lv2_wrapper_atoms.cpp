@@ -81,8 +81,8 @@ namespace urx
 
     void LV2Wrapper::receive_patch_set(const LV2_Atom_Object *obj)
     {
-        const LV2_Atom *property    = nullptr;     // atom:URID of the port
-        const LV2_Atom *value       = nullptr;
+        const LV2_Atom *property = nullptr; // atom:URID of the port
+        const LV2_Atom *value    = nullptr;
 
         lv2_atom_cursor_t c;
         lv2_object_begin(&c, obj);
@@ -91,18 +91,18 @@ namespace urx
             if (!lv2_atom_value_valid(&ext->forge, &prop->value))
                 continue;
             if ((prop->key == ext->urid_patch_property) && (prop->value.type == ext->urid_atom_urid))
-                property    = &prop->value;
+                property = &prop->value;
             else if (prop->key == ext->urid_patch_value)
-                value       = &prop->value;
+                value = &prop->value;
             if ((property == nullptr) || (value == nullptr))
                 continue;
 
             const LV2_URID target = reinterpret_cast<const LV2_Atom_URID *>(property)->body;
-            LV2Port *port = find_by_urid(plugin_ports, target);
+            LV2Port       *port   = find_by_urid(plugin_ports, target);
             if ((port != nullptr) && (port->get_type_urid() == value->type))
                 port->deserialize(value);
-            property    = nullptr;
-            value       = nullptr;
+            property = nullptr;
+            value    = nullptr;
         }
     }
 
@@ -111,18 +111,18 @@ namespace urx
         if (atom_out == nullptr)
             return;
 
-        tx_countdown   -= long(samples);
+        tx_countdown -= long(samples);
         if (tx_countdown <= 0)
         {
-            tx_countdown   += tx_period;
+            tx_countdown += tx_period;
             // A block longer than the period ticks at every run; without this
             // the countdown would fall without bound and overflow a 32-bit long.
             if (tx_countdown < 0)
-                tx_countdown    = 0;
+                tx_countdown = 0;
             if ((redraw_pending) && (ext->queue_draw != nullptr))
             {
                 ext->queue_draw->queue_draw(ext->queue_draw->handle);
-                redraw_pending  = false;
+                redraw_pending = false;
             }
             // A mesh sent since the last tick goes back to the plug-in, so
             // each graph reaches the editor at most once per period.
@@ -134,7 +134,7 @@ namespace urx
         if (state_requests > 0)
         {
             --state_requests;
-            answer  = true;
+            answer = true;
         }
 
         LV2_Atom_Forge_Frame frame;
@@ -147,9 +147,9 @@ namespace urx
 
     bool LV2Wrapper::transmit_state(bool answer)
     {
-        LV2_Atom_Forge *forge   = &ext->forge;
+        LV2_Atom_Forge      *forge = &ext->forge;
         LV2_Atom_Forge_Frame obj;
-        bool open               = false;
+        bool                 open = false;
 
         for (size_t i = 0, n = plugin_ports.size(); i < n; ++i)
         {
@@ -159,12 +159,12 @@ namespace urx
 
             lv2_forge_mark_t mark;
             lv2_forge_mark(forge, &mark);
-            const bool opened   = !open;
-            bool ok             = true;
+            const bool opened = !open;
+            bool       ok     = true;
             if (opened)
-                ok  = (lv2_atom_forge_frame_time(forge, 0) != 0) &&
-                      (lv2_atom_forge_object(forge, &obj, ext->urid_state, ext->urid_state_change) != 0);
-            ok  = (ok) && (lv2_atom_forge_key(forge, port->get_urid()) != 0) && (port->serialize());
+                ok = (lv2_atom_forge_frame_time(forge, 0) != 0) &&
+                    (lv2_atom_forge_object(forge, &obj, ext->urid_state, ext->urid_state_change) != 0);
+            ok = (ok) && (lv2_atom_forge_key(forge, port->get_urid()) != 0) && (port->serialize());
             if (!ok)
             {
                 // What fits stays: the object closes with the properties it holds.
@@ -173,12 +173,12 @@ namespace urx
                     lv2_atom_forge_pop(forge, &obj);
                 return false;
             }
-            open    = true;
+            open = true;
 
             if (lv2_atom_forge_deref(forge, obj.ref)->size + sizeof(LV2_Atom) > STATE_CHANGE_LIMIT)
             {
                 lv2_atom_forge_pop(forge, &obj);
-                open    = false;
+                open = false;
             }
         }
 

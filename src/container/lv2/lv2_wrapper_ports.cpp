@@ -23,13 +23,13 @@ namespace urx
 
     bool LV2Wrapper::create_port(const port_t *p, LV2Port **port)
     {
-        *port               = nullptr;
-        const bool mapped   = ext->mapped();
-        const bool output   = p->flags & FLAG_OUTPUT;
+        *port             = nullptr;
+        const bool mapped = ext->mapped();
+        const bool output = p->flags & FLAG_OUTPUT;
 
         // Mesh, path and MIDI ports travel as atoms: without the URID map
         // they become plain ports that carry nothing.
-        LV2Port *obj        = nullptr;
+        LV2Port *obj = nullptr;
         switch (p->role)
         {
             case ROLE_AUDIO:
@@ -80,7 +80,7 @@ namespace urx
         if ((p->role == ROLE_MESH) && (mapped) && (!mesh_ports.add(static_cast<LV2MeshPort *>(obj))))
             return false;
 
-        *port   = obj;
+        *port = obj;
         return true;
     }
 
@@ -88,10 +88,11 @@ namespace urx
     class LV2Wrapper::port_creator_t: public IPortVisitor
     {
         private:
-            LV2Wrapper     *w;
+            LV2Wrapper *w;
 
         public:
-            explicit port_creator_t(LV2Wrapper *w): w(w) {}
+            explicit port_creator_t(LV2Wrapper *w):
+                w(w) {}
 
             virtual bool visit(const port_t *p, const char *postfix) override
             {

@@ -20,19 +20,19 @@ namespace urx
         if (cr != nullptr)
         {
             cairo_destroy(cr);
-            cr          = nullptr;
+            cr = nullptr;
         }
         if (surface != nullptr)
         {
             cairo_surface_destroy(surface);
-            surface     = nullptr;
+            surface = nullptr;
         }
     }
 
     void CairoCanvas::destroy()
     {
         destroy_data();
-        locked      = false;
+        locked = false;
         ICanvas::destroy();
     }
 
@@ -45,8 +45,8 @@ namespace urx
         {
             if (locked)
             {
-                width       = data.width;
-                height      = data.height;
+                width  = data.width;
+                height = data.height;
             }
             else
                 destroy_data();
@@ -58,7 +58,7 @@ namespace urx
 
         if (surface == nullptr)
         {
-            surface     = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
+            surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
             if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
             {
                 destroy_data();
@@ -67,7 +67,7 @@ namespace urx
         }
         if (cr == nullptr)
         {
-            cr          = cairo_create(surface);
+            cr = cairo_create(surface);
             if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
             {
                 destroy_data();
@@ -75,9 +75,9 @@ namespace urx
             }
         }
 
-        data.width      = width;
-        data.height     = height;
-        locked          = true;
+        data.width  = width;
+        data.height = height;
+        locked      = true;
 
         cairo_save(cr);
         cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
@@ -96,9 +96,9 @@ namespace urx
         if (locked)
             cairo_restore(cr);
         cairo_surface_flush(surface);
-        data.stride     = size_t(cairo_image_surface_get_stride(surface));
-        data.pixels     = cairo_image_surface_get_data(surface);
-        locked          = false;
+        data.stride = size_t(cairo_image_surface_get_stride(surface));
+        data.pixels = cairo_image_surface_get_data(surface);
+        locked      = false;
         return &data;
     }
 

@@ -4,7 +4,8 @@
 
 namespace urx
 {
-    Compressor::Compressor(): GainComputer(false)
+    Compressor::Compressor():
+        GainComputer(false)
     {
     }
 

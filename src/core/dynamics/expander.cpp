@@ -4,7 +4,8 @@
 
 namespace urx
 {
-    Expander::Expander(): GainComputer(true)
+    Expander::Expander():
+        GainComputer(true)
     {
     }
 

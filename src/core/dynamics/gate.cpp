@@ -11,25 +11,25 @@ namespace urx
     {
         for (size_t i = 0; i < 2; ++i)
         {
-            curve_t *c          = &curves[i];
-            c->threshold        = 0.0f;
-            c->zone             = 1.0f;
-            c->zone_start       = 0.0f;
-            c->zone_end         = 0.0f;
-            c->log_zone_start   = 0.0f;
-            c->log_zone_end     = 0.0f;
+            curve_t *c        = &curves[i];
+            c->threshold      = 0.0f;
+            c->zone           = 1.0f;
+            c->zone_start     = 0.0f;
+            c->zone_end       = 0.0f;
+            c->log_zone_start = 0.0f;
+            c->log_zone_end   = 0.0f;
             for (size_t j = 0; j < 4; ++j)
-                c->cubic[j]         = 0.0f;
+                c->cubic[j] = 0.0f;
         }
-        attack          = 0.0f;
-        release         = 0.0f;
-        tau_attack      = 0.0f;
-        tau_release     = 0.0f;
-        reduction       = 0.0f;
-        envelope        = 0.0f;
-        sample_rate     = 0;
-        state           = OPENING;
-        update_pending  = true;
+        attack         = 0.0f;
+        release        = 0.0f;
+        tau_attack     = 0.0f;
+        tau_release    = 0.0f;
+        reduction      = 0.0f;
+        envelope       = 0.0f;
+        sample_rate    = 0;
+        state          = OPENING;
+        update_pending = true;
     }
 
     Gate::~Gate()
@@ -48,30 +48,30 @@ namespace urx
             store_setting(curves[curve].zone, value, update_pending);
     }
 
-    void Gate::set_reduction(float value)   { store_setting(reduction, value, update_pending); }
-    void Gate::set_attack(float ms)         { store_setting(attack, ms, update_pending); }
-    void Gate::set_release(float ms)        { store_setting(release, ms, update_pending); }
-    void Gate::set_sample_rate(size_t sr)   { store_setting(sample_rate, sr, update_pending); }
+    void Gate::set_reduction(float value) { store_setting(reduction, value, update_pending); }
+    void Gate::set_attack(float ms) { store_setting(attack, ms, update_pending); }
+    void Gate::set_release(float ms) { store_setting(release, ms, update_pending); }
+    void Gate::set_sample_rate(size_t sr) { store_setting(sample_rate, sr, update_pending); }
 
     void Gate::update_settings()
     {
-        tau_attack      = follower_tau(sample_rate, attack);
-        tau_release     = follower_tau(sample_rate, release);
+        tau_attack  = follower_tau(sample_rate, attack);
+        tau_release = follower_tau(sample_rate, release);
 
         const float log_reduction = logf(reduction);
         for (size_t i = 0; i < 2; ++i)
         {
-            curve_t *c          = &curves[i];
-            c->zone_start       = c->zone * c->threshold;
-            c->zone_end         = c->threshold;
-            c->log_zone_start   = logf(c->zone_start);
-            c->log_zone_end     = logf(c->zone_end);
+            curve_t *c        = &curves[i];
+            c->zone_start     = c->zone * c->threshold;
+            c->zone_end       = c->threshold;
+            c->log_zone_start = logf(c->zone_start);
+            c->log_zone_end   = logf(c->zone_end);
             interpolation::hermite_cubic(c->cubic,
-                c->log_zone_start, c->log_zone_start + log_reduction, 1.0f,
-                c->log_zone_end, c->log_zone_end, 1.0f);
+                                         c->log_zone_start, c->log_zone_start + log_reduction, 1.0f,
+                                         c->log_zone_end, c->log_zone_end, 1.0f);
         }
 
-        update_pending  = false;
+        update_pending = false;
     }
 
     float Gate::curve_gain(const curve_t &c, float reduction, float x)
@@ -102,36 +102,36 @@ namespace urx
 
     void Gate::process(float *out, float *env, const float *in, size_t samples)
     {
-        const float ta  = tau_attack;
-        const float tr  = tau_release;
-        const float r   = reduction;
+        const float   ta    = tau_attack;
+        const float   tr    = tau_release;
+        const float   r     = reduction;
         const curve_t cs[2] = { curves[OPENING], curves[CLOSING] };
-        float e         = envelope;
-        size_t s        = state;
+        float         e     = envelope;
+        size_t        s     = state;
 
         for (size_t i = 0; i < samples; ++i)
         {
-            e           = follow_level(e, in[i], ta, tr);
+            e = follow_level(e, in[i], ta, tr);
             if (env != nullptr)
-                env[i]      = e;
+                env[i] = e;
             const curve_t &c = cs[s];
-            out[i]      = curve_gain(c, r, e);
-            s           = next_state(c, s, e, true);
+            out[i]           = curve_gain(c, r, e);
+            s                = next_state(c, s, e, true);
         }
 
-        envelope        = finite_or_zero(e);
-        state           = s;
+        envelope = finite_or_zero(e);
+        state    = s;
     }
 
     float Gate::process(float *env, float in)
     {
-        envelope        = finite_or_zero(follow_level(envelope, in, tau_attack, tau_release));
+        envelope = finite_or_zero(follow_level(envelope, in, tau_attack, tau_release));
         if (env != nullptr)
-            *env            = envelope;
+            *env = envelope;
 
-        const curve_t &c = curves[state];
-        const float gain = curve_gain(c, reduction, envelope);
-        state           = next_state(c, state, envelope, false);
+        const curve_t &c    = curves[state];
+        const float    gain = curve_gain(c, reduction, envelope);
+        state               = next_state(c, state, envelope, false);
         return gain;
     }
 
@@ -148,9 +148,9 @@ namespace urx
     void Gate::map(float *out, const float *in, size_t samples, bool hysteresis, bool output) const
     {
         const curve_t c = curves[(hysteresis) ? CLOSING : OPENING];
-        const float r   = reduction;
+        const float   r = reduction;
         for (size_t i = 0; i < samples; ++i)
-            out[i]          = (output) ? curve_output(c, r, in[i]) : curve_gain(c, r, in[i]);
+            out[i] = (output) ? curve_output(c, r, in[i]) : curve_gain(c, r, in[i]);
     }
 
     void Gate::amplification(float *out, const float *in, size_t samples, bool hysteresis) const

@@ -16,24 +16,24 @@ namespace urx
 {
     namespace
     {
-        constexpr size_t ALIGNMENT          = 32;
-        constexpr size_t TRANSFER_FRAMES    = 1024;
+        constexpr size_t ALIGNMENT       = 32;
+        constexpr size_t TRANSFER_FRAMES = 1024;
         // Frames a load makes room for before any decode; past them the
         // content doubles as frames arrive, so a header that claims more
         // audio than the file holds costs no more than twice what decodes.
-        constexpr size_t FIRST_LOAD_FRAMES  = 65536;
+        constexpr size_t FIRST_LOAD_FRAMES = 65536;
         // libsndfile's code for WAV with little-endian 32-bit float samples (0x10010006).
-        constexpr int WAV_FLOAT_LE          = SF_FORMAT_WAV | SF_FORMAT_FLOAT | SF_ENDIAN_LITTLE;
+        constexpr int WAV_FLOAT_LE = SF_FORMAT_WAV | SF_FORMAT_FLOAT | SF_ENDIAN_LITTLE;
 
         status_t decode_sf_error(SNDFILE *handle)
         {
             switch (sf_error(handle))
             {
-                case SF_ERR_NO_ERROR:               return STATUS_OK;
-                case SF_ERR_UNRECOGNISED_FORMAT:    return STATUS_BAD_FORMAT;
-                case SF_ERR_UNSUPPORTED_ENCODING:   return STATUS_BAD_FORMAT;
-                case SF_ERR_MALFORMED_FILE:         return STATUS_CORRUPTED_FILE;
-                default:                            return STATUS_UNKNOWN_ERR;
+                case SF_ERR_NO_ERROR: return STATUS_OK;
+                case SF_ERR_UNRECOGNISED_FORMAT: return STATUS_BAD_FORMAT;
+                case SF_ERR_UNSUPPORTED_ENCODING: return STATUS_BAD_FORMAT;
+                case SF_ERR_MALFORMED_FILE: return STATUS_CORRUPTED_FILE;
+                default: return STATUS_UNKNOWN_ERR;
             }
         }
 
@@ -42,10 +42,10 @@ namespace urx
         // each, every array 32-byte aligned.
         struct block_layout_t
         {
-            size_t  table_offset;   // bytes
-            size_t  arrays_offset;  // bytes
-            size_t  stride;         // floats from one array to the next
-            size_t  total;          // bytes
+                size_t table_offset;  // bytes
+                size_t arrays_offset; // bytes
+                size_t stride;        // floats from one array to the next
+                size_t total;         // bytes
         };
 
         // False when a size does not fit in size_t.
@@ -95,14 +95,14 @@ namespace urx
         if (p == nullptr)
             return nullptr;
 
-        file_content_t *fc  = reinterpret_cast<file_content_t *>(p);
-        float *arrays       = reinterpret_cast<float *>(p + l.arrays_offset);
-        fc->channels        = channels;
-        fc->samples         = samples;
-        fc->sample_rate     = 0;
-        fc->vChannels       = reinterpret_cast<float **>(p + l.table_offset);
+        file_content_t *fc     = reinterpret_cast<file_content_t *>(p);
+        float          *arrays = reinterpret_cast<float *>(p + l.arrays_offset);
+        fc->channels           = channels;
+        fc->samples            = samples;
+        fc->sample_rate        = 0;
+        fc->vChannels          = reinterpret_cast<float **>(p + l.table_offset);
         for (size_t i = 0; i < channels; ++i)
-            fc->vChannels[i]    = &arrays[i * l.stride];
+            fc->vChannels[i] = &arrays[i * l.stride];
         return fc;
     }
 
@@ -114,7 +114,7 @@ namespace urx
     AudioFile::temporary_buffer_t *AudioFile::create_temporary_buffer(file_content_t *content)
     {
         block_layout_t l;
-        size_t floats;
+        size_t         floats;
         if ((!size_mul(TRANSFER_FRAMES, content->channels, &floats)) ||
             (!plan_block(&l, sizeof(temporary_buffer_t), content->channels, 1, floats)))
             return nullptr;
@@ -122,48 +122,48 @@ namespace urx
         if (p == nullptr)
             return nullptr;
 
-        temporary_buffer_t *tb  = reinterpret_cast<temporary_buffer_t *>(p);
-        tb->frames              = 0;
-        tb->channels            = content->channels;
-        tb->capacity            = TRANSFER_FRAMES;
-        tb->data                = reinterpret_cast<float *>(p + l.arrays_offset);
-        tb->vCursors            = reinterpret_cast<float **>(p + l.table_offset);
+        temporary_buffer_t *tb = reinterpret_cast<temporary_buffer_t *>(p);
+        tb->frames             = 0;
+        tb->channels           = content->channels;
+        tb->capacity           = TRANSFER_FRAMES;
+        tb->data               = reinterpret_cast<float *>(p + l.arrays_offset);
+        tb->vCursors           = reinterpret_cast<float **>(p + l.table_offset);
         for (size_t i = 0; i < content->channels; ++i)
-            tb->vCursors[i]         = content->vChannels[i];
+            tb->vCursors[i] = content->vChannels[i];
         return tb;
     }
 
     void AudioFile::flush_temporary_buffer(temporary_buffer_t *buffer)
     {
-        const size_t channels   = buffer->channels;
-        const size_t frames     = buffer->frames;
+        const size_t channels = buffer->channels;
+        const size_t frames   = buffer->frames;
         for (size_t c = 0; c < channels; ++c)
         {
-            float *dst          = buffer->vCursors[c];
-            const float *src    = &buffer->data[c];
+            float       *dst = buffer->vCursors[c];
+            const float *src = &buffer->data[c];
             for (size_t i = 0; i < frames; ++i, src += channels)
-                dst[i]              = *src;
+                dst[i] = *src;
             buffer->vCursors[c] = dst + frames;
         }
-        buffer->frames          = 0;
+        buffer->frames = 0;
     }
 
     size_t AudioFile::fill_temporary_buffer(temporary_buffer_t *buffer, size_t max_frames)
     {
-        const size_t channels   = buffer->channels;
-        size_t n                = buffer->capacity - buffer->frames;
+        const size_t channels = buffer->channels;
+        size_t       n        = buffer->capacity - buffer->frames;
         if (n > max_frames)
-            n                       = max_frames;
+            n = max_frames;
 
         for (size_t c = 0; c < channels; ++c)
         {
-            const float *src    = buffer->vCursors[c];
-            float *dst          = &buffer->data[buffer->frames * channels + c];
+            const float *src = buffer->vCursors[c];
+            float       *dst = &buffer->data[buffer->frames * channels + c];
             for (size_t i = 0; i < n; ++i, dst += channels)
-                *dst                = src[i];
+                *dst = src[i];
             buffer->vCursors[c] = const_cast<float *>(src) + n;
         }
-        buffer->frames         += n;
+        buffer->frames += n;
         return n;
     }
 
@@ -175,14 +175,14 @@ namespace urx
     AudioFile::file_content_t *AudioFile::grow_file_content(file_content_t *fc, temporary_buffer_t *buffer,
                                                             size_t filled, size_t samples)
     {
-        file_content_t *grown   = create_file_content(fc->channels, samples);
+        file_content_t *grown = create_file_content(fc->channels, samples);
         if (grown == nullptr)
             return nullptr;
-        grown->sample_rate      = fc->sample_rate;
+        grown->sample_rate = fc->sample_rate;
         for (size_t c = 0; c < fc->channels; ++c)
         {
             memcpy(grown->vChannels[c], fc->vChannels[c], filled * sizeof(float));
-            buffer->vCursors[c]     = grown->vChannels[c] + filled;
+            buffer->vCursors[c] = grown->vChannels[c] + filled;
         }
         destroy_file_content(fc);
         return grown;
@@ -196,23 +196,23 @@ namespace urx
 
     status_t AudioFile::create(size_t channels, size_t sample_rate, float duration)
     {
-        const float frames  = seconds_to_samples(float(sample_rate), duration);
+        const float frames = seconds_to_samples(float(sample_rate), duration);
         // Negative and NaN durations make empty content; huge ones cannot fit.
-        size_t n            = 0;
+        size_t n = 0;
         if (frames >= 1.0f)
         {
             if (frames >= float(SIZE_MAX))
                 return STATUS_NO_MEM;
-            n                   = size_t(frames);
+            n = size_t(frames);
         }
         size_t samples;
         if (!size_align(n, 4, &samples))
             return STATUS_NO_MEM;
 
-        file_content_t *fc  = create_file_content(channels, samples);
+        file_content_t *fc = create_file_content(channels, samples);
         if (fc == nullptr)
             return STATUS_NO_MEM;
-        fc->sample_rate     = sample_rate;
+        fc->sample_rate = sample_rate;
         replace_content(fc);
         return STATUS_OK;
     }
@@ -246,29 +246,29 @@ namespace urx
 
         // libsndfile gives SF_COUNT_MAX when it cannot find the end of a
         // damaged stream; the sizes below come from the header and must fit.
-        status_t res        = STATUS_OK;
+        status_t    res     = STATUS_OK;
         const char *detail  = nullptr;
-        size_t samples      = 0;
+        size_t      samples = 0;
         if (frames == SF_COUNT_MAX)
         {
-            res                 = STATUS_CORRUPTED_FILE;
-            detail              = "the end of the audio stream cannot be found";
+            res    = STATUS_CORRUPTED_FILE;
+            detail = "the end of the audio stream cannot be found";
         }
         else if ((frames == info.frames) && (sndfile_data_cut_short(sf)))
         {
             // Every frame is wanted but the file ends before its header says.
-            res                 = STATUS_CORRUPTED_FILE;
-            detail              = "the file ends before the audio its header announces";
+            res    = STATUS_CORRUPTED_FILE;
+            detail = "the file ends before the audio its header announces";
         }
         else if ((frames < 0) || (info.channels < 1))
         {
-            res                 = STATUS_CORRUPTED_FILE;
-            detail              = "the header gives no valid length or channel count";
+            res    = STATUS_CORRUPTED_FILE;
+            detail = "the header gives no valid length or channel count";
         }
         else if ((uint64_t(frames) > uint64_t(SIZE_MAX)) || (!size_align(size_t(frames), 4, &samples)))
         {
-            res                 = STATUS_NO_MEM;
-            detail              = "the audio does not fit in memory";
+            res    = STATUS_NO_MEM;
+            detail = "the audio does not fit in memory";
         }
         if (res != STATUS_OK)
         {
@@ -279,11 +279,11 @@ namespace urx
 
         // The header's length is not trusted with memory: the content
         // starts small and grows with what really decodes.
-        size_t room             = samples;
+        size_t room = samples;
         if (room > FIRST_LOAD_FRAMES)
-            room                    = FIRST_LOAD_FRAMES;
-        file_content_t *fc      = create_file_content(size_t(info.channels), room);
-        temporary_buffer_t *tb  = (fc != nullptr) ? create_temporary_buffer(fc) : nullptr;
+            room = FIRST_LOAD_FRAMES;
+        file_content_t     *fc = create_file_content(size_t(info.channels), room);
+        temporary_buffer_t *tb = (fc != nullptr) ? create_temporary_buffer(fc) : nullptr;
         if (tb == nullptr)
         {
             destroy_file_content(fc);
@@ -291,23 +291,23 @@ namespace urx
             log_file_error(what, path, get_status(STATUS_NO_MEM));
             return STATUS_NO_MEM;
         }
-        fc->sample_rate         = size_t(info.samplerate);
+        fc->sample_rate = size_t(info.samplerate);
 
-        size_t remaining        = size_t(frames);
-        size_t filled           = 0;    // frames already in the content
+        size_t remaining = size_t(frames);
+        size_t filled    = 0; // frames already in the content
         // Moves the held frames into the content, which doubles first when
         // they do not fit (and takes its full size once all are there).
         const auto flush = [&](bool last) -> bool
         {
             if ((filled + tb->frames > room) || ((last) && (room != samples)))
             {
-                room                    = ((last) || (room > samples / 2)) ? samples : room * 2;
-                file_content_t *grown   = grow_file_content(fc, tb, filled, room);
+                room                  = ((last) || (room > samples / 2)) ? samples : room * 2;
+                file_content_t *grown = grow_file_content(fc, tb, filled, room);
                 if (grown == nullptr)
                     return false;
-                fc                      = grown;
+                fc = grown;
             }
-            filled                 += tb->frames;
+            filled += tb->frames;
             flush_temporary_buffer(tb);
             return true;
         };
@@ -325,16 +325,16 @@ namespace urx
             if ((tb->frames >= tb->capacity) && (!flush(false)))
                 return fail(STATUS_NO_MEM, get_status(STATUS_NO_MEM));
 
-            size_t n                = tb->capacity - tb->frames;
+            size_t n = tb->capacity - tb->frames;
             if (n > remaining)
-                n                       = remaining;
-            const sf_count_t read   = sf_readf_float(sf, &tb->data[tb->frames * tb->channels], sf_count_t(n));
+                n = remaining;
+            const sf_count_t read = sf_readf_float(sf, &tb->data[tb->frames * tb->channels], sf_count_t(n));
             // Fewer frames than the header announced: a damaged file.
             if (read < 1)
                 return fail(STATUS_CORRUPTED_FILE,
-                    (sf_error(sf) != SF_ERR_NO_ERROR) ? sf_strerror(sf) : "the file ends early");
-            tb->frames             += size_t(read);
-            remaining              -= size_t(read);
+                            (sf_error(sf) != SF_ERR_NO_ERROR) ? sf_strerror(sf) : "the file ends early");
+            tb->frames += size_t(read);
+            remaining -= size_t(read);
         }
 
         if (!flush(true))
@@ -375,12 +375,12 @@ namespace urx
 
         SF_INFO info;
         memset(&info, 0, sizeof(info));
-        info.frames         = sf_count_t(frames);
-        info.samplerate     = int(content->sample_rate);
-        info.channels       = int(content->channels);
-        info.format         = WAV_FLOAT_LE;
-        info.sections       = 0;
-        info.seekable       = 0;
+        info.frames     = sf_count_t(frames);
+        info.samplerate = int(content->sample_rate);
+        info.channels   = int(content->channels);
+        info.format     = WAV_FLOAT_LE;
+        info.sections   = 0;
+        info.seekable   = 0;
 
         SNDFILE *sf = sf_open(path, SFM_WRITE, &info);
         if (sf == nullptr)
@@ -401,9 +401,9 @@ namespace urx
         size_t remaining = frames;
         while ((remaining > 0) || (tb->frames > 0))
         {
-            remaining      -= fill_temporary_buffer(tb, remaining);
+            remaining -= fill_temporary_buffer(tb, remaining);
 
-            size_t written  = 0;
+            size_t written = 0;
             while (written < tb->frames)
             {
                 const sf_count_t n = sf_writef_float(sf, &tb->data[written * tb->channels], sf_count_t(tb->frames - written));
@@ -418,9 +418,9 @@ namespace urx
                     destroy_temporary_buffer(tb);
                     return res;
                 }
-                written    += size_t(n);
+                written += size_t(n);
             }
-            tb->frames      = 0;
+            tb->frames = 0;
         }
 
         destroy_temporary_buffer(tb);

@@ -34,8 +34,8 @@ namespace urx
             while (b != 0)
             {
                 const size_t t = a % b;
-                a = b;
-                b = t;
+                a              = b;
+                b              = t;
             }
             return a;
         }
@@ -46,10 +46,10 @@ namespace urx
             uint64_t product;
             if (__builtin_mul_overflow(uint64_t(samples), uint64_t(p), &product))
                 return false;
-            product    /= q;
+            product /= q;
             if (product > uint64_t(SIZE_MAX))
                 return false;
-            *res        = size_t(product);
+            *res = size_t(product);
             return true;
         }
 
@@ -100,20 +100,20 @@ namespace urx
     status_t AudioFile::fast_downsample(size_t new_rate)
     {
         // Every step-th sample, no filtering.
-        const size_t step       = content->sample_rate / new_rate;
-        const size_t samples    = content->samples / step;
+        const size_t step    = content->sample_rate / new_rate;
+        const size_t samples = content->samples / step;
 
-        file_content_t *fc      = create_file_content(content->channels, samples);
+        file_content_t *fc = create_file_content(content->channels, samples);
         if (fc == nullptr)
             return STATUS_NO_MEM;
-        fc->sample_rate         = new_rate;
+        fc->sample_rate = new_rate;
 
         for (size_t c = 0; c < content->channels; ++c)
         {
-            const float *src    = content->vChannels[c];
-            float *dst          = fc->vChannels[c];
+            const float *src = content->vChannels[c];
+            float       *dst = fc->vChannels[c];
             for (size_t k = 0; k < samples; ++k)
-                dst[k]              = src[k * step];
+                dst[k] = src[k * step];
         }
 
         replace_content(fc);
@@ -123,9 +123,9 @@ namespace urx
     status_t AudioFile::fast_upsample(size_t new_rate)
     {
         // The single-phase case of the polyphase resampler: P = k, Q = 1.
-        const size_t k          = new_rate / content->sample_rate;
-        const size_t h          = 8 * k + 1;
-        size_t samples;
+        const size_t k = new_rate / content->sample_rate;
+        const size_t h = 8 * k + 1;
+        size_t       samples;
         if (!size_mul(content->samples, k, &samples))
             return STATUS_NO_MEM;
         return polyphase(new_rate, k, 1, samples, 8.0f, h, kernel_length(2 * h + 5), 1.0f / float(k));
@@ -133,12 +133,12 @@ namespace urx
 
     status_t AudioFile::complex_upsample(size_t new_rate)
     {
-        const size_t g          = gcd_euclid(new_rate, content->sample_rate);
-        const size_t p          = new_rate / g;
-        const size_t q          = content->sample_rate / g;
-        const float r           = float(p) / float(q);
-        const size_t h          = size_t(8.0f * r) + 1;
-        size_t samples;
+        const size_t g = gcd_euclid(new_rate, content->sample_rate);
+        const size_t p = new_rate / g;
+        const size_t q = content->sample_rate / g;
+        const float  r = float(p) / float(q);
+        const size_t h = size_t(8.0f * r) + 1;
+        size_t       samples;
         if (!scaled_length(content->samples, p, q, &samples))
             return STATUS_NO_MEM;
         return polyphase(new_rate, p, q, samples, 8.0f, h, kernel_length(2 * h + 5), float(q) / float(p));
@@ -146,12 +146,12 @@ namespace urx
 
     status_t AudioFile::complex_downsample(size_t new_rate)
     {
-        const size_t g          = gcd_euclid(new_rate, content->sample_rate);
-        const size_t p          = new_rate / g;
-        const size_t q          = content->sample_rate / g;
-        const float s           = float(q) / float(p);
-        const float a           = floorf(8.0f * s);
-        size_t samples;
+        const size_t g = gcd_euclid(new_rate, content->sample_rate);
+        const size_t p = new_rate / g;
+        const size_t q = content->sample_rate / g;
+        const float  s = float(q) / float(p);
+        const float  a = floorf(8.0f * s);
+        size_t       samples;
         if (!scaled_length(content->samples, p, q, &samples))
             return STATUS_NO_MEM;
         return polyphase(new_rate, p, q, samples, a, 9, kernel_length(size_t(s + 19.0f) + 4), s);
@@ -167,32 +167,32 @@ namespace urx
         if ((!size_add(new_samples, l, &work_length)) || (!size_align(work_length, 4, &work_length)))
             return STATUS_NO_MEM;
 
-        file_content_t *fc  = create_file_content(content->channels, new_samples);
-        float *kernel       = new (std::nothrow) float[l];
-        float *work         = new (std::nothrow) float[work_length];
+        file_content_t *fc     = create_file_content(content->channels, new_samples);
+        float          *kernel = new (std::nothrow) float[l];
+        float          *work   = new (std::nothrow) float[work_length];
         if ((fc == nullptr) || (kernel == nullptr) || (work == nullptr))
         {
             destroy_file_content(fc);
-            delete [] kernel;
-            delete [] work;
+            delete[] kernel;
+            delete[] work;
             return STATUS_NO_MEM;
         }
-        fc->sample_rate     = new_rate;
+        fc->sample_rate = new_rate;
 
         const size_t samples = content->samples;
         const size_t phases  = (q < samples) ? q : samples;
         for (size_t c = 0; c < content->channels; ++c)
         {
-            const float *src    = content->vChannels[c];
+            const float *src = content->vChannels[c];
             dsp::fill_zero(work, work_length);
 
             for (size_t j = 0; j < phases; ++j)
             {
                 const uint64_t jp   = uint64_t(j) * p;
-                const size_t base   = size_t(jp / q);
-                const float f       = float(jp % q) / float(q);
+                const size_t   base = size_t(jp / q);
+                const float    f    = float(jp % q) / float(q);
                 for (size_t i = 0; i < l; ++i)
-                    kernel[i]           = lanczos(((float(i) - float(h)) - f) * scale, a);
+                    kernel[i] = lanczos(((float(i) - float(h)) - f) * scale, a);
 
                 for (size_t m = j, pos = base; m < samples; m += q, pos += p)
                     dsp::add_multiplied(&work[pos], kernel, src[m], l);
@@ -201,8 +201,8 @@ namespace urx
             dsp::copy(fc->vChannels[c], &work[h], new_samples);
         }
 
-        delete [] kernel;
-        delete [] work;
+        delete[] kernel;
+        delete[] work;
         replace_content(fc);
         return STATUS_OK;
     }

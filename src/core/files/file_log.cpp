@@ -16,7 +16,7 @@ namespace urx
                 for (; (src[n] != '\0') && (n < cap - 4); ++n)
                 {
                     const unsigned char c = static_cast<unsigned char>(src[n]);
-                    dst[n] = ((c < 0x20) || (c == 0x7f)) ? '?' : char(c);
+                    dst[n]                = ((c < 0x20) || (c == 0x7f)) ? '?' : char(c);
                 }
                 if (src[n] != '\0')
                     for (size_t i = 0; i < 3; ++i)

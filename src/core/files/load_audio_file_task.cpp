@@ -7,14 +7,14 @@ namespace urx
 {
     LoadAudioFileTask::LoadAudioFileTask()
     {
-        path[0]     = '\0';
-        pFile       = nullptr;
-        taken       = false;
+        path[0] = '\0';
+        pFile   = nullptr;
+        taken   = false;
     }
 
     LoadAudioFileTask::~LoadAudioFileTask()
     {
-        pFile       = nullptr;
+        pFile = nullptr;
     }
 
     void LoadAudioFileTask::configure(const char *path)
@@ -39,7 +39,7 @@ namespace urx
             return -1;
         }
 
-        pFile       = af;
+        pFile = af;
         return 0;
     }
 
@@ -47,7 +47,7 @@ namespace urx
     {
         if ((!completed()) || (taken) || (pFile == nullptr))
             return nullptr;
-        taken       = true;
+        taken = true;
         return pFile;
     }
 
@@ -58,7 +58,7 @@ namespace urx
             pFile->destroy();
             delete pFile;
         }
-        pFile       = nullptr;
-        taken       = false;
+        pFile = nullptr;
+        taken = false;
     }
 }

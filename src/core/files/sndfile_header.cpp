@@ -20,12 +20,12 @@ namespace urx
             if ((strncmp(line, "data :", 6) != 0) && (strncmp(line, "SSND :", 6) != 0))
                 return false;
 
-            static const char should[] = " (should be ";
-            char *end = nullptr;
+            static const char        should[] = " (should be ";
+            char                    *end      = nullptr;
             const unsigned long long declared = strtoull(line + 6, &end, 10);
             if ((end == line + 6) || (strncmp(end, should, sizeof(should) - 1) != 0))
                 return false;
-            const char *rest = end + sizeof(should) - 1;
+            const char              *rest    = end + sizeof(should) - 1;
             const unsigned long long present = strtoull(rest, &end, 10);
             if (end == rest)
                 return false;
@@ -40,7 +40,7 @@ namespace urx
         sf_command(sf, SFC_GET_LOG_INFO, log, sizeof(log));
         log[sizeof(log) - 1] = '\0';
 
-        for (const char *line = log; *line != '\0'; )
+        for (const char *line = log; *line != '\0';)
         {
             if (cut_short(line))
                 return true;

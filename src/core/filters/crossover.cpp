@@ -7,19 +7,19 @@
 
 namespace urx
 {
-    static constexpr size_t CHUNK_ALIGN     = 16;   // samples
-    static constexpr size_t CHART_ARRAYS    = 2;    // work space of freq_chart, in chunks
+    static constexpr size_t CHUNK_ALIGN  = 16; // samples
+    static constexpr size_t CHART_ARRAYS = 2;  // work space of freq_chart, in chunks
 
     Crossover::Crossover()
     {
-        bands_count     = 0;
-        buf_size        = 0;
-        slope           = 1;
-        sample_rate     = 48000;
-        bands           = nullptr;
-        splits          = nullptr;
-        data            = nullptr;
-        handler         = nullptr;
+        bands_count = 0;
+        buf_size    = 0;
+        slope       = 1;
+        sample_rate = 48000;
+        bands       = nullptr;
+        splits      = nullptr;
+        data        = nullptr;
+        handler     = nullptr;
     }
 
     Crossover::~Crossover()
@@ -39,19 +39,19 @@ namespace urx
         size_t chunk    = (buffer_size + CHUNK_ALIGN - 1) & ~(CHUNK_ALIGN - 1);
         size_t n_splits = bands - 1;
 
-        this->bands     = new (std::nothrow) band_t[bands];
-        splits          = new (std::nothrow) splitpoint_t[n_splits];
-        data            = static_cast<float *>(malloc((bands + CHART_ARRAYS) * chunk * sizeof(float)));
+        this->bands = new (std::nothrow) band_t[bands];
+        splits      = new (std::nothrow) splitpoint_t[n_splits];
+        data        = static_cast<float *>(malloc((bands + CHART_ARRAYS) * chunk * sizeof(float)));
         if ((this->bands == nullptr) || (splits == nullptr) || (data == nullptr))
         {
             destroy();
             return false;
         }
 
-        bands_count     = bands;
-        buf_size        = chunk;
-        slope           = 1;
-        handler         = nullptr;
+        bands_count = bands;
+        buf_size    = chunk;
+        slope       = 1;
+        handler     = nullptr;
 
         for (size_t i = 0; i < n_splits; ++i)
         {
@@ -61,20 +61,20 @@ namespace urx
                 destroy();
                 return false;
             }
-            s->left         = &this->bands[i];
-            s->right        = &this->bands[i + 1];
-            s->freq         = 1.0f;
-            s->changed      = true;
+            s->left    = &this->bands[i];
+            s->right   = &this->bands[i + 1];
+            s->freq    = 1.0f;
+            s->changed = true;
         }
 
-        float *buf      = &data[CHART_ARRAYS * chunk];
+        float *buf = &data[CHART_ARRAYS * chunk];
         for (size_t i = 0; i < bands; ++i, buf += chunk)
         {
-            band_t *b       = &this->bands[i];
-            b->start        = (i > 0) ? &splits[i - 1] : nullptr;
-            b->end          = (i < n_splits) ? &splits[i] : nullptr;
-            b->buffer       = buf;
-            b->gain         = 1.0f;
+            band_t *b = &this->bands[i];
+            b->start  = (i > 0) ? &splits[i - 1] : nullptr;
+            b->end    = (i < n_splits) ? &splits[i] : nullptr;
+            b->buffer = buf;
+            b->gain   = 1.0f;
         }
 
         reconfigure();
@@ -84,38 +84,38 @@ namespace urx
     void Crossover::destroy()
     {
         free(data);
-        data            = nullptr;
+        data = nullptr;
 
         // The filters' destructors free their storage.
-        delete [] splits;
-        splits          = nullptr;
-        delete [] bands;
-        bands           = nullptr;
-        bands_count     = 0;
+        delete[] splits;
+        splits = nullptr;
+        delete[] bands;
+        bands       = nullptr;
+        bands_count = 0;
     }
 
     void Crossover::set_slope(size_t slope)
     {
-        this->slope     = slope;
+        this->slope = slope;
         for (size_t i = 0; i + 1 < bands_count; ++i)
-            splits[i].changed   = true;
+            splits[i].changed = true;
     }
 
     void Crossover::set_sample_rate(size_t sr)
     {
         if (sr == sample_rate)
             return;
-        sample_rate     = sr;
+        sample_rate = sr;
         for (size_t i = 0; i + 1 < bands_count; ++i)
-            splits[i].changed   = true;
+            splits[i].changed = true;
     }
 
     bool Crossover::set_frequency(size_t split, float freq)
     {
         if (split + 1 >= bands_count)
             return false;
-        splits[split].freq      = freq;
-        splits[split].changed   = true;
+        splits[split].freq    = freq;
+        splits[split].changed = true;
         return true;
     }
 
@@ -123,7 +123,7 @@ namespace urx
     {
         if (band >= bands_count)
             return false;
-        bands[band].gain    = gain;
+        bands[band].gain = gain;
         return true;
     }
 
@@ -136,18 +136,18 @@ namespace urx
                 continue;
 
             filter_params_t fp;
-            fp.type         = FILTER_LRX_LOWPASS;
-            fp.freq         = s->freq;
-            fp.freq2        = s->freq;
-            fp.gain         = 1.0f;
-            fp.slope        = slope;
-            fp.quality      = 0.0f;
+            fp.type    = FILTER_LRX_LOWPASS;
+            fp.freq    = s->freq;
+            fp.freq2   = s->freq;
+            fp.gain    = 1.0f;
+            fp.slope   = slope;
+            fp.quality = 0.0f;
             s->lpf.update(sample_rate, &fp);
 
-            fp.type         = FILTER_LRX_HIGHPASS;
+            fp.type = FILTER_LRX_HIGHPASS;
             s->hpf.update(sample_rate, &fp);
 
-            s->changed      = false;
+            s->changed = false;
         }
     }
 
@@ -166,7 +166,7 @@ namespace urx
 
         while (count > 0)
         {
-            size_t k        = (count < buf_size) ? count : buf_size;
+            size_t k = (count < buf_size) ? count : buf_size;
 
             // Each split takes its low band and passes the rest upwards.
             const float *src = in;
@@ -175,7 +175,7 @@ namespace urx
                 splitpoint_t *s = &splits[i];
                 s->hpf.process(s->right->buffer, src, k);
                 s->lpf.process(s->left->buffer, src, k);
-                src             = s->right->buffer;
+                src = s->right->buffer;
             }
 
             if (handler != nullptr)
@@ -189,11 +189,11 @@ namespace urx
                 dsp::fill_zero(out, k);
                 for (size_t i = 0; i < bands_count; ++i)
                     dsp::add_multiplied(out, bands[i].buffer, bands[i].gain, k);
-                out            += k;
+                out += k;
             }
 
-            in             += k;
-            count          -= k;
+            in += k;
+            count -= k;
         }
     }
 
@@ -209,13 +209,13 @@ namespace urx
         dsp::fill_zero(re, count);
         dsp::fill_zero(im, count);
 
-        size_t half     = buf_size >> 1;
-        float *p_re     = data;
-        float *p_im     = &data[half];
+        size_t half = buf_size >> 1;
+        float *p_re = data;
+        float *p_im = &data[half];
 
         while (count > 0)
         {
-            size_t k        = (count < half) ? count : half;
+            size_t k = (count < half) ? count : half;
 
             // P: response of the chain up to the current split.
             dsp::fill_one(p_re, k);
@@ -223,11 +223,11 @@ namespace urx
 
             for (size_t i = 0; i + 1 < bands_count; ++i)
             {
-                splitpoint_t *s = &splits[i];
-                float *l_re     = s->left->buffer;
-                float *l_im     = &l_re[half];
-                float *r_re     = s->right->buffer;
-                float *r_im     = &r_re[half];
+                splitpoint_t *s    = &splits[i];
+                float        *l_re = s->left->buffer;
+                float        *l_im = &l_re[half];
+                float        *r_re = s->right->buffer;
+                float        *r_im = &r_re[half];
 
                 s->lpf.freq_chart(l_re, l_im, freqs, k);
                 dsp::complex_mul(l_re, l_im, l_re, l_im, p_re, p_im, k);
@@ -239,15 +239,15 @@ namespace urx
 
             for (size_t i = 0; i < bands_count; ++i)
             {
-                band_t *b       = &bands[i];
+                band_t *b = &bands[i];
                 dsp::add_multiplied(re, b->buffer, b->gain, k);
                 dsp::add_multiplied(im, &b->buffer[half], b->gain, k);
             }
 
-            re             += k;
-            im             += k;
-            freqs          += k;
-            count          -= k;
+            re += k;
+            im += k;
+            freqs += k;
+            count -= k;
         }
 
         return true;

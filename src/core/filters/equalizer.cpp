@@ -9,31 +9,31 @@
 
 namespace urx
 {
-    static constexpr size_t FLAG_RECONFIGURE    = 1 << 0;
-    static constexpr size_t FLAG_CLEAR          = 1 << 1;
-    static constexpr size_t WORK_ARRAYS         = 6;    // of 2N floats each
+    static constexpr size_t FLAG_RECONFIGURE = 1 << 0;
+    static constexpr size_t FLAG_CLEAR       = 1 << 1;
+    static constexpr size_t WORK_ARRAYS      = 6; // of 2N floats each
     // The kernel's spectrum has 2^(rank + 1) points, and the FFT takes
     // ranks up to 30.
-    static constexpr size_t FIR_RANK_LIMIT      = 29;
+    static constexpr size_t FIR_RANK_LIMIT = 29;
 
     Equalizer::Equalizer()
     {
-        filters         = nullptr;
-        filter_count    = 0;
-        sample_rate     = 0;
-        fir_size        = 0;
-        fir_rank        = 0;
-        latency         = 0;
-        buffer_fill     = 0;
-        mode            = EQ_MODE_COPY;
-        fft_re          = nullptr;
-        fft_im          = nullptr;
-        conv_re         = nullptr;
-        conv_im         = nullptr;
-        buffer          = nullptr;
-        temp            = nullptr;
-        data            = nullptr;
-        flags           = FLAG_RECONFIGURE | FLAG_CLEAR;
+        filters      = nullptr;
+        filter_count = 0;
+        sample_rate  = 0;
+        fir_size     = 0;
+        fir_rank     = 0;
+        latency      = 0;
+        buffer_fill  = 0;
+        mode         = EQ_MODE_COPY;
+        fft_re       = nullptr;
+        fft_im       = nullptr;
+        conv_re      = nullptr;
+        conv_im      = nullptr;
+        buffer       = nullptr;
+        temp         = nullptr;
+        data         = nullptr;
+        flags        = FLAG_RECONFIGURE | FLAG_CLEAR;
     }
 
     Equalizer::~Equalizer()
@@ -49,27 +49,27 @@ namespace urx
             return false;
         if (!bank.init(filters * FILTER_CHAINS_MAX))
             return false;
-        sample_rate     = 0;
+        sample_rate = 0;
 
-        this->filters   = new (std::nothrow) Filter[filters];
+        this->filters = new (std::nothrow) Filter[filters];
         if (this->filters == nullptr)
         {
             destroy();
             return false;
         }
-        filter_count    = filters;
+        filter_count = filters;
 
-        fir_rank        = rank;
-        fir_size        = size_t(1) << rank;
+        fir_rank = rank;
+        fir_size = size_t(1) << rank;
         // A 32-bit size_t cannot count the bytes of the largest ranks.
-        size_t n2       = fir_size * 2;
+        size_t n2 = fir_size * 2;
         size_t floats, bytes;
         if ((!size_mul(n2, WORK_ARRAYS, &floats)) || (!size_mul(floats, sizeof(float), &bytes)))
         {
             destroy();
             return false;
         }
-        data            = static_cast<float *>(malloc(bytes));
+        data = static_cast<float *>(malloc(bytes));
         if (data == nullptr)
         {
             destroy();
@@ -77,12 +77,12 @@ namespace urx
         }
         dsp::fill_zero(data, floats);
 
-        fft_re          = data;
-        fft_im          = fft_re + n2;
-        conv_re         = fft_im + n2;
-        conv_im         = conv_re + n2;
-        buffer          = conv_im + n2;
-        temp            = buffer + n2;
+        fft_re  = data;
+        fft_im  = fft_re + n2;
+        conv_re = fft_im + n2;
+        conv_im = conv_re + n2;
+        buffer  = conv_im + n2;
+        temp    = buffer + n2;
 
         for (size_t i = 0; i < filter_count; ++i)
         {
@@ -93,9 +93,9 @@ namespace urx
             }
         }
 
-        latency         = 0;
-        buffer_fill     = 0;
-        flags           = FLAG_RECONFIGURE | FLAG_CLEAR;
+        latency     = 0;
+        buffer_fill = 0;
+        flags       = FLAG_RECONFIGURE | FLAG_CLEAR;
         return true;
     }
 
@@ -105,19 +105,19 @@ namespace urx
         {
             for (size_t i = 0; i < filter_count; ++i)
                 filters[i].destroy();
-            delete [] filters;
-            filters         = nullptr;
+            delete[] filters;
+            filters = nullptr;
         }
-        filter_count    = 0;
+        filter_count = 0;
 
         free(data);
-        data            = nullptr;
-        fft_re          = nullptr;
-        fft_im          = nullptr;
-        conv_re         = nullptr;
-        conv_im         = nullptr;
-        buffer          = nullptr;
-        temp            = nullptr;
+        data    = nullptr;
+        fft_re  = nullptr;
+        fft_im  = nullptr;
+        conv_re = nullptr;
+        conv_im = nullptr;
+        buffer  = nullptr;
+        temp    = nullptr;
 
         bank.destroy();
     }
@@ -127,14 +127,14 @@ namespace urx
         if (sr == sample_rate)
             return;
 
-        sample_rate     = sr;
+        sample_rate = sr;
         for (size_t i = 0; i < filter_count; ++i)
         {
             filter_params_t fp;
             filters[i].get_params(&fp);
             filters[i].update(sample_rate, &fp);
         }
-        flags          |= FLAG_RECONFIGURE;
+        flags |= FLAG_RECONFIGURE;
     }
 
     bool Equalizer::set_params(size_t index, const filter_params_t *p)
@@ -142,7 +142,7 @@ namespace urx
         if (index >= filter_count)
             return false;
         filters[index].update(sample_rate, p);
-        flags          |= FLAG_RECONFIGURE;
+        flags |= FLAG_RECONFIGURE;
         return true;
     }
 
@@ -158,8 +158,8 @@ namespace urx
     {
         if (mode == this->mode)
             return;
-        this->mode      = mode;
-        flags          |= FLAG_RECONFIGURE | FLAG_CLEAR;
+        this->mode = mode;
+        flags |= FLAG_RECONFIGURE | FLAG_CLEAR;
     }
 
     bool Equalizer::freq_chart(size_t index, float *re, float *im, const float *freqs, size_t count)
@@ -176,11 +176,11 @@ namespace urx
         for (size_t i = 0; i < filter_count; ++i)
             filters[i].rebuild();
         bank.end(flags & FLAG_CLEAR);
-        flags       = 0;
+        flags = 0;
 
         if (mode == EQ_MODE_IIR)
         {
-            latency     = 0;
+            latency = 0;
             return;
         }
 
@@ -188,13 +188,13 @@ namespace urx
 
         // The input waits one block for its convolution, and the kernel's
         // peak sits half a block into it.
-        latency     = (mode == EQ_MODE_COPY) ? 0 : fir_size + fir_size / 2;
+        latency = (mode == EQ_MODE_COPY) ? 0 : fir_size + fir_size / 2;
     }
 
     void Equalizer::build_fir_kernel()
     {
-        size_t n    = fir_size;
-        size_t h    = n >> 1;
+        size_t n = fir_size;
+        size_t h = n >> 1;
 
         // fft_re holds the input collected so far; it is the work space here.
         dsp::copy(temp, fft_re, n * 2);
@@ -214,13 +214,13 @@ namespace urx
         }
         else if (mode == EQ_MODE_FIR_SPECTRUM)
         {
-            float k     = float(sample_rate) / float(n);
+            float k = float(sample_rate) / float(n);
             for (size_t i = 0; i <= h; ++i)
-                conv_im[i]  = float(i) * k;
+                conv_im[i] = float(i) * k;
 
             for (size_t i = 0; i < filter_count; ++i)
             {
-                Filter *f   = &filters[i];
+                Filter *f = &filters[i];
                 if (f->inactive())
                     continue;
                 f->freq_chart(fft_re, fft_im, conv_im, h + 1);
@@ -228,7 +228,7 @@ namespace urx
                 dsp::multiply(conv_re, conv_re, fft_re, h + 1);
             }
             for (size_t i = 1; i < h; ++i)
-                conv_re[n - i]  = conv_re[i];
+                conv_re[n - i] = conv_re[i];
         }
 
         // Zero-phase kernel with its peak at index 0, turned by half a block
@@ -249,7 +249,7 @@ namespace urx
 
     void Equalizer::fir_process(float *out, const float *in, size_t samples)
     {
-        size_t n    = fir_size;
+        size_t n = fir_size;
 
         while (samples > 0)
         {
@@ -264,21 +264,21 @@ namespace urx
                 dsp::reverse_fft(fft_re, fft_im, fft_re, fft_im, fir_rank + 1);
                 dsp::add(fft_re, &buffer[n], n);
                 dsp::copy(buffer, fft_re, n * 2);
-                buffer_fill     = 0;
+                buffer_fill = 0;
             }
 
-            size_t k    = n - buffer_fill;
+            size_t k = n - buffer_fill;
             if (k > samples)
-                k           = samples;
+                k = samples;
 
             // out may be in: take the input before writing the output.
             dsp::copy(&fft_re[buffer_fill], in, k);
             dsp::copy(out, &buffer[buffer_fill], k);
 
-            in         += k;
-            out        += k;
+            in += k;
+            out += k;
             buffer_fill += k;
-            samples    -= k;
+            samples -= k;
         }
     }
 

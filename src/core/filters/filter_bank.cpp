@@ -7,8 +7,8 @@
 
 namespace urx
 {
-    static constexpr size_t BANK_ALIGN      = 64;
-    static constexpr size_t BANK_STATE      = 16;   // state floats per bank
+    static constexpr size_t BANK_ALIGN = 64;
+    static constexpr size_t BANK_STATE = 16; // state floats per bank
 
     // Banks of four and eight keep one array per coefficient, indexed by
     // section.
@@ -17,23 +17,23 @@ namespace urx
     {
         for (size_t j = 0; j < K; ++j)
         {
-            x->a0[j]    = c[j].a[0];
-            x->a1[j]    = c[j].a[2];
-            x->a2[j]    = c[j].a[3];
-            x->b1[j]    = c[j].b[0];
-            x->b2[j]    = c[j].b[1];
+            x->a0[j] = c[j].a[0];
+            x->a1[j] = c[j].a[2];
+            x->a2[j] = c[j].a[3];
+            x->b1[j] = c[j].b[0];
+            x->b2[j] = c[j].b[1];
         }
     }
 
     FilterBank::FilterBank()
     {
-        banks       = nullptr;
-        chains      = nullptr;
-        items       = 0;
-        max_items   = 0;
-        last_items  = size_t(-1);
-        backup      = nullptr;
-        data        = nullptr;
+        banks      = nullptr;
+        chains     = nullptr;
+        items      = 0;
+        max_items  = 0;
+        last_items = size_t(-1);
+        backup     = nullptr;
+        data       = nullptr;
     }
 
     FilterBank::~FilterBank()
@@ -46,27 +46,24 @@ namespace urx
         destroy();
 
         // Eight-banks for max/8 groups, plus one four-, two- and one-bank.
-        size_t n_banks  = max / 8 + 3;
-        size_t size     = BANK_ALIGN
-                        + n_banks * sizeof(biquad_t)
-                        + max * sizeof(biquad_x1_t)
-                        + n_banks * BANK_STATE * sizeof(float);
+        size_t n_banks = max / 8 + 3;
+        size_t size    = BANK_ALIGN + n_banks * sizeof(biquad_t) + max * sizeof(biquad_x1_t) + n_banks * BANK_STATE * sizeof(float);
 
-        uint8_t *ptr    = static_cast<uint8_t *>(malloc(size));
+        uint8_t *ptr = static_cast<uint8_t *>(malloc(size));
         if (ptr == nullptr)
             return false;
 
-        data            = ptr;
-        ptr             = ALIGN_PTR(ptr, BANK_ALIGN);
-        banks           = reinterpret_cast<biquad_t *>(ptr);
-        ptr            += n_banks * sizeof(biquad_t);
-        chains          = reinterpret_cast<biquad_x1_t *>(ptr);
-        ptr            += max * sizeof(biquad_x1_t);
-        backup          = reinterpret_cast<float *>(ptr);
+        data  = ptr;
+        ptr   = ALIGN_PTR(ptr, BANK_ALIGN);
+        banks = reinterpret_cast<biquad_t *>(ptr);
+        ptr += n_banks * sizeof(biquad_t);
+        chains = reinterpret_cast<biquad_x1_t *>(ptr);
+        ptr += max * sizeof(biquad_x1_t);
+        backup = reinterpret_cast<float *>(ptr);
 
-        max_items       = max;
-        items           = 0;
-        last_items      = size_t(-1);
+        max_items  = max;
+        items      = 0;
+        last_items = size_t(-1);
 
         return true;
     }
@@ -74,19 +71,19 @@ namespace urx
     void FilterBank::destroy()
     {
         free(data);
-        data        = nullptr;
-        banks       = nullptr;
-        chains      = nullptr;
-        backup      = nullptr;
-        items       = 0;
-        max_items   = 0;
-        last_items  = size_t(-1);
+        data       = nullptr;
+        banks      = nullptr;
+        chains     = nullptr;
+        backup     = nullptr;
+        items      = 0;
+        max_items  = 0;
+        last_items = size_t(-1);
     }
 
     void FilterBank::begin()
     {
-        last_items  = items;
-        items       = 0;
+        last_items = items;
+        items      = 0;
     }
 
     biquad_x1_t *FilterBank::add_chain()
@@ -106,16 +103,16 @@ namespace urx
     void FilterBank::end(bool clear)
     {
         const biquad_x1_t *c    = chains;
-        biquad_t *b             = banks;
-        size_t left             = items;
+        biquad_t          *b    = banks;
+        size_t             left = items;
 
-        for ( ; left >= 8; left -= 8, c += 8, ++b)
+        for (; left >= 8; left -= 8, c += 8, ++b)
             pack_lanes<8>(&b->x8, c);
 
         if (left & 4)
         {
             pack_lanes<4>(&b->x4, c);
-            c  += 4;
+            c += 4;
             ++b;
         }
 
@@ -126,17 +123,17 @@ namespace urx
             {
                 for (size_t k = 0; k < 4; ++k)
                 {
-                    x2->a[j * 4 + k]    = c[j].a[k];
-                    x2->b[j * 4 + k]    = c[j].b[k];
+                    x2->a[j * 4 + k] = c[j].a[k];
+                    x2->b[j * 4 + k] = c[j].b[k];
                 }
             }
-            c  += 2;
+            c += 2;
             ++b;
         }
 
         if (left & 1)
         {
-            b->x1   = c[0];
+            b->x1 = c[0];
             ++b;
         }
 
@@ -155,23 +152,23 @@ namespace urx
             return;
         }
 
-        biquad_t *b         = banks;
-        const float *src    = in;
+        biquad_t    *b   = banks;
+        const float *src = in;
 
         for (size_t n = items >> 3; n > 0; --n, ++b)
         {
             dsp::biquad_process_x8(out, src, samples, b);
-            src     = out;
+            src = out;
         }
         if (items & 4)
         {
             dsp::biquad_process_x4(out, src, samples, b++);
-            src     = out;
+            src = out;
         }
         if (items & 2)
         {
             dsp::biquad_process_x2(out, src, samples, b++);
-            src     = out;
+            src = out;
         }
         if (items & 1)
             dsp::biquad_process_x1(out, src, samples, b);
@@ -179,7 +176,7 @@ namespace urx
 
     void FilterBank::impulse_response(float *out, size_t samples)
     {
-        size_t n_banks  = banks_in_use();
+        size_t n_banks = banks_in_use();
 
         for (size_t i = 0; i < n_banks; ++i)
         {
@@ -189,7 +186,7 @@ namespace urx
 
         dsp::fill_zero(out, samples);
         if (samples > 0)
-            out[0]  = 1.0f;
+            out[0] = 1.0f;
         process(out, out, samples);
 
         for (size_t i = 0; i < n_banks; ++i)

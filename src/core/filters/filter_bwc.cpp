@@ -10,8 +10,8 @@ namespace urx
     // m = sqrt(1 - e^2) in single precision.
     static inline void section_angle(double *e, float *m, size_t i, size_t n)
     {
-        *e  = sin(double(2 * i + 1) * M_PI / double(4 * n));
-        *m  = sqrtf(float(1.0 - *e * *e));
+        *e = sin(double(2 * i + 1) * M_PI / double(4 * n));
+        *m = sqrtf(float(1.0 - *e * *e));
     }
 
     // Shelf damping: 1 for a flat shelf or quality 0, below 1 as the
@@ -25,12 +25,12 @@ namespace urx
     // scales their real parts by 1/(quality + 1).
     void Filter::calc_bwc_filter(size_t type, const filter_params_t *p)
     {
-        size_t n    = p->slope;
-        double g0   = p->gain;
-        double qf   = p->quality;
-        double r    = p->freq2;
-        float  bf   = 1.0f / (p->quality + 1.0f);
-        double b    = bf;
+        size_t               n  = p->slope;
+        double               g0 = p->gain;
+        double               qf = p->quality;
+        double               r  = p->freq2;
+        float                bf = 1.0f / (p->quality + 1.0f);
+        double               b  = bf;
         prototype_section_t *c;
 
         switch (type)
@@ -38,25 +38,25 @@ namespace urx
             case FILTER_BWC_LOWPASS:
             case FILTER_BWC_HIGHPASS:
             {
-                bool hp     = (type == FILTER_BWC_HIGHPASS);
-                size_t k    = 0;
+                bool   hp = (type == FILTER_BWC_HIGHPASS);
+                size_t k  = 0;
                 if (n & 1)
                 {
                     prototype::set_first_order(add_cascade(), hp, g0);
-                    k           = 1;
+                    k = 1;
                 }
-                for ( ; k < n; k += 2)
+                for (; k < n; k += 2)
                 {
                     // For odd n the sections sit at odd multiples of pi/(2n),
                     // as for even n.
-                    size_t j    = k - (n & 1) + 1;
-                    double e    = sin(double(j) * M_PI / double(2 * n));
-                    float m     = sqrtf(float(1.0 - e * e));
-                    double o    = float(b * b * m * m + e * e);
-                    double g    = (k == 0) ? g0 : 1.0;
-                    double bm   = 2.0 * b * m / o;
+                    size_t j  = k - (n & 1) + 1;
+                    double e  = sin(double(j) * M_PI / double(2 * n));
+                    float  m  = sqrtf(float(1.0 - e * e));
+                    double o  = float(b * b * m * m + e * e);
+                    double g  = (k == 0) ? g0 : 1.0;
+                    double bm = 2.0 * b * m / o;
 
-                    c           = add_cascade();
+                    c = add_cascade();
                     if (hp)
                         prototype::set(c, 0.0, 0.0, g, 1.0 / o, bm, 1.0);
                     else
@@ -68,22 +68,22 @@ namespace urx
             case FILTER_BWC_LOWSHELF:
             case FILTER_BWC_HIGHSHELF:
             {
-                double a    = sqrt(g0);
-                double d    = prototype::root(a, 2.0 * n);
+                double a = sqrt(g0);
+                double d = prototype::root(a, 2.0 * n);
                 // With a quality above 0 the terms o fall below 1, so the
                 // shelf levels become G / o^n and o^n instead of G and 1:
                 // the quality also deepens these shelves.
-                double cd   = shelf_damping(a, qf);
+                double cd = shelf_damping(a, qf);
 
                 for (size_t i = 0; i < n; ++i)
                 {
                     double e;
-                    float m;
+                    float  m;
                     section_angle(&e, &m, i, n);
-                    double o    = cd * cd * m * m + e * e;
-                    double w    = 2.0 * cd * m;
+                    double o = cd * cd * m * m + e * e;
+                    double w = 2.0 * cd * m;
 
-                    c           = add_cascade();
+                    c = add_cascade();
                     if (type == FILTER_BWC_LOWSHELF)
                         prototype::set(c, d, w, o / d, o / d, w, d);
                     else
@@ -96,16 +96,16 @@ namespace urx
 
             case FILTER_BWC_BELL:
             {
-                double k    = prototype::root(g0, 2.0 * n);
-                double k2   = k * k;
+                double k  = prototype::root(g0, 2.0 * n);
+                double k2 = k * k;
 
                 for (size_t i = 0; i < n; ++i)
                 {
                     double e;
-                    float m;
+                    float  m;
                     section_angle(&e, &m, i, n);
-                    double w    = 2.0 * b * m;
-                    double o    = b * b * m * m + e * e;
+                    double w = 2.0 * b * m;
+                    double o = b * b * m * m + e * e;
 
                     if (g0 >= 1.0)
                     {
@@ -124,27 +124,27 @@ namespace urx
             case FILTER_BWC_SHELF_PAIR_IN:
             case FILTER_BWC_SHELF_PAIR_OUT:
             {
-                bool in     = (type == FILTER_BWC_SHELF_PAIR_IN);
-                double a    = (in) ? sqrt(g0) : sqrt(1.0 / g0);
-                double bb   = (in) ? sqrt(1.0 / g0) : sqrt(g0);
-                double ka   = prototype::root(a, 2.0 * n);
-                double kb   = prototype::root(bb, 2.0 * n);
-                double ca   = shelf_damping(a, qf);
-                double cb   = shelf_damping(bb, qf);
-                double r2   = r * r;
+                bool   in = (type == FILTER_BWC_SHELF_PAIR_IN);
+                double a  = (in) ? sqrt(g0) : sqrt(1.0 / g0);
+                double bb = (in) ? sqrt(1.0 / g0) : sqrt(g0);
+                double ka = prototype::root(a, 2.0 * n);
+                double kb = prototype::root(bb, 2.0 * n);
+                double ca = shelf_damping(a, qf);
+                double cb = shelf_damping(bb, qf);
+                double r2 = r * r;
 
                 for (size_t i = 0; i < n; ++i)
                 {
                     double e;
-                    float m;
+                    float  m;
                     section_angle(&e, &m, i, n);
 
-                    double x    = (in) ? ka : kb;
-                    double cx   = (in) ? ca : cb;
-                    double ox   = cx * cx * m * m + e * e;
-                    double wx   = 2.0 * cx * m;
+                    double x  = (in) ? ka : kb;
+                    double cx = (in) ? ca : cb;
+                    double ox = cx * cx * m * m + e * e;
+                    double wx = 2.0 * cx * m;
 
-                    c           = add_cascade();
+                    c = add_cascade();
                     if (in)
                         prototype::set(c, ox / x, wx, x, x, wx, ox / x);
                     else
@@ -152,9 +152,9 @@ namespace urx
                     if (i == 0)
                         prototype::scale(c, (in) ? a : bb);
 
-                    double o    = ca * ca * m * m + e * e;
-                    double w    = 2.0 * ca * r * m;
-                    c           = add_cascade();
+                    double o = ca * ca * m * m + e * e;
+                    double w = 2.0 * ca * r * m;
+                    c        = add_cascade();
                     prototype::set(c, ka, w, o * r2 / ka, o / ka, w, ka * r2);
                     if (i == 0)
                         prototype::scale(c, bb);
@@ -167,10 +167,10 @@ namespace urx
                 for (size_t i = 0; i < n; ++i)
                 {
                     double e;
-                    float m;
+                    float  m;
                     section_angle(&e, &m, i, n);
-                    double o    = float(b * b * m * m + e * e);
-                    double bm   = 2.0 * b * m / o;
+                    double o  = float(b * b * m * m + e * e);
+                    double bm = 2.0 * b * m / o;
 
                     prototype::set(add_cascade(), 0.0, 0.0, (i == 0) ? g0 : 1.0, 1.0 / o, bm, 1.0);
                     prototype::set(add_cascade(), 1.0, 0.0, 0.0, 1.0, bm * r, r * r / o);
@@ -179,7 +179,7 @@ namespace urx
             }
 
             default:
-                mode        = MODE_NONE;
+                mode = MODE_NONE;
                 break;
         }
     }

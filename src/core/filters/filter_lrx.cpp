@@ -12,13 +12,13 @@ namespace urx
 
         if ((type < FILTER_LRX_LOWPASS) || (type > FILTER_LRX_BANDPASS) || ((type & 1) == 0))
         {
-            mode        = MODE_NONE;
+            mode = MODE_NONE;
             return;
         }
 
-        filter_params_t half    = *p;
-        half.slope              = p->slope * 2;
-        half.gain               = sqrtf(p->gain);
+        filter_params_t half = *p;
+        half.slope           = p->slope * 2;
+        half.gain            = sqrtf(p->gain);
 
         calc_bwc_filter(type - LRX_TO_BWC, &half);
         calc_bwc_filter(type - LRX_TO_BWC, &half);

@@ -6,10 +6,10 @@ namespace urx
 {
     Sample::Sample()
     {
-        buffer          = nullptr;
-        frames          = 0;
-        stride          = 0;
-        channels_count  = 0;
+        buffer         = nullptr;
+        frames         = 0;
+        stride         = 0;
+        channels_count = 0;
     }
 
     Sample::~Sample()
@@ -33,20 +33,20 @@ namespace urx
         if (buf == nullptr)
             return false;
 
-        buffer          = buf;
-        frames          = length;
-        this->stride    = stride;
-        channels_count  = channels;
+        buffer         = buf;
+        frames         = length;
+        this->stride   = stride;
+        channels_count = channels;
         return true;
     }
 
     void Sample::destroy()
     {
-        delete [] buffer;
-        buffer          = nullptr;
-        frames          = 0;
-        stride          = 0;
-        channels_count  = 0;
+        delete[] buffer;
+        buffer         = nullptr;
+        frames         = 0;
+        stride         = 0;
+        channels_count = 0;
     }
 
     bool Sample::valid() const

@@ -7,8 +7,8 @@ namespace urx
 {
     SamplePlayer::SamplePlayer()
     {
-        samples         = nullptr;
-        playbacks       = nullptr;
+        samples   = nullptr;
+        playbacks = nullptr;
         destroy(false);
     }
 
@@ -20,15 +20,15 @@ namespace urx
     void SamplePlayer::list_remove(list_t *list, playback_t *pb)
     {
         if (pb->prev != nullptr)
-            pb->prev->next  = pb->next;
+            pb->prev->next = pb->next;
         else
-            list->first     = pb->next;
+            list->first = pb->next;
         if (pb->next != nullptr)
-            pb->next->prev  = pb->prev;
+            pb->next->prev = pb->prev;
         else
-            list->last      = pb->prev;
-        pb->next        = nullptr;
-        pb->prev        = nullptr;
+            list->last = pb->prev;
+        pb->next = nullptr;
+        pb->prev = nullptr;
     }
 
     SamplePlayer::playback_t *SamplePlayer::list_remove_first(list_t *list)
@@ -42,16 +42,16 @@ namespace urx
     void SamplePlayer::list_insert_after(list_t *list, playback_t *after, playback_t *pb)
     {
         playback_t *next = (after != nullptr) ? after->next : list->first;
-        pb->prev        = after;
-        pb->next        = next;
+        pb->prev         = after;
+        pb->next         = next;
         if (next != nullptr)
-            next->prev      = pb;
+            next->prev = pb;
         else
-            list->last      = pb;
+            list->last = pb;
         if (after != nullptr)
-            after->next     = pb;
+            after->next = pb;
         else
-            list->first     = pb;
+            list->first = pb;
     }
 
     void SamplePlayer::list_add_first(list_t *list, playback_t *pb)
@@ -72,10 +72,10 @@ namespace urx
 
     void SamplePlayer::clear(playback_t *pb)
     {
-        pb->sample      = nullptr;
-        pb->channel     = 0;
-        pb->offset      = 0;
-        pb->volume      = 0.0f;
+        pb->sample  = nullptr;
+        pb->channel = 0;
+        pb->offset  = 0;
+        pb->volume  = 0.0f;
     }
 
     void SamplePlayer::cancel(playback_t *pb)
@@ -87,7 +87,7 @@ namespace urx
 
     void SamplePlayer::cancel_playbacks(const Sample *s)
     {
-        for (playback_t *pb = active.first; pb != nullptr; )
+        for (playback_t *pb = active.first; pb != nullptr;)
         {
             playback_t *next = pb->next;
             if (pb->sample == s)
@@ -115,30 +115,30 @@ namespace urx
         playback_t *vp = new (std::nothrow) playback_t[playbacks];
         if (vp == nullptr)
         {
-            delete [] vs;
+            delete[] vs;
             return false;
         }
 
         destroy(true);
 
         for (size_t i = 0; i < slots; ++i)
-            vs[i]   = nullptr;
+            vs[i] = nullptr;
 
-        this->samples       = vs;
-        this->slots         = slots;
-        this->playbacks     = vp;
-        playbacks_count     = playbacks;
+        this->samples   = vs;
+        this->slots     = slots;
+        this->playbacks = vp;
+        playbacks_count = playbacks;
 
         // Free pool in array order.
         for (size_t i = 0; i < playbacks; ++i)
         {
-            playback_t *pb  = &vp[i];
+            playback_t *pb = &vp[i];
             clear(pb);
-            pb->prev        = (i > 0) ? &vp[i - 1] : nullptr;
-            pb->next        = (i + 1 < playbacks) ? &vp[i + 1] : nullptr;
+            pb->prev = (i > 0) ? &vp[i - 1] : nullptr;
+            pb->next = (i + 1 < playbacks) ? &vp[i + 1] : nullptr;
         }
-        inactive.first      = &vp[0];
-        inactive.last       = &vp[playbacks - 1];
+        inactive.first = &vp[0];
+        inactive.last  = &vp[playbacks - 1];
         return true;
     }
 
@@ -149,8 +149,8 @@ namespace urx
             // A sample bound to several slots is deleted at its last slot.
             for (size_t i = 0; i < slots; ++i)
             {
-                Sample *s   = samples[i];
-                samples[i]  = nullptr;
+                Sample *s  = samples[i];
+                samples[i] = nullptr;
                 if ((s == nullptr) || (bound(s)))
                     continue;
                 s->destroy();
@@ -158,8 +158,8 @@ namespace urx
             }
         }
 
-        delete [] samples;
-        delete [] playbacks;
+        delete[] samples;
+        delete[] playbacks;
         samples         = nullptr;
         slots           = 0;
         playbacks       = nullptr;
@@ -180,8 +180,8 @@ namespace urx
             return true;
         }
 
-        samples[slot]   = *sample;
-        *sample         = prev;
+        samples[slot] = *sample;
+        *sample       = prev;
         if (prev != nullptr)
             cancel_playbacks(prev);
         return true;
@@ -230,10 +230,10 @@ namespace urx
         if (pb == nullptr)
             return false;
 
-        pb->sample      = s;
-        pb->channel     = channel;
-        pb->volume      = volume;
-        pb->offset      = -delay;
+        pb->sample  = s;
+        pb->channel = channel;
+        pb->volume  = volume;
+        pb->offset  = -delay;
         list_insert_from_tail(&active, pb);
         return true;
     }
@@ -247,22 +247,22 @@ namespace urx
             clear(pb);
 
         // The whole active list, in its order, goes in front of the free pool.
-        active.last->next   = inactive.first;
+        active.last->next = inactive.first;
         if (inactive.first != nullptr)
-            inactive.first->prev    = active.last;
+            inactive.first->prev = active.last;
         else
-            inactive.last           = active.last;
-        inactive.first      = active.first;
-        active              = list_t{ nullptr, nullptr };
+            inactive.last = active.last;
+        inactive.first = active.first;
+        active         = list_t{ nullptr, nullptr };
     }
 
     void SamplePlayer::do_process(float *dst, size_t samples)
     {
         const ssize_t n = ssize_t(samples);
 
-        for (playback_t *pb = active.first; pb != nullptr; )
+        for (playback_t *pb = active.first; pb != nullptr;)
         {
-            playback_t *next    = pb->next;
+            playback_t   *next  = pb->next;
             const ssize_t start = pb->offset;
             const ssize_t end   = start + n;
             const ssize_t len   = ssize_t(pb->sample->length());
@@ -270,18 +270,18 @@ namespace urx
 
             if (end > 0)
             {
-                ssize_t skip    = 0;
-                ssize_t pos     = start;
-                ssize_t count   = n;
+                ssize_t skip  = 0;
+                ssize_t pos   = start;
+                ssize_t count = n;
                 if (end < n)
                 {
                     // The playback begins inside this block.
-                    skip            = n - end;
-                    pos             = 0;
-                    count           = end;
+                    skip  = n - end;
+                    pos   = 0;
+                    count = end;
                 }
                 if (len < end)
-                    count          -= end - len;
+                    count -= end - len;
                 if (count > 0)
                     dsp::add_multiplied(&dst[skip], pb->sample->getBuffer(pb->channel, size_t(pos)), pb->volume, size_t(count));
             }

@@ -18,17 +18,17 @@ namespace urx
     void Bypass::init(int sample_rate, float time)
     {
         const float length = float(sample_rate) * time;
-        state   = BYPASS_WET;
-        delta   = 1.0f / (length + 1.0f);
-        gain    = 1.0f;
+        state              = BYPASS_WET;
+        delta              = 1.0f / (length + 1.0f);
+        gain               = 1.0f;
     }
 
     bool Bypass::set_bypass(bool bypass)
     {
         if (bypass == bypassing())
             return false;
-        delta   = -delta;
-        state   = BYPASS_FADING;
+        delta = -delta;
+        state = BYPASS_FADING;
         return true;
     }
 
@@ -46,9 +46,9 @@ namespace urx
         if (count == 0)
             return;
 
-        const float d   = delta;
-        float g         = gain;
-        size_t i        = 0;
+        const float d = delta;
+        float       g = gain;
+        size_t      i = 0;
 
         if (d > 0.0f)
         {
@@ -62,11 +62,11 @@ namespace urx
 
             if (i >= count)
             {
-                gain    = g;
+                gain = g;
                 return;
             }
-            gain    = 1.0f;
-            state   = BYPASS_WET;
+            gain  = 1.0f;
+            state = BYPASS_WET;
             dsp::copy(&dst[i], &wet[i], count - i);
             return;
         }
@@ -81,11 +81,11 @@ namespace urx
 
         if (i >= count)
         {
-            gain    = g;
+            gain = g;
             return;
         }
-        gain    = 0.0f;
-        state   = BYPASS_DRY;
+        gain  = 0.0f;
+        state = BYPASS_DRY;
         if (dry != nullptr)
             dsp::copy(&dst[i], &dry[i], count - i);
         else
@@ -96,8 +96,8 @@ namespace urx
     {
         if ((fade_len == 0) || (count == 0))
             return;
-        const float k   = 1.0f / float(fade_len);
-        const size_t n  = (fade_len < count) ? fade_len : count;
+        const float  k = 1.0f / float(fade_len);
+        const size_t n = (fade_len < count) ? fade_len : count;
         for (size_t i = 0; i < n; ++i)
             dst[i] = src[i] * float(i) * k;
     }
@@ -106,10 +106,10 @@ namespace urx
     {
         if ((fade_len == 0) || (count == 0))
             return;
-        const float k   = 1.0f / float(fade_len);
-        const size_t n  = (fade_len > count) ? count : fade_len;
-        dst            += count - n;
-        src            += count - n;
+        const float  k = 1.0f / float(fade_len);
+        const size_t n = (fade_len > count) ? count : fade_len;
+        dst += count - n;
+        src += count - n;
         for (size_t j = 0; j < n; ++j)
             dst[j] = src[j] * float(n - 1 - j) * k;
     }

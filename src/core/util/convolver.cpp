@@ -16,13 +16,13 @@ namespace urx
 
     Convolver::Convolver()
     {
-        kernel          = nullptr;
-        kernel_length   = 0;
-        conv            = nullptr;
-        conv_length     = 0;
-        changed         = false;
-        length          = 0;
-        fraction        = 1.0f;
+        kernel        = nullptr;
+        kernel_length = 0;
+        conv          = nullptr;
+        conv_length   = 0;
+        changed       = false;
+        length        = 0;
+        fraction      = 1.0f;
     }
 
     Convolver::~Convolver()
@@ -35,38 +35,38 @@ namespace urx
         if ((kernel == nullptr) || (length == 0) || (length > (size_t(-1) >> 3)))
             return false;
 
-        const size_t n = padded(length);
-        float *buf = new (std::nothrow) float[n];
+        const size_t n   = padded(length);
+        float       *buf = new (std::nothrow) float[n];
         if (buf == nullptr)
             return false;
         if (!history.resize(n * 4, n))
         {
-            delete [] buf;
+            delete[] buf;
             return false;
         }
 
-        delete [] conv;
-        conv                = buf;
-        this->kernel        = kernel;
-        kernel_length       = length;
-        conv_length         = 0;
-        changed             = true;
-        fraction            = 1.0f;
-        this->length        = length;
+        delete[] conv;
+        conv          = buf;
+        this->kernel  = kernel;
+        kernel_length = length;
+        conv_length   = 0;
+        changed       = true;
+        fraction      = 1.0f;
+        this->length  = length;
         return true;
     }
 
     void Convolver::destroy()
     {
         history.destroy();
-        delete [] conv;
-        conv            = nullptr;
-        kernel          = nullptr;
-        kernel_length   = 0;
-        conv_length     = 0;
-        changed         = false;
-        length          = 0;
-        fraction        = 1.0f;
+        delete[] conv;
+        conv          = nullptr;
+        kernel        = nullptr;
+        kernel_length = 0;
+        conv_length   = 0;
+        changed       = false;
+        length        = 0;
+        fraction      = 1.0f;
     }
 
     void Convolver::set_length(float fraction)
@@ -79,7 +79,7 @@ namespace urx
         this->fraction = fraction;
 
         size_t n = size_t(float(kernel_length) * fraction);
-        if (n > kernel_length)      // single precision may round up past the end
+        if (n > kernel_length) // single precision may round up past the end
             n = kernel_length;
         if (n != length)
         {
@@ -126,9 +126,9 @@ namespace urx
                 dsp::convolve(out, history.head() + lead, conv, conv_length, k);
             history.shift(k);
 
-            out    += k;
-            in     += k;
-            count  -= k;
+            out += k;
+            in += k;
+            count -= k;
         }
     }
 }

@@ -18,11 +18,11 @@ namespace urx
 
     Delay::Delay()
     {
-        buffer  = nullptr;
-        head    = 0;
-        tail    = 0;
-        delay   = 0;
-        size    = 0;
+        buffer = nullptr;
+        head   = 0;
+        tail   = 0;
+        delay  = 0;
+        size   = 0;
     }
 
     Delay::~Delay()
@@ -48,19 +48,19 @@ namespace urx
             return false;
         dsp::fill_zero(ring, n);
 
-        buffer  = ring;
-        size    = n;
+        buffer = ring;
+        size   = n;
         return true;
     }
 
     void Delay::destroy()
     {
-        delete [] buffer;
-        buffer  = nullptr;
-        head    = 0;
-        tail    = 0;
-        delay   = 0;
-        size    = 0;
+        delete[] buffer;
+        buffer = nullptr;
+        head   = 0;
+        tail   = 0;
+        delay  = 0;
+        size   = 0;
     }
 
     void Delay::set_delay(size_t delay)
@@ -83,14 +83,14 @@ namespace urx
             return;
         }
 
-        float *ring         = buffer;
-        const size_t sz     = size;
-        size_t wpos         = head;
-        size_t rpos         = tail;
-        size_t room         = sz - delay;   // places that may be written before reading
-        size_t filled       = delay;        // samples waiting to be read
-        size_t in_left      = count;
-        size_t out_left     = count;
+        float       *ring     = buffer;
+        const size_t sz       = size;
+        size_t       wpos     = head;
+        size_t       rpos     = tail;
+        size_t       room     = sz - delay; // places that may be written before reading
+        size_t       filled   = delay;      // samples waiting to be read
+        size_t       in_left  = count;
+        size_t       out_left = count;
 
         // A block longer than the free part of the ring alternates writing
         // and reading until both the input and the output are done.
@@ -100,11 +100,11 @@ namespace urx
             {
                 const size_t n = run_length(sz - wpos, room, in_left);
                 dsp::copy(&ring[wpos], in, n);
-                in         += n;
-                in_left    -= n;
-                wpos        = (wpos + n) & (sz - 1);
-                room       -= n;
-                filled     += n;
+                in += n;
+                in_left -= n;
+                wpos = (wpos + n) & (sz - 1);
+                room -= n;
+                filled += n;
             }
 
             while ((out_left > 0) && (filled > 0))
@@ -114,16 +114,16 @@ namespace urx
                     dsp::scale(out, &ring[rpos], gain, n);
                 else
                     dsp::copy(out, &ring[rpos], n);
-                out        += n;
-                out_left   -= n;
-                rpos        = (rpos + n) & (sz - 1);
-                filled     -= n;
-                room       += n;
+                out += n;
+                out_left -= n;
+                rpos = (rpos + n) & (sz - 1);
+                filled -= n;
+                room += n;
             }
         }
 
-        head    = wpos;
-        tail    = rpos;
+        head = wpos;
+        tail = rpos;
     }
 
     void Delay::process(float *out, const float *in, size_t count)
@@ -141,10 +141,10 @@ namespace urx
         if (delay == 0)
             return in;
 
-        buffer[head]        = in;
-        const float result  = buffer[tail];
-        head                = (head + 1) & (size - 1);
-        tail                = (tail + 1) & (size - 1);
+        buffer[head]       = in;
+        const float result = buffer[tail];
+        head               = (head + 1) & (size - 1);
+        tail               = (tail + 1) & (size - 1);
         return result;
     }
 }

@@ -6,8 +6,7 @@ namespace urx
 {
     namespace envelope
     {
-        const char * const envelopes[] =
-        {
+        const char * const envelopes[] = {
             "Purple noise",
             "Blue noise",
             "White noise",
@@ -22,16 +21,16 @@ namespace urx
             if (n == 0)
                 return;
 
-            dst[0]      = 1.0f;
-            float k     = 2400.0f / float(n);
+            dst[0]  = 1.0f;
+            float k = 2400.0f / float(n);
             for (size_t i = 1; i < n; ++i)
-                dst[i]      = expf(p * logf(float(i) * k));
+                dst[i] = expf(p * logf(float(i) * k));
         }
 
         void white_noise(float *dst, size_t n)
         {
             for (size_t i = 0; i < n; ++i)
-                dst[i]      = 1.0f;
+                dst[i] = 1.0f;
         }
 
         void pink_noise(float *dst, size_t n)
@@ -58,12 +57,12 @@ namespace urx
         {
             switch (type)
             {
-                case PURPLE_NOISE:  purple_noise(dst, n); break;
-                case BLUE_NOISE:    blue_noise(dst, n); break;
-                case WHITE_NOISE:   white_noise(dst, n); break;
-                case PINK_NOISE:    pink_noise(dst, n); break;
-                case BROWN_NOISE:   brown_noise(dst, n); break;
-                default:            break;
+                case PURPLE_NOISE: purple_noise(dst, n); break;
+                case BLUE_NOISE: blue_noise(dst, n); break;
+                case WHITE_NOISE: white_noise(dst, n); break;
+                case PINK_NOISE: pink_noise(dst, n); break;
+                case BROWN_NOISE: brown_noise(dst, n); break;
+                default: break;
             }
         }
 
@@ -71,12 +70,12 @@ namespace urx
         {
             switch (type)
             {
-                case PURPLE_NOISE:  brown_noise(dst, n); break;
-                case BLUE_NOISE:    pink_noise(dst, n); break;
-                case WHITE_NOISE:   white_noise(dst, n); break;
-                case PINK_NOISE:    blue_noise(dst, n); break;
-                case BROWN_NOISE:   purple_noise(dst, n); break;
-                default:            break;
+                case PURPLE_NOISE: brown_noise(dst, n); break;
+                case BLUE_NOISE: pink_noise(dst, n); break;
+                case WHITE_NOISE: white_noise(dst, n); break;
+                case PINK_NOISE: blue_noise(dst, n); break;
+                case BROWN_NOISE: purple_noise(dst, n); break;
+                default: break;
             }
         }
     }

@@ -25,9 +25,9 @@ namespace urx
             return false;
         if (!history.init(frames * 4, frames))
             return false;
-        current         = 0.0f;
-        count           = 0;
-        this->period    = period;
+        current      = 0.0f;
+        count        = 0;
+        this->period = period;
         return true;
     }
 
@@ -38,7 +38,7 @@ namespace urx
 
     void MeterGraph::set_method(meter_method_t m)
     {
-        minimize        = (m == METER_KEEP_MINIMUM);
+        minimize = (m == METER_KEEP_MINIMUM);
     }
 
     float MeterGraph::merged(float a, float b) const
@@ -57,7 +57,7 @@ namespace urx
     {
         history.shift();
         history.append(current);
-        count           = 0;
+        count = 0;
     }
 
     float MeterGraph::process(const float *s, size_t n)
@@ -72,9 +72,9 @@ namespace urx
             const float v = (minimize) ? dsp::abs_min(s, k) : dsp::abs_max(s, k);
             take(v);
             extreme = (first) ? v : merged(extreme, v);
-            count  += k;
-            s      += k;
-            n      -= k;
+            count += k;
+            s += k;
+            n -= k;
 
             if (count >= period)
                 push();

@@ -38,13 +38,13 @@ namespace urx
             float *ptr = new (std::nothrow) float[cap];
             if (ptr == nullptr)
                 return false;
-            delete [] items;
+            delete[] items;
             items = ptr;
         }
 
-        capacity    = cap;
-        head_index  = 0;
-        tail_index  = gap;
+        capacity   = cap;
+        head_index = 0;
+        tail_index = gap;
         dsp::fill_zero(items, gap);
         return true;
     }
@@ -56,8 +56,8 @@ namespace urx
         if (gap > size)
             return false;
 
-        const size_t cap    = round_capacity(size);
-        const size_t live   = tail_index - head_index;
+        const size_t cap  = round_capacity(size);
+        const size_t live = tail_index - head_index;
 
         if (cap != capacity)
         {
@@ -74,11 +74,11 @@ namespace urx
             else
                 dsp::copy(ptr, &items[tail_index - gap], gap);
 
-            delete [] items;
-            items       = ptr;
-            capacity    = cap;
-            head_index  = 0;
-            tail_index  = gap;
+            delete[] items;
+            items      = ptr;
+            capacity   = cap;
+            head_index = 0;
+            tail_index = gap;
             return true;
         }
 
@@ -104,19 +104,19 @@ namespace urx
 
     void ShiftBuffer::destroy()
     {
-        delete [] items;
-        items       = nullptr;
-        capacity    = 0;
-        head_index  = 0;
-        tail_index  = 0;
+        delete[] items;
+        items      = nullptr;
+        capacity   = 0;
+        head_index = 0;
+        tail_index = 0;
     }
 
     void ShiftBuffer::compact()
     {
         const size_t live = tail_index - head_index;
         dsp::move(items, &items[head_index], live);
-        head_index  = 0;
-        tail_index  = live;
+        head_index = 0;
+        tail_index = live;
     }
 
     size_t ShiftBuffer::append(const float *data, size_t count)
@@ -189,9 +189,9 @@ namespace urx
     {
         if ((items == nullptr) || (src == nullptr) || (src->items == nullptr) || (src == this))
             return;
-        const size_t dst_live   = tail_index - head_index;
-        const size_t src_live   = src->tail_index - src->head_index;
-        const size_t n          = (dst_live < src_live) ? dst_live : src_live;
+        const size_t dst_live = tail_index - head_index;
+        const size_t src_live = src->tail_index - src->head_index;
+        const size_t n        = (dst_live < src_live) ? dst_live : src_live;
         dsp::copy(&items[tail_index - n], &src->items[src->tail_index - n], n);
     }
 }

@@ -17,10 +17,10 @@ namespace urx
     {
         // 1 - 1/sqrt(2): a step into the follower reaches 1/sqrt(2) after one
         // time constant.
-        constexpr float FOLLOWER_REMAINDER  = 0.29289323f;
+        constexpr float FOLLOWER_REMAINDER = 0.29289323f;
 
         // Samples between exact recomputations of the moving sums.
-        constexpr size_t REFRESH_PERIOD     = 4096;
+        constexpr size_t REFRESH_PERIOD = 4096;
 
         // The history holds four windows so that its live items move rarely.
         constexpr size_t MIN_HISTORY_WINDOW = 512;
@@ -29,7 +29,7 @@ namespace urx
         // squares of a window of them still sum to a finite value (for
         // windows of over 10^8 samples), so a running sum never turns
         // infinite and then NaN when the infinity leaves the window.
-        constexpr float MAX_MAGNITUDE       = 1e15f;
+        constexpr float MAX_MAGNITUDE = 1e15f;
 
         inline float limit_magnitude(float x)
         {
@@ -51,8 +51,8 @@ namespace urx
             // The sum stays a chain of single additions, in order; the
             // squares, the divisions and the roots around it take four
             // samples at a time and overlap with the chain.
-            __m128 a        = _mm_set_ss(acc);
-            const __m128 w  = _mm_set1_ps(fw);
+            __m128       a = _mm_set_ss(acc);
+            const __m128 w = _mm_set1_ps(fw);
             for (; i + 4 <= n; i += 4)
             {
                 const __m128 x  = _mm_loadu_ps(&out[i]);
@@ -72,8 +72,8 @@ namespace urx
             for (; i < n; ++i)
             {
                 const float x = out[i];
-                acc         = as_float(acc + (x * x - p[i] * p[i]));
-                out[i]      = (acc < 0.0f) ? 0.0f : sqrtf(acc / fw);
+                acc           = as_float(acc + (x * x - p[i] * p[i]));
+                out[i]        = (acc < 0.0f) ? 0.0f : sqrtf(acc / fw);
             }
             return acc;
         }
@@ -82,7 +82,7 @@ namespace urx
     Sidechain::Sidechain()
     {
         reset();
-        mid_side        = false;
+        mid_side = false;
     }
 
     Sidechain::~Sidechain()
@@ -92,18 +92,18 @@ namespace urx
 
     void Sidechain::reset()
     {
-        window          = 0;
-        reactivity      = 0.0f;
-        tau             = 0.0f;
-        accumulator     = 0.0f;
-        source          = SC_FROM_MIDDLE;
-        mode            = SC_LEVEL_RMS;
-        sample_rate     = 0;
-        refresh         = 0;
-        channels        = 0;
-        max_reactivity  = 0.0f;
-        gain            = 1.0f;
-        dirty           = true;
+        window         = 0;
+        reactivity     = 0.0f;
+        tau            = 0.0f;
+        accumulator    = 0.0f;
+        source         = SC_FROM_MIDDLE;
+        mode           = SC_LEVEL_RMS;
+        sample_rate    = 0;
+        refresh        = 0;
+        channels       = 0;
+        max_reactivity = 0.0f;
+        gain           = 1.0f;
+        dirty          = true;
     }
 
     bool Sidechain::init(size_t channels, float max_reactivity)
@@ -111,18 +111,18 @@ namespace urx
         if ((channels != 1) && (channels != 2))
             return false;
         reset();
-        this->channels          = channels;
-        this->max_reactivity    = max_reactivity;
+        this->channels       = channels;
+        this->max_reactivity = max_reactivity;
         return true;
     }
 
     bool Sidechain::set_sample_rate(size_t sr)
     {
-        sample_rate     = sr;
-        dirty           = true;
+        sample_rate = sr;
+        dirty       = true;
 
-        const size_t gap    = size_t(millis_to_samples(float(sr), max_reactivity));
-        const size_t size   = (gap > MIN_HISTORY_WINDOW) ? gap : MIN_HISTORY_WINDOW;
+        const size_t gap  = size_t(millis_to_samples(float(sr), max_reactivity));
+        const size_t size = (gap > MIN_HISTORY_WINDOW) ? gap : MIN_HISTORY_WINDOW;
         if (history.init(size * 4, gap))
             return true;
 
@@ -139,41 +139,41 @@ namespace urx
         // The form of the test also keeps a NaN out.
         if ((ms == reactivity) || (!(ms > 0.0f)) || (!(ms <= max_reactivity)))
             return;
-        reactivity      = ms;
-        dirty           = true;
+        reactivity = ms;
+        dirty      = true;
     }
 
     void Sidechain::set_stereo_mode(sidechain_stereo_mode_t mode)
     {
-        mid_side        = (mode == SC_PAIR_MID_SIDE);
+        mid_side = (mode == SC_PAIR_MID_SIDE);
     }
 
     void Sidechain::set_source(size_t source)
     {
-        this->source    = source;
+        this->source = source;
     }
 
     void Sidechain::set_mode(size_t mode)
     {
         if (this->mode == mode)
             return;
-        accumulator     = 0.0f;
-        this->mode      = mode;
+        accumulator = 0.0f;
+        this->mode  = mode;
         // The restarted sum is rebuilt from the history by the next call,
         // not a refresh period later: until then the level would read 0.
-        refresh         = REFRESH_PERIOD;
+        refresh = REFRESH_PERIOD;
     }
 
     void Sidechain::set_gain(float gain)
     {
-        this->gain      = gain;
+        this->gain = gain;
     }
 
     void Sidechain::update_settings()
     {
-        window          = size_t(millis_to_samples(float(sample_rate), reactivity));
-        tau             = 1.0f - expf(logf(FOLLOWER_REMAINDER) / float(window));
-        refresh         = REFRESH_PERIOD;
+        window  = size_t(millis_to_samples(float(sample_rate), reactivity));
+        tau     = 1.0f - expf(logf(FOLLOWER_REMAINDER) / float(window));
+        refresh = REFRESH_PERIOD;
     }
 
     void Sidechain::refresh_processing()
@@ -217,20 +217,20 @@ namespace urx
         {
             switch (source)
             {
-                case SC_FROM_SIDE:      dsp::abs(out, b, count); return;
-                case SC_FROM_LEFT:      dsp::ms_to_left(out, a, b, count); break;
-                case SC_FROM_RIGHT:     dsp::ms_to_right(out, a, b, count); break;
-                default:                dsp::abs(out, a, count); return;
+                case SC_FROM_SIDE: dsp::abs(out, b, count); return;
+                case SC_FROM_LEFT: dsp::ms_to_left(out, a, b, count); break;
+                case SC_FROM_RIGHT: dsp::ms_to_right(out, a, b, count); break;
+                default: dsp::abs(out, a, count); return;
             }
         }
         else
         {
             switch (source)
             {
-                case SC_FROM_SIDE:      dsp::lr_to_side(out, a, b, count); break;
-                case SC_FROM_LEFT:      dsp::abs(out, a, count); return;
-                case SC_FROM_RIGHT:     dsp::abs(out, b, count); return;
-                default:                dsp::lr_to_mid(out, a, b, count); break;
+                case SC_FROM_SIDE: dsp::lr_to_side(out, a, b, count); break;
+                case SC_FROM_LEFT: dsp::abs(out, a, count); return;
+                case SC_FROM_RIGHT: dsp::abs(out, b, count); return;
+                default: dsp::lr_to_mid(out, a, b, count); break;
             }
         }
         dsp::abs(out, out, count);
@@ -247,24 +247,24 @@ namespace urx
         {
             switch (source)
             {
-                case SC_FROM_SIDE:      return fabsf(b);
-                case SC_FROM_LEFT:      return fabsf(a + b);
-                case SC_FROM_RIGHT:     return fabsf(a - b);
-                default:                return fabsf(a);
+                case SC_FROM_SIDE: return fabsf(b);
+                case SC_FROM_LEFT: return fabsf(a + b);
+                case SC_FROM_RIGHT: return fabsf(a - b);
+                default: return fabsf(a);
             }
         }
         switch (source)
         {
-            case SC_FROM_SIDE:          return fabsf((a - b) * 0.5f);
-            case SC_FROM_LEFT:          return fabsf(a);
-            case SC_FROM_RIGHT:         return fabsf(b);
-            default:                    return fabsf((a + b) * 0.5f);
+            case SC_FROM_SIDE: return fabsf((a - b) * 0.5f);
+            case SC_FROM_LEFT: return fabsf(a);
+            case SC_FROM_RIGHT: return fabsf(b);
+            default: return fabsf((a + b) * 0.5f);
         }
     }
 
     void Sidechain::estimate(float *out, size_t count)
     {
-        const size_t m      = mode;
+        const size_t m = mode;
         if ((m != SC_LEVEL_PEAK) && (m != SC_LEVEL_LOWPASS))
         {
             // The window means need a window; unknown modes pass the
@@ -273,10 +273,10 @@ namespace urx
                 return;
         }
 
-        const size_t w      = window;
-        const float fw      = float(w);
-        const float k       = tau;
-        float acc           = accumulator;
+        const size_t w   = window;
+        const float  fw  = float(w);
+        const float  k   = tau;
+        float        acc = accumulator;
 
         while (count > 0)
         {
@@ -288,8 +288,8 @@ namespace urx
             {
                 for (size_t i = 0; i < n; ++i)
                 {
-                    acc         = as_float(acc + (out[i] - acc) * k);
-                    out[i]      = (acc < 0.0f) ? 0.0f : acc;
+                    acc    = as_float(acc + (out[i] - acc) * k);
+                    out[i] = (acc < 0.0f) ? 0.0f : acc;
                 }
             }
             else if (m == SC_LEVEL_UNIFORM)
@@ -298,16 +298,16 @@ namespace urx
                 const float *p = history.tail(w + n);
                 for (size_t i = 0; i < n; ++i)
                 {
-                    acc         = as_float(acc + (out[i] - p[i]));
-                    out[i]      = (acc < 0.0f) ? 0.0f : acc / fw;
+                    acc    = as_float(acc + (out[i] - p[i]));
+                    out[i] = (acc < 0.0f) ? 0.0f : acc / fw;
                 }
             }
             else if (m == SC_LEVEL_RMS)
                 acc = rms_run(out, history.tail(w + n), n, acc, fw);
 
             history.shift(n);
-            out        += n;
-            count      -= n;
+            out += n;
+            count -= n;
         }
 
         accumulator = acc;
@@ -388,7 +388,7 @@ namespace urx
                 history.append(s);
                 const float old = history.last(window + 1);
                 history.shift();
-                const float fw  = float(window);
+                const float fw = float(window);
                 if (mode == SC_LEVEL_RMS)
                 {
                     const float acc = as_float(accumulator + (s * s - old * old));

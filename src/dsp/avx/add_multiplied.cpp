@@ -9,7 +9,7 @@ namespace avx
     void add_multiplied(float *dst, const float *src, float k, size_t count)
     {
         const __m256 k8 = _mm256_set1_ps(k);
-        size_t i = 0;
+        size_t       i  = 0;
         for (; i + 32 <= count; i += 32)
         {
             for (size_t j = 0; j < 32; j += 8)

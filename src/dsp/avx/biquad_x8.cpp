@@ -17,13 +17,13 @@ namespace avx
         // y = a0*x + s1; s1 = (a1*x + b1*y) + s2; s2 = a2*x + b2*y.
         struct plain_t
         {
-            template <class L>
-            static inline void compute(L &l, __m256 x, __m256 &n1, __m256 &n2)
-            {
-                l.y = _mm256_add_ps(_mm256_mul_ps(l.a0, x), l.s1);
-                n1  = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(l.a1, x), _mm256_mul_ps(l.b1, l.y)), l.s2);
-                n2  = _mm256_add_ps(_mm256_mul_ps(l.a2, x), _mm256_mul_ps(l.b2, l.y));
-            }
+                template <class L>
+                static inline void compute(L &l, __m256 x, __m256 &n1, __m256 &n2)
+                {
+                    l.y = _mm256_add_ps(_mm256_mul_ps(l.a0, x), l.s1);
+                    n1  = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(l.a1, x), _mm256_mul_ps(l.b1, l.y)), l.s2);
+                    n2  = _mm256_add_ps(_mm256_mul_ps(l.a2, x), _mm256_mul_ps(l.b2, l.y));
+                }
         };
     }
 

@@ -4,7 +4,6 @@
 
 #include <dsp/avx/biquad.h>
 
-
 #include "biquad_x8_lanes.h"
 
 namespace avx
@@ -15,13 +14,13 @@ namespace avx
         // y = fma(a0, x, s1); s1 = fma(b1, y, a1*x) + s2; s2 = fma(b2, y, a2*x).
         struct fused_t
         {
-            template <class L>
-            static inline void compute(L &l, __m256 x, __m256 &n1, __m256 &n2)
-            {
-                l.y = _mm256_fmadd_ps(l.a0, x, l.s1);
-                n1  = _mm256_add_ps(_mm256_fmadd_ps(l.b1, l.y, _mm256_mul_ps(l.a1, x)), l.s2);
-                n2  = _mm256_fmadd_ps(l.b2, l.y, _mm256_mul_ps(l.a2, x));
-            }
+                template <class L>
+                static inline void compute(L &l, __m256 x, __m256 &n1, __m256 &n2)
+                {
+                    l.y = _mm256_fmadd_ps(l.a0, x, l.s1);
+                    n1  = _mm256_add_ps(_mm256_fmadd_ps(l.b1, l.y, _mm256_mul_ps(l.a1, x)), l.s2);
+                    n2  = _mm256_fmadd_ps(l.b2, l.y, _mm256_mul_ps(l.a2, x));
+                }
         };
     }
 

@@ -14,7 +14,7 @@ namespace avx
             return;
         dsp::biquad_process_x8 = (options & dsp::CPU_OPTION_FMA3) ? avx::biquad_process_x8_fma3 : avx::biquad_process_x8;
 #else
-        (void)options;
+        (void) options;
 #endif
     }
 }

@@ -10,8 +10,8 @@ namespace native
         template <size_t K>
         struct sections_t
         {
-            float a0[K], a1[K], a2[K], b1[K], b2[K];
-            float s1[K], s2[K];
+                float a0[K], a1[K], a2[K], b1[K], b2[K];
+                float s1[K], s2[K];
         };
 
         template <size_t K>
@@ -30,9 +30,9 @@ namespace native
                 for (size_t k = 0; k < K; ++k)
                 {
                     const float y = q.a0[k] * x + s1[k];
-                    s1[k] = (q.a1[k] * x + q.b1[k] * y) + s2[k];
-                    s2[k] = q.a2[k] * x + q.b2[k] * y;
-                    x = y;
+                    s1[k]         = (q.a1[k] * x + q.b1[k] * y) + s2[k];
+                    s2[k]         = q.a2[k] * x + q.b2[k] * y;
+                    x             = y;
                 }
                 dst[i] = x;
             }
@@ -63,7 +63,7 @@ namespace native
             run_in_series(dst, src, count, q);
             for (size_t k = 0; k < K; ++k)
             {
-                f->d[4 * k] = q.s1[k];
+                f->d[4 * k]     = q.s1[k];
                 f->d[4 * k + 1] = q.s2[k];
             }
         }
@@ -86,7 +86,7 @@ namespace native
             run_in_series(dst, src, count, q);
             for (size_t k = 0; k < K; ++k)
             {
-                f->d[k] = q.s1[k];
+                f->d[k]     = q.s1[k];
                 f->d[K + k] = q.s2[k];
             }
         }

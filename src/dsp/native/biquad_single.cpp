@@ -20,12 +20,12 @@ namespace native
         for (size_t i = 0; i < count; ++i)
         {
             const float x = src[i];
-            float r = ir[0] * y1 + ir[1] * x1 + ir[2] * y2 + ir[3] * x2;
+            float       r = ir[0] * y1 + ir[1] * x1 + ir[2] * y2 + ir[3] * x2;
             r += ir[4] * x;
-            y2 = y1;
-            x2 = x1;
-            y1 = r;
-            x1 = x;
+            y2     = y1;
+            x2     = x1;
+            y1     = r;
+            x1     = x;
             dst[i] = r;
         }
         buf[0] = y1;

@@ -16,7 +16,7 @@ namespace native
         {
             for (size_t g = 0; g < n; g += 4)
             {
-                float *r = &re[g], *m = &im[g];
+                float      *r = &re[g], *m = &im[g];
                 const float s0r = r[0] + r[1], s0i = m[0] + m[1];
                 const float d0r = r[0] - r[1], d0i = m[0] - m[1];
                 const float s1r = r[2] + r[3], s1i = m[2] + m[3];
@@ -28,9 +28,9 @@ namespace native
                 m[2] = s0i - s1i;
                 if (DIR > 0)
                 {
-                    r[1] = d0r + d1i;   // d0 - i*d1
+                    r[1] = d0r + d1i; // d0 - i*d1
                     m[1] = d0i - d1r;
-                    r[3] = d0r - d1i;   // d0 + i*d1
+                    r[3] = d0r - d1i; // d0 + i*d1
                     m[3] = d0i + d1r;
                 }
                 else
@@ -60,15 +60,15 @@ namespace native
                     for (size_t j = 0; j < m; ++j)
                     {
                         const float a = float((pi * double(j0 + j)) / double(h));
-                        c[j] = cosf(a);
-                        s[j] = sinf(a);
+                        c[j]          = cosf(a);
+                        s[j]          = sinf(a);
                     }
 
                     for (size_t p0 = j0; p0 < n; p0 += 2 * h)
                         for (size_t j = 0; j < m; ++j)
                         {
                             const size_t p = p0 + j, q = p + h;
-                            float tr, ti;
+                            float        tr, ti;
                             if (DIR > 0)
                             {
                                 tr = re[q] * c[j] + im[q] * s[j];

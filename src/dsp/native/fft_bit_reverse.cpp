@@ -2,11 +2,10 @@
 
 #include "fft_bit_reverse.h"
 
-const uint8_t __rb[256] =
-{
-#define URX_RB2(n)  n, n + 0x80, n + 0x40, n + 0xc0
-#define URX_RB4(n)  URX_RB2(n), URX_RB2(n + 0x20), URX_RB2(n + 0x10), URX_RB2(n + 0x30)
-#define URX_RB6(n)  URX_RB4(n), URX_RB4(n + 0x08), URX_RB4(n + 0x04), URX_RB4(n + 0x0c)
+const uint8_t __rb[256] = {
+#define URX_RB2(n) n, n + 0x80, n + 0x40, n + 0xc0
+#define URX_RB4(n) URX_RB2(n), URX_RB2(n + 0x20), URX_RB2(n + 0x10), URX_RB2(n + 0x30)
+#define URX_RB6(n) URX_RB4(n), URX_RB4(n + 0x08), URX_RB4(n + 0x04), URX_RB4(n + 0x0c)
     URX_RB6(0x00), URX_RB6(0x02), URX_RB6(0x01), URX_RB6(0x03)
 #undef URX_RB6
 #undef URX_RB4
@@ -24,8 +23,8 @@ namespace fft_bits
             for (size_t i = 0; i < n; ++i)
             {
                 const size_t j = reverse(i, rank);
-                dst_re[i] = src_re[j];
-                dst_im[i] = src_im[j];
+                dst_re[i]      = src_re[j];
+                dst_im[i]      = src_im[j];
             }
             return;
         }

@@ -27,9 +27,9 @@ namespace fft_bits
     static inline uint32_t reverse32(uint32_t i, size_t rank)
     {
         uint32_t r = __builtin_bswap32(i);
-        r = ((r & 0xf0f0f0f0u) >> 4) | ((r & 0x0f0f0f0fu) << 4);
-        r = ((r & 0xccccccccu) >> 2) | ((r & 0x33333333u) << 2);
-        r = ((r & 0xaaaaaaaau) >> 1) | ((r & 0x55555555u) << 1);
+        r          = ((r & 0xf0f0f0f0u) >> 4) | ((r & 0x0f0f0f0fu) << 4);
+        r          = ((r & 0xccccccccu) >> 2) | ((r & 0x33333333u) << 2);
+        r          = ((r & 0xaaaaaaaau) >> 1) | ((r & 0x55555555u) << 1);
         return r >> (32 - rank);
     }
 

@@ -8,7 +8,7 @@ namespace native
         if (rank > FFT_MAX_RANK)
             return;
         const size_t n = size_t(1) << rank;
-        const float k = 1.0f / float(n);
+        const float  k = 1.0f / float(n);
         for (size_t i = 0; i < n; ++i)
         {
             dst_re[i] = src_re[i] * k;
@@ -25,8 +25,8 @@ namespace native
         {
             const float lr = src_re[i], li = src_im[i];
             const float hr = src_re[i + half], hi = src_im[i + half];
-            dst_re[i] = hr;
-            dst_im[i] = hi;
+            dst_re[i]        = hr;
+            dst_im[i]        = hi;
             dst_re[i + half] = lr;
             dst_im[i + half] = li;
         }
@@ -36,7 +36,7 @@ namespace native
     {
         if (rank > FFT_MAX_RANK)
             return;
-        const size_t n = size_t(1) << rank;
+        const size_t n    = size_t(1) << rank;
         const size_t half = n >> 1;
 
         // DC and Nyquist pass unchanged; a separate destination gets them

@@ -13,7 +13,7 @@ namespace native
             float a = v[i];
             if (a < 0.0f)
                 a = -a;
-            if (1e-8 > double(a))   // silence is drawn at the floor
+            if (1e-8 > double(a)) // silence is drawn at the floor
                 a = 1e-8f;
             const float l = logf(a * zero);
             x[i] += norm_x * l;
@@ -23,7 +23,7 @@ namespace native
 
     void rgba32_to_bgra32(void *dst, const void *src, size_t count)
     {
-        uint8_t *d = static_cast<uint8_t *>(dst);
+        uint8_t       *d = static_cast<uint8_t *>(dst);
         const uint8_t *s = static_cast<const uint8_t *>(src);
         for (size_t i = 0; i < count; ++i, d += 4, s += 4)
         {

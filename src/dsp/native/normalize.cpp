@@ -9,7 +9,7 @@ namespace native
     {
         dsp::abs(dst, src, count);
         const float m = dsp::max(dst, count);
-        if (m != 0.0f)   // a NaN peak counts as not 0
+        if (m != 0.0f) // a NaN peak counts as not 0
             dsp::scale(dst, dst, 1.0f / m, count);
     }
 
@@ -17,8 +17,8 @@ namespace native
     {
         float min = 0.0f, max = 0.0f;
         dsp::minmax(src, count, &min, &max);
-        min = (min > 0.0f) ? min : -min;
-        max = (max > 0.0f) ? max : -max;
+        min              = (min > 0.0f) ? min : -min;
+        max              = (max > 0.0f) ? max : -max;
         const float peak = (min > max) ? min : max;
         if (peak > 0.0f)
             dsp::scale(dst, src, 1.0f / peak, count);

@@ -8,12 +8,12 @@ namespace native
     {
         struct value_t
         {
-            static float of(float x)    { return x; }
+                static float of(float x) { return x; }
         };
 
         struct magnitude_t
         {
-            static float of(float x)    { return fabsf(x); }
+                static float of(float x) { return fabsf(x); }
         };
 
         // Index of the first element whose key beats the running extreme:
@@ -31,7 +31,7 @@ namespace native
                 const float k = Key::of(src[i]);
                 if (beats(k, m))
                 {
-                    m = k;
+                    m     = k;
                     index = i;
                 }
             }
@@ -42,10 +42,10 @@ namespace native
         inline bool above(float x, float m) { return x > m; }
     }
 
-    size_t min_index(const float *src, size_t count)        { return first_extreme<value_t>(src, count, below); }
-    size_t max_index(const float *src, size_t count)        { return first_extreme<value_t>(src, count, above); }
-    size_t abs_min_index(const float *src, size_t count)    { return first_extreme<magnitude_t>(src, count, below); }
-    size_t abs_max_index(const float *src, size_t count)    { return first_extreme<magnitude_t>(src, count, above); }
+    size_t min_index(const float *src, size_t count) { return first_extreme<value_t>(src, count, below); }
+    size_t max_index(const float *src, size_t count) { return first_extreme<value_t>(src, count, above); }
+    size_t abs_min_index(const float *src, size_t count) { return first_extreme<magnitude_t>(src, count, below); }
+    size_t abs_max_index(const float *src, size_t count) { return first_extreme<magnitude_t>(src, count, above); }
 
     float min(const float *src, size_t count)
     {

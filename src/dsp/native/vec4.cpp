@@ -10,20 +10,20 @@ namespace native
     float vec4_push(float *v, float value)
     {
         const float out = v[0];
-        v[0] = v[1];
-        v[1] = v[2];
-        v[2] = v[3];
-        v[3] = value;
+        v[0]            = v[1];
+        v[1]            = v[2];
+        v[2]            = v[3];
+        v[3]            = value;
         return out;
     }
 
     float vec4_unshift(float *v, float value)
     {
         const float out = v[3];
-        v[3] = v[2];
-        v[2] = v[1];
-        v[1] = v[0];
-        v[0] = value;
+        v[3]            = v[2];
+        v[2]            = v[1];
+        v[1]            = v[0];
+        v[0]            = value;
         return out;
     }
 

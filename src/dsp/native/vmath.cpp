@@ -54,42 +54,42 @@ namespace dsp
         float log(float x)
         {
             using namespace constants;
-            const uint32_t ix       = load_bits(&x);
-            const uint32_t m        = ix & MANTISSA;
-            const uint32_t carry    = (m + SQRT2_CARRY) & OCTAVE_BIT;
-            const int32_t k         = int32_t(ix >> 23) - EXPONENT_BIAS + int32_t(carry >> 23);
-            const float mant        = bits_to_float(m | (carry ^ ONE_BITS));
+            const uint32_t ix    = load_bits(&x);
+            const uint32_t m     = ix & MANTISSA;
+            const uint32_t carry = (m + SQRT2_CARRY) & OCTAVE_BIT;
+            const int32_t  k     = int32_t(ix >> 23) - EXPONENT_BIAS + int32_t(carry >> 23);
+            const float    mant  = bits_to_float(m | (carry ^ ONE_BITS));
 
-            const float f           = mant - 1.0f;
-            const float s           = f / (2.0f + f);
-            const float dk          = float(k);
-            const float z           = s * s;
-            const float w           = z * z;
-            const float w2          = w * w;
-            const float t1          = w * ((LG2 + w * LG4) + w2 * LG6);
-            const float t2          = z * ((LG1 + w * LG3) + w2 * (LG5 + w * LG7));
-            const float r           = t2 + t1;
-            const float hfsq        = 0.5f * f * f;
+            const float f    = mant - 1.0f;
+            const float s    = f / (2.0f + f);
+            const float dk   = float(k);
+            const float z    = s * s;
+            const float w    = z * z;
+            const float w2   = w * w;
+            const float t1   = w * ((LG2 + w * LG4) + w2 * LG6);
+            const float t2   = z * ((LG1 + w * LG3) + w2 * (LG5 + w * LG7));
+            const float r    = t2 + t1;
+            const float hfsq = 0.5f * f * f;
 
-            const float tail        = s * (hfsq + r) + dk * LOG_LN2_LO;
+            const float tail = s * (hfsq + r) + dk * LOG_LN2_LO;
             return as_float(dk * LOG_LN2_HI - ((hfsq - tail) - f));
         }
 
         float exp(float x)
         {
             using namespace constants;
-            float c                 = (x > EXP_MIN) ? x : EXP_MIN;
-            c                       = (c < EXP_MAX) ? c : EXP_MAX;
-            const float t           = as_float(c * LOG2E + ROUNDER);
-            const float n           = t - ROUNDER;
-            const int32_t ni        = int32_t(load_bits(&t) - load_bits(&ROUNDER));
-            const float r           = (c - n * EXP_LN2_HI) - n * EXP_LN2_LO;
+            float c          = (x > EXP_MIN) ? x : EXP_MIN;
+            c                = (c < EXP_MAX) ? c : EXP_MAX;
+            const float   t  = as_float(c * LOG2E + ROUNDER);
+            const float   n  = t - ROUNDER;
+            const int32_t ni = int32_t(load_bits(&t) - load_bits(&ROUNDER));
+            const float   r  = (c - n * EXP_LN2_HI) - n * EXP_LN2_LO;
 
-            const float r2          = r * r;
-            const float p           = ((P0 * r + P1) * r2 + (P2 * r + P3)) * r2 + (P4 * r + P5);
-            const float y           = (p * r2 + r) + 1.0f;
+            const float r2 = r * r;
+            const float p  = ((P0 * r + P1) * r2 + (P2 * r + P3)) * r2 + (P4 * r + P5);
+            const float y  = (p * r2 + r) + 1.0f;
 
-            const float scale       = bits_to_float(uint32_t(ni + EXPONENT_BIAS) << 23);
+            const float scale = bits_to_float(uint32_t(ni + EXPONENT_BIAS) << 23);
             return (x >= EXP_MIN) ? as_float(y * scale) : 0.0f;
         }
     }

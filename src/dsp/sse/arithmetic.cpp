@@ -9,19 +9,23 @@ namespace sse
         if (count == 0)
             return;
         const __m128 vk = _mm_set1_ps(k);
-        for_lanes(dst, count, [&](auto w, size_t i) {
+        for_lanes(
+            dst, count, [&](auto w, size_t i)
+            {
             using W = decltype(w);
-            W::store_lead(&dst[i], _mm_mul_ps(W::load(&src[i]), vk));
-        }, src);
+            W::store_lead(&dst[i], _mm_mul_ps(W::load(&src[i]), vk)); },
+            src);
         _mm_sfence();
     }
 
     void multiply(float *dst, const float *src1, const float *src2, size_t count)
     {
-        for_lanes(dst, count, [&](auto w, size_t i) {
+        for_lanes(
+            dst, count, [&](auto w, size_t i)
+            {
             using W = decltype(w);
-            W::store_lead(&dst[i], _mm_mul_ps(W::load(&src1[i]), W::load(&src2[i])));
-        }, src1, src2);
+            W::store_lead(&dst[i], _mm_mul_ps(W::load(&src1[i]), W::load(&src2[i]))); },
+            src1, src2);
     }
 
     void add_multiplied(float *dst, const float *src, float k, size_t count)
@@ -29,10 +33,12 @@ namespace sse
         if (count == 0)
             return;
         const __m128 vk = _mm_set1_ps(k);
-        for_lanes(dst, count, [&](auto w, size_t i) {
+        for_lanes(
+            dst, count, [&](auto w, size_t i)
+            {
             using W = decltype(w);
-            W::store_lead(&dst[i], _mm_add_ps(W::load_lead(&dst[i]), _mm_mul_ps(W::load(&src[i]), vk)));
-        }, dst, src);
+            W::store_lead(&dst[i], _mm_add_ps(W::load_lead(&dst[i]), _mm_mul_ps(W::load(&src[i]), vk))); },
+            dst, src);
         _mm_sfence();
     }
 
@@ -46,10 +52,12 @@ namespace sse
         if (count == 0)
             return;
         const __m128 vk1 = _mm_set1_ps(k1), vk2 = _mm_set1_ps(k2);
-        for_lanes(dst, count, [&](auto w, size_t i) {
+        for_lanes(
+            dst, count, [&](auto w, size_t i)
+            {
             using W = decltype(w);
-            W::store_lead(&dst[i], _mm_add_ps(_mm_mul_ps(W::load(&src1[i]), vk1), _mm_mul_ps(W::load(&src2[i]), vk2)));
-        }, src1, src2);
+            W::store_lead(&dst[i], _mm_add_ps(_mm_mul_ps(W::load(&src1[i]), vk1), _mm_mul_ps(W::load(&src2[i]), vk2))); },
+            src1, src2);
         _mm_sfence();
     }
 
@@ -63,11 +71,13 @@ namespace sse
         if (count == 0)
             return;
         const __m128 vk1 = _mm_set1_ps(k1), vk2 = _mm_set1_ps(k2);
-        for_lanes(dst, count, [&](auto w, size_t i) {
+        for_lanes(
+            dst, count, [&](auto w, size_t i)
+            {
             using W = decltype(w);
             const __m128 sum = _mm_add_ps(W::load_lead(&dst[i]), _mm_mul_ps(W::load(&src1[i]), vk1));
-            W::store_lead(&dst[i], _mm_add_ps(sum, _mm_mul_ps(W::load(&src2[i]), vk2)));
-        }, dst, src1, src2);
+            W::store_lead(&dst[i], _mm_add_ps(sum, _mm_mul_ps(W::load(&src2[i]), vk2))); },
+            dst, src1, src2);
         _mm_sfence();
     }
 }

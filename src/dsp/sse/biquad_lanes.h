@@ -21,8 +21,8 @@ namespace
     template <class Lanes>
     inline void run_lanes(float *dst, const float *src, size_t count, Lanes &lanes)
     {
-        constexpr size_t lag = Lanes::SECTIONS - 1;
-        const size_t warm = (count < lag) ? count : lag;
+        constexpr size_t lag  = Lanes::SECTIONS - 1;
+        const size_t     warm = (count < lag) ? count : lag;
 
         size_t t = 0;
         for (; t < warm; ++t)

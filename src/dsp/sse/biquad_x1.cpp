@@ -21,6 +21,7 @@ namespace sse
         if (count == 0)
             return;
         // v = {y, y, ...}: the low half duplicated is y in every lane.
-        run_x2_pipelined(dst, src, count, f, [](__m128 v) { return _mm_movelh_ps(v, v); });
+        run_x2_pipelined(dst, src, count, f, [](__m128 v)
+                         { return _mm_movelh_ps(v, v); });
     }
 }

@@ -13,28 +13,28 @@ namespace sse
         // Four sections in series, one register.
         struct lanes4_t
         {
-            static constexpr size_t SECTIONS = 4;
+                static constexpr size_t SECTIONS = 4;
 
-            quad_sections_t  q;
+                quad_sections_t q;
 
-            inline void warm(float x)
-            {
-                q.mask = _mm_move_ss(rotate_up(q.mask), mask0001());
-                q.compute_masked(_mm_move_ss(rotate_up(q.y), _mm_set_ss(x)));
-            }
+                inline void warm(float x)
+                {
+                    q.mask = _mm_move_ss(rotate_up(q.mask), mask0001());
+                    q.compute_masked(_mm_move_ss(rotate_up(q.y), _mm_set_ss(x)));
+                }
 
-            inline float step(float x)
-            {
-                q.compute(_mm_move_ss(rotate_up(q.y), _mm_set_ss(x)));
-                return q.last();
-            }
+                inline float step(float x)
+                {
+                    q.compute(_mm_move_ss(rotate_up(q.y), _mm_set_ss(x)));
+                    return q.last();
+                }
 
-            inline float drain()
-            {
-                q.mask = _mm_move_ss(rotate_up(q.mask), _mm_setzero_ps());
-                q.compute_masked(_mm_move_ss(rotate_up(q.y), _mm_setzero_ps()));
-                return q.last();
-            }
+                inline float drain()
+                {
+                    q.mask = _mm_move_ss(rotate_up(q.mask), _mm_setzero_ps());
+                    q.compute_masked(_mm_move_ss(rotate_up(q.y), _mm_setzero_ps()));
+                    return q.last();
+                }
         };
 
         template <class Layout>

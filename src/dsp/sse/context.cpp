@@ -7,8 +7,8 @@
 
 namespace sse
 {
-    void (* dsp_start)(dsp_context_t *ctx) = nullptr;
-    void (* dsp_finish)(dsp_context_t *ctx) = nullptr;
+    void (*dsp_start)(dsp_context_t *ctx)  = nullptr;
+    void (*dsp_finish)(dsp_context_t *ctx) = nullptr;
 
     uint32_t mxcsr_mask = 0xFFBF;
 
@@ -32,7 +32,7 @@ namespace sse
         probe.fxsave(area);
 
         uint32_t mask;
-        memcpy(&mask, &area[28], sizeof(mask));   // MXCSR_MASK
+        memcpy(&mask, &area[28], sizeof(mask)); // MXCSR_MASK
         return (mask != 0) ? mask : 0xFFBF;
     }
 
@@ -44,7 +44,7 @@ namespace sse
     void start(dsp_context_t *ctx)
     {
         dsp_start(ctx);
-        const uint32_t mxcsr = read_mxcsr();
+        const uint32_t mxcsr  = read_mxcsr();
         ctx->data[ctx->top++] = mxcsr;
         write_mxcsr(mxcsr | MXCSR_FTZ | MXCSR_DAZ);
     }

@@ -8,10 +8,12 @@ namespace sse
     {
         // Each vector is loaded before it is stored, in ascending order, so
         // a destination below an overlapping source works.
-        for_lanes<32>(dst, count, [&](auto w, size_t i) {
+        for_lanes<32>(
+            dst, count, [&](auto w, size_t i)
+            {
             using W = decltype(w);
-            W::store_lead(&dst[i], W::load(&src[i]));
-        }, src);
+            W::store_lead(&dst[i], W::load(&src[i])); },
+            src);
     }
 
     void copy_backward(float *dst, const float *src, size_t count)
@@ -37,10 +39,10 @@ namespace sse
     void fill_forward(float *dst, float value, size_t count)
     {
         const __m128 v = _mm_set1_ps(value);
-        for_lanes<32>(dst, count, [&](auto w, size_t i) {
+        for_lanes<32>(dst, count, [&](auto w, size_t i)
+                      {
             using W = decltype(w);
-            W::store_lead(&dst[i], v);
-        });
+            W::store_lead(&dst[i], v); });
     }
 
     void copy(float *dst, const float *src, size_t count)
@@ -100,7 +102,7 @@ namespace sse
     {
         if (count < 2)
             return;
-        float *head = dst, *tail = dst + count;     // tail: one past the back end
+        float *head = dst, *tail = dst + count; // tail: one past the back end
         size_t n = count;
         for (; (n >= 2) && (!aligned16(head)); n -= 2)
             swap_single(head++, --tail);

@@ -9,14 +9,14 @@ namespace sse
     {
         struct lower_t
         {
-            static __m128 lanes(__m128 a, __m128 b)     { return _mm_min_ps(a, b); }
-            static __m128 first(__m128 a, __m128 b)     { return _mm_min_ss(a, b); }
+                static __m128 lanes(__m128 a, __m128 b) { return _mm_min_ps(a, b); }
+                static __m128 first(__m128 a, __m128 b) { return _mm_min_ss(a, b); }
         };
 
         struct higher_t
         {
-            static __m128 lanes(__m128 a, __m128 b)     { return _mm_max_ps(a, b); }
-            static __m128 first(__m128 a, __m128 b)     { return _mm_max_ss(a, b); }
+                static __m128 lanes(__m128 a, __m128 b) { return _mm_max_ps(a, b); }
+                static __m128 first(__m128 a, __m128 b) { return _mm_max_ss(a, b); }
         };
 
         // Per-lane extremes. The first element seeds every lane, so lanes
@@ -24,37 +24,43 @@ namespace sse
         template <class Pick>
         struct extreme_t
         {
-            __m128 m;
-            explicit extreme_t(__m128 seed): m(seed) {}
-            void add(single_t, __m128 v)    { m = Pick::first(m, v); }
-            void add(vector_t, __m128 v)    { m = Pick::lanes(m, v); }
-            float result() const
-            {
-                const __m128 half = Pick::lanes(m, _mm_movehl_ps(m, m));
-                return _mm_cvtss_f32(Pick::first(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 1, 1, 1))));
-            }
+                __m128 m;
+                explicit extreme_t(__m128 seed):
+                    m(seed) {}
+                void  add(single_t, __m128 v) { m = Pick::first(m, v); }
+                void  add(vector_t, __m128 v) { m = Pick::lanes(m, v); }
+                float result() const
+                {
+                    const __m128 half = Pick::lanes(m, _mm_movehl_ps(m, m));
+                    return _mm_cvtss_f32(Pick::first(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 1, 1, 1))));
+                }
         };
 
-        using lowest_t = extreme_t<lower_t>;
+        using lowest_t  = extreme_t<lower_t>;
         using highest_t = extreme_t<higher_t>;
 
         struct both_t
         {
-            lowest_t lo;
-            highest_t hi;
-            explicit both_t(__m128 seed): lo(seed), hi(seed) {}
-            template <class W>
-            void add(W w, __m128 v)         { lo.add(w, v); hi.add(w, v); }
+                lowest_t  lo;
+                highest_t hi;
+                explicit both_t(__m128 seed):
+                    lo(seed), hi(seed) {}
+                template <class W>
+                void add(W w, __m128 v)
+                {
+                    lo.add(w, v);
+                    hi.add(w, v);
+                }
         };
 
         struct plain_t
         {
-            static __m128 of(__m128 v)      { return v; }
+                static __m128 of(__m128 v) { return v; }
         };
 
         struct magnitude_t
         {
-            static __m128 of(__m128 v)      { return _mm_and_ps(v, _mm_castsi128_ps(lanes_of(X_SIGN))); }
+                static __m128 of(__m128 v) { return _mm_and_ps(v, _mm_castsi128_ps(lanes_of(X_SIGN))); }
         };
 
         // Runs the accumulator over a non-empty array.
@@ -62,10 +68,12 @@ namespace sse
         inline Acc extremes(const float *src, size_t count)
         {
             Acc acc(Value::of(_mm_set1_ps(src[0])));
-            for_lanes<BLOCK>(src, count, [&](auto w, size_t i) {
+            for_lanes<BLOCK>(
+                src, count, [&](auto w, size_t i)
+                {
                 using W = decltype(w);
-                acc.add(w, Value::of(W::load_lead(&src[i])));
-            }, src);
+                acc.add(w, Value::of(W::load_lead(&src[i]))); },
+                src);
             return acc;
         }
     }
@@ -95,16 +103,16 @@ namespace sse
         if (count == 0)
             return;
         const both_t acc = extremes<16, plain_t, both_t>(src, count);
-        *min = acc.lo.result();
-        *max = acc.hi.result();
+        *min             = acc.lo.result();
+        *max             = acc.hi.result();
     }
 
     void normalize(float *dst, const float *src, size_t count)
     {
         float lo = 0.0f, hi = 0.0f;
         minmax(src, count, &lo, &hi);
-        lo = (lo > 0.0f) ? lo : -lo;
-        hi = (hi > 0.0f) ? hi : -hi;
+        lo               = (lo > 0.0f) ? lo : -lo;
+        hi               = (hi > 0.0f) ? hi : -hi;
         const float peak = (lo > hi) ? lo : hi;
         if (peak > 0.0f)
             scale(dst, src, 1.0f / peak, count);

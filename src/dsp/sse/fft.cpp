@@ -9,8 +9,8 @@ namespace sse
 {
     namespace
     {
-        const float PI      = 3.14159274f;
-        const float PI_2    = 1.57079637f;
+        const float PI   = 3.14159274f;
+        const float PI_2 = 1.57079637f;
 
         // Taylor series of sine to x^9 and of cosine to x^8.
         const float S0 = 1.0f, S1 = -0.166666672f, S2 = 0.00833333377f, S3 = -0.000198412701f, S4 = 2.75573188e-06f;
@@ -27,26 +27,26 @@ namespace sse
         // [0, pi/2] with the cosine's sign flipped above pi/2.
         inline void twiddles(size_t j, float k, __m128 &c, __m128 &s)
         {
-            const float a0 = float(j) * k;
-            const float a1 = a0 + k;
-            const float a2 = a1 + k;
-            const float a3 = a2 + k;
-            const __m128 a      = _mm_setr_ps(a0, a1, a2, a3);
-            const __m128 above  = _mm_cmpgt_ps(a, _mm_set1_ps(PI_2));
-            const __m128 x      = _mm_or_ps(_mm_and_ps(above, _mm_sub_ps(_mm_set1_ps(PI), a)), _mm_andnot_ps(above, a));
-            const __m128 z      = _mm_mul_ps(x, x);
+            const float  a0    = float(j) * k;
+            const float  a1    = a0 + k;
+            const float  a2    = a1 + k;
+            const float  a3    = a2 + k;
+            const __m128 a     = _mm_setr_ps(a0, a1, a2, a3);
+            const __m128 above = _mm_cmpgt_ps(a, _mm_set1_ps(PI_2));
+            const __m128 x     = _mm_or_ps(_mm_and_ps(above, _mm_sub_ps(_mm_set1_ps(PI), a)), _mm_andnot_ps(above, a));
+            const __m128 z     = _mm_mul_ps(x, x);
 
             __m128 ps = _mm_add_ps(_mm_set1_ps(S3), _mm_mul_ps(z, _mm_set1_ps(S4)));
-            ps = _mm_add_ps(_mm_set1_ps(S2), _mm_mul_ps(z, ps));
-            ps = _mm_add_ps(_mm_set1_ps(S1), _mm_mul_ps(z, ps));
-            ps = _mm_add_ps(_mm_set1_ps(S0), _mm_mul_ps(z, ps));
-            s = _mm_mul_ps(x, ps);
+            ps        = _mm_add_ps(_mm_set1_ps(S2), _mm_mul_ps(z, ps));
+            ps        = _mm_add_ps(_mm_set1_ps(S1), _mm_mul_ps(z, ps));
+            ps        = _mm_add_ps(_mm_set1_ps(S0), _mm_mul_ps(z, ps));
+            s         = _mm_mul_ps(x, ps);
 
             __m128 pc = _mm_add_ps(_mm_set1_ps(C3), _mm_mul_ps(z, _mm_set1_ps(C4)));
-            pc = _mm_add_ps(_mm_set1_ps(C2), _mm_mul_ps(z, pc));
-            pc = _mm_add_ps(_mm_set1_ps(C1), _mm_mul_ps(z, pc));
-            pc = _mm_add_ps(_mm_set1_ps(C0), _mm_mul_ps(z, pc));
-            c = _mm_xor_ps(pc, _mm_and_ps(above, _mm_set1_ps(-0.0f)));
+            pc        = _mm_add_ps(_mm_set1_ps(C2), _mm_mul_ps(z, pc));
+            pc        = _mm_add_ps(_mm_set1_ps(C1), _mm_mul_ps(z, pc));
+            pc        = _mm_add_ps(_mm_set1_ps(C0), _mm_mul_ps(z, pc));
+            c         = _mm_xor_ps(pc, _mm_and_ps(above, _mm_set1_ps(-0.0f)));
         }
 
         // First radix-4 pass on one group of four points held in two
@@ -63,13 +63,13 @@ namespace sse
             // {s1.re, d1.im, s1.re, d1.im} and {s1.im, d1.re, s1.im, d1.re}
             __m128 tr = _mm_shuffle_ps(ur, ui, _MM_SHUFFLE(3, 3, 2, 2));
             __m128 ti = _mm_shuffle_ps(ui, ur, _MM_SHUFFLE(3, 3, 2, 2));
-            tr = _mm_shuffle_ps(tr, tr, _MM_SHUFFLE(2, 0, 2, 0));
-            ti = _mm_shuffle_ps(ti, ti, _MM_SHUFFLE(2, 0, 2, 0));
+            tr        = _mm_shuffle_ps(tr, tr, _MM_SHUFFLE(2, 0, 2, 0));
+            ti        = _mm_shuffle_ps(ti, ti, _MM_SHUFFLE(2, 0, 2, 0));
             // out0 = s0 + s1, out2 = s0 - s1, out1/out3 = d0 -/+ i*d1 (forward)
             const __m128 sr = (DIR > 0) ? sign_mask(false, false, true, true) : sign_mask(false, true, true, false);
             const __m128 si = (DIR > 0) ? sign_mask(false, true, true, false) : sign_mask(false, false, true, true);
-            re = _mm_add_ps(_mm_movelh_ps(ur, ur), _mm_xor_ps(tr, sr));
-            im = _mm_add_ps(_mm_movelh_ps(ui, ui), _mm_xor_ps(ti, si));
+            re              = _mm_add_ps(_mm_movelh_ps(ur, ur), _mm_xor_ps(tr, sr));
+            im              = _mm_add_ps(_mm_movelh_ps(ui, ui), _mm_xor_ps(ti, si));
         }
 
         // Copy mode: the permutation fused with the first pass. Output group
@@ -81,9 +81,9 @@ namespace sse
             const size_t q = size_t(1) << (rank - 2);
             for (size_t g = 0; g < q; ++g)
             {
-                const size_t j = fft_bits::reverse(g, rank - 2);
-                __m128 re = _mm_setr_ps(src_re[j], src_re[j + 2 * q], src_re[j + q], src_re[j + 3 * q]);
-                __m128 im = _mm_setr_ps(src_im[j], src_im[j + 2 * q], src_im[j + q], src_im[j + 3 * q]);
+                const size_t j  = fft_bits::reverse(g, rank - 2);
+                __m128       re = _mm_setr_ps(src_re[j], src_re[j + 2 * q], src_re[j + q], src_re[j + 3 * q]);
+                __m128       im = _mm_setr_ps(src_im[j], src_im[j + 2 * q], src_im[j + q], src_im[j + 3 * q]);
                 radix4<DIR>(re, im);
                 _mm_storeu_ps(&dst_re[4 * g], re);
                 _mm_storeu_ps(&dst_im[4 * g], im);
@@ -114,7 +114,7 @@ namespace sse
         template <int DIR>
         void butterfly(float *re, float *im, size_t h, size_t n)
         {
-            const float k = PI / float(h);
+            const float  k = PI / float(h);
             const size_t m = (h < CHUNK) ? h : CHUNK;
             for (size_t j0 = 0; j0 < h; j0 += m)
             {
@@ -128,7 +128,7 @@ namespace sse
                         const size_t a = p + 4 * g, b = a + h;
                         const __m128 ar = _mm_loadu_ps(&re[a]), ai = _mm_loadu_ps(&im[a]);
                         const __m128 br = _mm_loadu_ps(&re[b]), bi = _mm_loadu_ps(&im[b]);
-                        __m128 tr, ti;
+                        __m128       tr, ti;
                         if (DIR > 0)
                         {
                             tr = _mm_add_ps(_mm_mul_ps(br, c[g]), _mm_mul_ps(bi, s[g]));

@@ -10,14 +10,14 @@ namespace sse
         // every element gets the same arithmetic.
         struct wide_t
         {
-            static inline __m128 load(const float *p) { return _mm_loadu_ps(p); }
-            static inline void store(float *p, __m128 v) { _mm_storeu_ps(p, v); }
+                static inline __m128 load(const float *p) { return _mm_loadu_ps(p); }
+                static inline void   store(float *p, __m128 v) { _mm_storeu_ps(p, v); }
         };
 
         struct single_t
         {
-            static inline __m128 load(const float *p) { return _mm_load_ss(p); }
-            static inline void store(float *p, __m128 v) { _mm_store_ss(p, v); }
+                static inline __m128 load(const float *p) { return _mm_load_ss(p); }
+                static inline void   store(float *p, __m128 v) { _mm_store_ss(p, v); }
         };
 
         template <class Io>

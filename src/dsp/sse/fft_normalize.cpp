@@ -9,7 +9,7 @@ namespace sse
         if (rank > FFT_MAX_RANK)
             return;
         const size_t n = size_t(1) << rank;
-        const float k = 1.0f / float(n);
+        const float  k = 1.0f / float(n);
         sse::scale(dst_re, src_re, k, n);
         sse::scale(dst_im, src_im, k, n);
     }

@@ -34,19 +34,19 @@ namespace sse
     // One element, in lane 0.
     struct single_t
     {
-        static inline __m128 load(const float *p)               { return _mm_load_ss(p); }
-        static inline __m128 load_lead(const float *p)          { return _mm_load_ss(p); }
-        static inline void store(float *p, __m128 v)            { _mm_store_ss(p, v); }
-        static inline void store_lead(float *p, __m128 v)       { _mm_store_ss(p, v); }
+            static inline __m128 load(const float *p) { return _mm_load_ss(p); }
+            static inline __m128 load_lead(const float *p) { return _mm_load_ss(p); }
+            static inline void   store(float *p, __m128 v) { _mm_store_ss(p, v); }
+            static inline void   store_lead(float *p, __m128 v) { _mm_store_ss(p, v); }
     };
 
     // Four elements.
     struct vector_t
     {
-        static inline __m128 load(const float *p)               { return _mm_loadu_ps(p); }
-        static inline __m128 load_lead(const float *p)          { return _mm_load_ps(p); }
-        static inline void store(float *p, __m128 v)            { _mm_storeu_ps(p, v); }
-        static inline void store_lead(float *p, __m128 v)       { _mm_store_ps(p, v); }
+            static inline __m128 load(const float *p) { return _mm_loadu_ps(p); }
+            static inline __m128 load_lead(const float *p) { return _mm_load_ps(p); }
+            static inline void   store(float *p, __m128 v) { _mm_storeu_ps(p, v); }
+            static inline void   store_lead(float *p, __m128 v) { _mm_store_ps(p, v); }
     };
 
     // Non-temporal prefetch; the address may lie outside the array (a
@@ -57,16 +57,16 @@ namespace sse
     }
 
     template <class... Src>
-    static inline void prefetch(size_t i, const Src *... sources)
+    static inline void prefetch(size_t i, const Src *...sources)
     {
-        (void)i;    // unused when there is nothing to prefetch
+        (void) i; // unused when there is nothing to prefetch
         (prefetch_at(sources + i, 256), ...);
     }
 
     // Runs body over count elements of the arrays led by lead; sources are
     // the arrays to prefetch.
     template <size_t BLOCK = 16, class Body, class... Src>
-    static inline void for_lanes(const float *lead, size_t count, Body &&body, const Src *... sources)
+    static inline void for_lanes(const float *lead, size_t count, Body &&body, const Src *...sources)
     {
         static_assert((BLOCK % 4) == 0, "blocks are whole vectors");
         size_t i = 0;
@@ -90,7 +90,7 @@ namespace sse
     // combined as (acc2 + acc3) + (acc0 + acc1), 4-element blocks into the
     // combination, lanes as (0 + 1) + (2 + 3), the last elements singly.
     template <class Term, class... Src>
-    static inline float sum_lanes(const float *lead, size_t count, Term &&term, const Src *... sources)
+    static inline float sum_lanes(const float *lead, size_t count, Term &&term, const Src *...sources)
     {
         __m128 acc0 = _mm_setzero_ps(), acc1 = acc0, acc2 = acc0, acc3 = acc0;
         size_t i = 0;
@@ -110,7 +110,7 @@ namespace sse
 
         // (lane0 + lane1) + (lane2 + lane3), in lane 0
         const __m128 pairs = _mm_add_ps(acc0, _mm_shuffle_ps(acc0, acc0, _MM_SHUFFLE(2, 3, 0, 1)));
-        __m128 s = _mm_add_ss(pairs, _mm_movehl_ps(pairs, pairs));
+        __m128       s     = _mm_add_ss(pairs, _mm_movehl_ps(pairs, pairs));
         for (; i < count; ++i)
             s = _mm_add_ss(s, term(single_t(), i));
         return _mm_cvtss_f32(s);

@@ -7,36 +7,44 @@ namespace sse
 {
     float h_sum(const float *src, size_t count)
     {
-        return sum_lanes(src, count, [&](auto w, size_t i) {
+        return sum_lanes(
+            src, count, [&](auto w, size_t i)
+            {
             using W = decltype(w);
-            return W::load_lead(&src[i]);
-        }, src);
+            return W::load_lead(&src[i]); },
+            src);
     }
 
     float h_sqr_sum(const float *src, size_t count)
     {
-        return sum_lanes(src, count, [&](auto w, size_t i) {
+        return sum_lanes(
+            src, count, [&](auto w, size_t i)
+            {
             using W = decltype(w);
             const __m128 x = W::load_lead(&src[i]);
-            return _mm_mul_ps(x, x);
-        }, src);
+            return _mm_mul_ps(x, x); },
+            src);
     }
 
     float h_abs_sum(const float *src, size_t count)
     {
         const __m128 sign = _mm_castsi128_ps(lanes_of(X_SIGN));
-        return sum_lanes(src, count, [&](auto w, size_t i) {
+        return sum_lanes(
+            src, count, [&](auto w, size_t i)
+            {
             using W = decltype(w);
-            return _mm_and_ps(W::load_lead(&src[i]), sign);
-        }, src);
+            return _mm_and_ps(W::load_lead(&src[i]), sign); },
+            src);
     }
 
     float convolve_single(const float *src, const float *conv, size_t length)
     {
-        return sum_lanes(src, length, [&](auto w, size_t i) {
+        return sum_lanes(
+            src, length, [&](auto w, size_t i)
+            {
             using W = decltype(w);
-            return _mm_mul_ps(W::load_lead(&src[i]), W::load(&conv[i]));
-        }, src, conv);
+            return _mm_mul_ps(W::load_lead(&src[i]), W::load(&conv[i])); },
+            src, conv);
     }
 
     void convolve(float *dst, const float *src, const float *conv, size_t length, size_t count)

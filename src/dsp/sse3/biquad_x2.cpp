@@ -4,7 +4,6 @@
 
 #include <dsp/sse3/biquad.h>
 
-
 #include "../sse/biquad_x1_section.h"
 
 namespace sse3
@@ -17,7 +16,8 @@ namespace sse3
             return;
         // v = {y, y, ...}: duplicating the low 64 bits puts y in every lane.
         run_x2_pipelined(dst, src, count, f,
-            [](__m128 v) { return _mm_castpd_ps(_mm_movedup_pd(_mm_castps_pd(v))); });
+                         [](__m128 v)
+                         { return _mm_castpd_ps(_mm_movedup_pd(_mm_castps_pd(v))); });
     }
 }
 

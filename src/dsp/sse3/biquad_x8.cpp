@@ -5,7 +5,6 @@
 #include <dsp/biquad.h>
 #include <dsp/sse3/biquad.h>
 
-
 #include "../sse/biquad_lanes.h"
 #include "../sse/biquad_quad.h"
 
@@ -22,51 +21,51 @@ namespace sse3
         // lower half feeds lane 0 of the upper half.
         struct lanes8_t
         {
-            static constexpr size_t SECTIONS = 8;
+                static constexpr size_t SECTIONS = 8;
 
-            quad_sections_t  lo, hi;
+                quad_sections_t lo, hi;
 
-            inline void shift_masks(__m128 in)
-            {
-                const __m128 ml = rotate_up(lo.mask);
-                lo.mask = _mm_move_ss(ml, in);
-                hi.mask = _mm_move_ss(rotate_up(hi.mask), ml);
-            }
+                inline void shift_masks(__m128 in)
+                {
+                    const __m128 ml = rotate_up(lo.mask);
+                    lo.mask         = _mm_move_ss(ml, in);
+                    hi.mask         = _mm_move_ss(rotate_up(hi.mask), ml);
+                }
 
-            inline void shift_inputs(__m128 in, __m128 &xl, __m128 &xh) const
-            {
-                const __m128 yl = rotate_up(lo.y);
-                xl = _mm_move_ss(yl, in);
-                xh = _mm_move_ss(rotate_up(hi.y), yl);
-            }
+                inline void shift_inputs(__m128 in, __m128 &xl, __m128 &xh) const
+                {
+                    const __m128 yl = rotate_up(lo.y);
+                    xl              = _mm_move_ss(yl, in);
+                    xh              = _mm_move_ss(rotate_up(hi.y), yl);
+                }
 
-            inline void warm(float x)
-            {
-                __m128 xl, xh;
-                shift_masks(mask0001());
-                shift_inputs(_mm_set_ss(x), xl, xh);
-                lo.compute_masked(xl);
-                hi.compute_masked(xh);
-            }
+                inline void warm(float x)
+                {
+                    __m128 xl, xh;
+                    shift_masks(mask0001());
+                    shift_inputs(_mm_set_ss(x), xl, xh);
+                    lo.compute_masked(xl);
+                    hi.compute_masked(xh);
+                }
 
-            inline float step(float x)
-            {
-                __m128 xl, xh;
-                shift_inputs(_mm_set_ss(x), xl, xh);
-                lo.compute(xl);
-                hi.compute(xh);
-                return hi.last();
-            }
+                inline float step(float x)
+                {
+                    __m128 xl, xh;
+                    shift_inputs(_mm_set_ss(x), xl, xh);
+                    lo.compute(xl);
+                    hi.compute(xh);
+                    return hi.last();
+                }
 
-            inline float drain()
-            {
-                __m128 xl, xh;
-                shift_masks(_mm_setzero_ps());
-                shift_inputs(_mm_setzero_ps(), xl, xh);
-                lo.compute_masked(xl);
-                hi.compute_masked(xh);
-                return hi.last();
-            }
+                inline float drain()
+                {
+                    __m128 xl, xh;
+                    shift_masks(_mm_setzero_ps());
+                    shift_inputs(_mm_setzero_ps(), xl, xh);
+                    lo.compute_masked(xl);
+                    hi.compute_masked(xh);
+                    return hi.last();
+                }
         };
     }
 

@@ -15,7 +15,7 @@ namespace sse3
         dsp::biquad_process_x2 = sse3::x64_biquad_process_x2;
         dsp::biquad_process_x8 = sse3::x64_biquad_process_x8;
 #else
-        (void)options;
+        (void) options;
 #endif
     }
 }

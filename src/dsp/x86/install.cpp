@@ -9,14 +9,14 @@ namespace x86
 {
     void dsp_init(size_t options)
     {
-        dsp_start               = dsp::start;
-        dsp_finish              = dsp::finish;
+        dsp_start  = dsp::start;
+        dsp_finish = dsp::finish;
 
-        dsp::start              = x86::start;
-        dsp::finish             = x86::finish;
-        dsp::copy_saturated     = x86::copy_saturated;
-        dsp::saturate           = x86::saturate;
-        dsp::rgba32_to_bgra32   = x86::rgba32_to_bgra32;
+        dsp::start            = x86::start;
+        dsp::finish           = x86::finish;
+        dsp::copy_saturated   = x86::copy_saturated;
+        dsp::saturate         = x86::saturate;
+        dsp::rgba32_to_bgra32 = x86::rgba32_to_bgra32;
 
         if (options & dsp::CPU_OPTION_CMOV)
         {

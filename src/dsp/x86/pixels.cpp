@@ -13,7 +13,7 @@ namespace x86
 
     void rgba32_to_bgra32(void *dst, const void *src, size_t count)
     {
-        uint8_t *d = static_cast<uint8_t *>(dst);
+        uint8_t       *d = static_cast<uint8_t *>(dst);
         const uint8_t *s = static_cast<const uint8_t *>(src);
 
         uint32_t w[4];

@@ -29,9 +29,9 @@ namespace urx
     inline void read_flag(const char *text, size_t &flags, size_t bit)
     {
         if (parse_bool(text))
-            flags  |= bit;
+            flags |= bit;
         else
-            flags  &= ~bit;
+            flags &= ~bit;
     }
 }
 

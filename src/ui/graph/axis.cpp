@@ -58,11 +58,11 @@ namespace urx
                          float(canvas->top()), float(canvas->bottom()), x1, y1, x2, y2))
             return false;
 
-        const float d1  = distance2d(cx, cy, x1, y1);
-        const float d2  = distance2d(cx, cy, x2, y2);
-        length          = (d1 > d2) ? d1 : d2;
-        a               = fabsf(actualMin());
-        b               = fabsf(actualMax());
+        const float d1 = distance2d(cx, cy, x1, y1);
+        const float d2 = distance2d(cx, cy, x2, y2);
+        length         = (d1 > d2) ? d1 : d2;
+        a              = fabsf(actualMin());
+        b              = fabsf(actualMax());
         return true;
     }
 
@@ -138,8 +138,8 @@ namespace urx
 
     bool Axis::angle(float x, float y, float phi, float &a, float &b, float &c)
     {
-        const float s   = sinf(phi);
-        const float co  = cosf(phi);
+        const float s  = sinf(phi);
+        const float co = cosf(phi);
         return locate_line2d(dx * co - dy * s, dx * s + dy * co, x, y, a, b, c);
     }
 

@@ -15,11 +15,11 @@
 
 namespace urx
 {
-    static const long   HOVER_RADIUS    = 8;
-    static const long   INNER_RADIUS    = 3;
-    static const float  PRECISION       = 0.1f;     // speed of a precise drag
-    static const float  GLOW_RIM        = 0.9f;     // transparency at the rim of the glow
-    static const float  DB_OFFSET       = 0.025f;   // keeps the decibel steps finite near 0
+    static const long  HOVER_RADIUS = 8;
+    static const long  INNER_RADIUS = 3;
+    static const float PRECISION    = 0.1f;   // speed of a precise drag
+    static const float GLOW_RIM     = 0.9f;   // transparency at the rim of the glow
+    static const float DB_OFFSET    = 0.025f; // keeps the decibel steps finite near 0
 
     Dot::Dot(plugin_ui *ui):
         IGraphObject(ui, W_DOT),
@@ -74,10 +74,10 @@ namespace urx
                 read_float(value, vpos);
                 break;
             case A_HPOS_ID:
-                hpos_port   = bind_port(value);
+                hpos_port = bind_port(value);
                 break;
             case A_VPOS_ID:
-                vpos_port   = bind_port(value);
+                vpos_port = bind_port(value);
                 break;
             case A_SCROLL_ID:
                 scroll_port = bind_port(value);
@@ -118,17 +118,17 @@ namespace urx
         canvas->center(center, &x, &y);
         if ((!base->apply(canvas, &x, &y, &hpos, 1)) || (!along->apply(canvas, &x, &y, &vpos, 1)))
             return;
-        real_x      = canvas_coordinate(x);
-        real_y      = canvas_coordinate(y);
+        real_x = canvas_coordinate(x);
+        real_y = canvas_coordinate(y);
 
         const Color &c1 = colour;
-        Color c2(colour);
+        Color        c2(colour);
         c2.alpha(GLOW_RIM);
 
         if (flags & F_EDITABLE)
         {
-            const long r = long((flags & F_HIGHLIGHT) ? border + padding : border);
-            bool aa = canvas->set_anti_aliasing(true);
+            const long r  = long((flags & F_HIGHLIGHT) ? border + padding : border);
+            bool       aa = canvas->set_anti_aliasing(true);
             if (r > 0)
                 canvas->radial_gradient(real_x, real_y, c1, c2, r);
             canvas->set_anti_aliasing(aa);
@@ -158,14 +158,14 @@ namespace urx
         // far pointer (or its square, from 46341 in a 32-bit build) would
         // wrap a long. real_x and real_y lie within the coordinate limit.
         const bool near = (x >= real_x - HOVER_RADIUS) && (x <= real_x + HOVER_RADIUS) &&
-                          (y >= real_y - HOVER_RADIUS) && (y <= real_y + HOVER_RADIUS);
+            (y >= real_y - HOVER_RADIUS) && (y <= real_y + HOVER_RADIUS);
         const long dx   = near ? x - real_x : HOVER_RADIUS;
         const long dy   = near ? y - real_y : HOVER_RADIUS;
         const bool over = visible && near && (dx * dx + dy * dy <= HOVER_RADIUS * HOVER_RADIUS);
         if (over != bool(flags & F_HIGHLIGHT))
         {
-            flags      ^= F_HIGHLIGHT;
-            result     |= MOUSE_REDRAW;
+            flags ^= F_HIGHLIGHT;
+            result |= MOUSE_REDRAW;
         }
         return over;
     }
@@ -195,17 +195,17 @@ namespace urx
             if ((button != MCB_LEFT) && (button != MCB_RIGHT))
                 return result;
 
-            press_x         = x;
-            press_y         = y;
-            hpos_at_press   = hpos;
-            vpos_at_press   = vpos;
-            flags          |= F_DRAGGING;
+            press_x       = x;
+            press_y       = y;
+            hpos_at_press = hpos;
+            vpos_at_press = vpos;
+            flags |= F_DRAGGING;
             if (button == MCB_RIGHT)
-                flags      |= F_PRECISE;
+                flags |= F_PRECISE;
         }
 
-        result     |= MOUSE_REDRAW | MOUSE_CAPTURE;
-        buttons    |= size_t(1) << button;
+        result |= MOUSE_REDRAW | MOUSE_CAPTURE;
+        buttons |= size_t(1) << button;
         follow(x, y);
         return result;
     }
@@ -231,8 +231,8 @@ namespace urx
         if ((!(flags & F_DRAGGING)) || (buttons == 0))
             return 0;
 
-        buttons        &= ~(size_t(1) << button);
-        size_t result   = MOUSE_REDRAW;
+        buttons &= ~(size_t(1) << button);
+        size_t result = MOUSE_REDRAW;
 
         if (buttons != 0)
         {
@@ -251,9 +251,9 @@ namespace urx
 
     void Dot::apply_motion(long x, long y)
     {
-        IGraphCanvas *canvas    = (graph != nullptr) ? graph->canvas() : nullptr;
-        Axis *base              = (graph != nullptr) ? graph->axis(basis) : nullptr;
-        Axis *along             = (graph != nullptr) ? graph->axis(parallel) : nullptr;
+        IGraphCanvas *canvas = (graph != nullptr) ? graph->canvas() : nullptr;
+        Axis         *base   = (graph != nullptr) ? graph->axis(basis) : nullptr;
+        Axis         *along  = (graph != nullptr) ? graph->axis(parallel) : nullptr;
         if ((canvas == nullptr) || (base == nullptr) || (along == nullptr))
             return;
 
@@ -262,8 +262,8 @@ namespace urx
         {
             // In floats: a pointer far from the press would wrap the
             // difference of two longs.
-            ex  = float(press_x) + (float(x) - float(press_x)) * PRECISION;
-            ey  = float(press_y) + (float(y) - float(press_y)) * PRECISION;
+            ex = float(press_x) + (float(x) - float(press_x)) * PRECISION;
+            ey = float(press_y) + (float(y) - float(press_y)) * PRECISION;
         }
 
         // Back at the press coordinate, the exact value of the press returns.
@@ -288,9 +288,9 @@ namespace urx
 
         float step = 1.0f;
         if (state & MCF_SHIFT)
-            step   *= 0.1f;
+            step *= 0.1f;
         if ((is_decibel_unit(meta->unit)) || (meta->flags & FLAG_LOG))
-            step   *= 0.25f;
+            step *= 0.25f;
         return step;
     }
 

@@ -8,26 +8,26 @@ namespace urx
     {
         if ((dx == 0.0f) && (dy == 0.0f))
             return false;
-        a   = dy;
-        b   = -dx;
-        c   = dx * y - dy * x;
+        a = dy;
+        b = -dx;
+        c = dx * y - dy * x;
         return true;
     }
 
     void locate_line2d(float a, float b, float c, float x, float y, float &ma, float &mb, float &mc)
     {
-        ma  = a;
-        mb  = b;
-        mc  = c - a * x - b * y;
+        ma = a;
+        mb = b;
+        mc = c - a * x - b * y;
     }
 
     bool line2d_equation(float x1, float y1, float x2, float y2, float &a, float &b, float &c)
     {
         if ((x1 == x2) && (y1 == y2))
             return false;
-        a   = y1 - y2;
-        b   = x2 - x1;
-        c   = (x1 - x2) * y1 - (y1 - y2) * x1;
+        a = y1 - y2;
+        b = x2 - x1;
+        c = (x1 - x2) * y1 - (y1 - y2) * x1;
         return true;
     }
 
@@ -35,9 +35,9 @@ namespace urx
     {
         if ((dx == 0.0f) && (dy == 0.0f))
             return false;
-        a   = dy;
-        b   = -dx;
-        c   = 0.0f;
+        a = dy;
+        b = -dx;
+        c = 0.0f;
         return true;
     }
 
@@ -46,8 +46,8 @@ namespace urx
         const float d = a1 * b2 - b1 * a2;
         if (d == 0.0f)
             return false;
-        x   = (b1 * c2 - b2 * c1) / d;
-        y   = (c1 * a2 - a1 * c2) / d;
+        x = (b1 * c2 - b2 * c1) / d;
+        y = (c1 * a2 - a1 * c2) / d;
         return true;
     }
 
@@ -60,15 +60,14 @@ namespace urx
                      float &cx1, float &cy1, float &cx2, float &cy2)
     {
         // The edges x = left, x = right, y = top, y = bottom, in this order.
-        const float edges[4][3] =
-        {
+        const float edges[4][3] = {
             { 1.0f, 0.0f, -left },
             { 1.0f, 0.0f, -right },
             { 0.0f, 1.0f, -top },
             { 0.0f, 1.0f, -bottom }
         };
 
-        float px[2], py[2];
+        float  px[2], py[2];
         size_t kept = 0;
         for (size_t i = 0; (i < 4) && (kept < 2); ++i)
         {
@@ -77,8 +76,8 @@ namespace urx
                 continue;
             if (!clip2d(x, y, left, right, top, bottom))
                 continue;
-            px[kept]    = x;
-            py[kept]    = y;
+            px[kept] = x;
+            py[kept] = y;
             ++kept;
         }
 
@@ -86,8 +85,8 @@ namespace urx
             return false;
         if (kept == 1)
         {
-            px[1]   = px[0];
-            py[1]   = py[0];
+            px[1] = px[0];
+            py[1] = py[0];
         }
         cx1 = px[0];
         cy1 = py[0];
@@ -130,9 +129,9 @@ namespace urx
 
     float get_angle_2d(float x0, float y0, float x, float y)
     {
-        const float dx  = x - x0;
-        const float dy  = y - y0;
-        const float d   = sqrtf(dx * dx + dy * dy);
+        const float dx = x - x0;
+        const float dy = y - y0;
+        const float d  = sqrtf(dx * dx + dy * dy);
         if (d == 0.0f)
             return 0.0f;
 

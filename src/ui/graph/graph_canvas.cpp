@@ -26,21 +26,21 @@ namespace urx
 
     void IGraphCanvas::line(float a, float b, float c)
     {
-        const float top     = float(canvas_top);
-        const float left    = float(canvas_left);
+        const float top  = float(canvas_top);
+        const float left = float(canvas_left);
 
         // A steep line runs from the top edge to the bottom edge, any other
         // from the left edge to the right edge.
         if (fabsf(a) > fabsf(b))
         {
-            const float x1  = -(c + b * top) / a;
-            const float x2  = -(c - b * top) / a;
+            const float x1 = -(c + b * top) / a;
+            const float x2 = -(c - b * top) / a;
             line(canvas_coordinate(x1), canvas_top, canvas_coordinate(x2), -canvas_top);
         }
         else
         {
-            const float y1  = -(c + a * left) / b;
-            const float y2  = -(c - a * left) / b;
+            const float y1 = -(c + a * left) / b;
+            const float y2 = -(c - a * left) / b;
             line(canvas_left, canvas_coordinate(y1), -canvas_left, canvas_coordinate(y2));
         }
     }
@@ -100,12 +100,12 @@ namespace urx
     {
         if (c == nullptr)
         {
-            *x  = 0.0f;
-            *y  = 0.0f;
+            *x = 0.0f;
+            *y = 0.0f;
             return;
         }
-        *x      = float(canvas_width / 2) * c->left();
-        *y      = float(canvas_height / 2) * c->top();
+        *x = float(canvas_width / 2) * c->left();
+        *y = float(canvas_height / 2) * c->top();
     }
 
     void IGraphCanvas::out_text(long, long, float, float, float, const char *)
@@ -114,16 +114,16 @@ namespace urx
 
     bool IGraphCanvas::set_anti_aliasing(bool on)
     {
-        bool previous   = anti_aliasing;
-        anti_aliasing   = on;
+        bool previous = anti_aliasing;
+        anti_aliasing = on;
         return previous;
     }
 
     void IGraphCanvas::set_size(long width, long height)
     {
-        canvas_width    = width;
-        canvas_height   = height;
-        canvas_left     = -(width / 2);
-        canvas_top      = height / 2;
+        canvas_width  = width;
+        canvas_height = height;
+        canvas_left   = -(width / 2);
+        canvas_top    = height / 2;
     }
 }

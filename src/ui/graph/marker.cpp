@@ -72,9 +72,9 @@ namespace urx
         if ((!visible) || (graph == nullptr))
             return;
 
-        float v         = (port != nullptr) ? port->getValue() : value;
-        Axis *base      = graph->axis(basis);
-        Axis *along     = graph->axis(parallel);
+        float v     = (port != nullptr) ? port->getValue() : value;
+        Axis *base  = graph->axis(basis);
+        Axis *along = graph->axis(parallel);
         if ((base == nullptr) || (along == nullptr))
             return;
 
@@ -86,9 +86,9 @@ namespace urx
             return;
 
         float a, b, c;
-        bool located = (angle != 0.0f) ?
-                along->angle(x, y, angle * float(M_PI), a, b, c) :
-                along->parallel(x, y, a, b, c);
+        bool  located = (angle != 0.0f) ?
+             along->angle(x, y, angle * float(M_PI), a, b, c) :
+             along->parallel(x, y, a, b, c);
         if (!located)
             return;
 

@@ -15,8 +15,8 @@
 namespace urx
 {
     // Each scratch array holds a multiple of this many floats.
-    static const size_t COORDS_STEP     = 16;
-    static const size_t BASIS_STEP      = 4;
+    static const size_t COORDS_STEP = 16;
+    static const size_t BASIS_STEP  = 4;
 
     Mesh::Mesh(plugin_ui *ui):
         IGraphObject(ui, W_MESH),
@@ -76,12 +76,12 @@ namespace urx
 
         if (basis_count >= basis_capacity)
         {
-            size_t capacity = basis_capacity + BASIS_STEP;
-            size_t *ids     = static_cast<size_t *>(realloc(basis_ids, capacity * sizeof(size_t)));
+            size_t  capacity = basis_capacity + BASIS_STEP;
+            size_t *ids      = static_cast<size_t *>(realloc(basis_ids, capacity * sizeof(size_t)));
             if (ids == nullptr)
                 return;
-            basis_ids       = ids;
-            basis_capacity  = capacity;
+            basis_ids      = ids;
+            basis_capacity = capacity;
         }
         basis_ids[basis_count++] = static_cast<Basis *>(child)->getID();
     }
@@ -102,8 +102,8 @@ namespace urx
             coords          = buf;
             coords_capacity = 2 * d;
         }
-        *x  = coords;
-        *y  = coords + d;
+        *x = coords;
+        *y = coords + d;
         return true;
     }
 
@@ -123,7 +123,7 @@ namespace urx
             return;
 
         const size_t items = mesh->items;
-        float *x, *y;
+        float       *x, *y;
         if (!reserve(items, &x, &y))
             return;
 

@@ -24,9 +24,9 @@ namespace urx
         coords = static_cast<coord_t *>(malloc(2 * sizeof(coord_t)));
         if (coords != nullptr)
         {
-            coords[0]   = { 0.0f, nullptr };
-            coords[1]   = { 0.0f, nullptr };
-            count       = 2;
+            coords[0] = { 0.0f, nullptr };
+            coords[1] = { 0.0f, nullptr };
+            count     = 2;
         }
     }
 
@@ -82,8 +82,8 @@ namespace urx
             if (coords[i].port != nullptr)
                 coords[i].port->unbind(this);
         free(coords);
-        coords  = nullptr;
-        count   = 0;
+        coords = nullptr;
+        count  = 0;
     }
 
     void Text::read_coordinates(const char *value)
@@ -104,29 +104,29 @@ namespace urx
         const char *s = value;
         while (true)
         {
-            coord_t *c = &coords[count];
+            coord_t    *c = &coords[count];
             const char *end;
             if (*s == ':')
             {
-                const char *name    = s + 1;
-                end                 = strchr(name, ';');
+                const char *name = s + 1;
+                end              = strchr(name, ';');
                 if (end == nullptr)
                     end = name + strlen(name);
-                const size_t len    = end - name;
+                const size_t len = end - name;
                 if (len > MAX_PORT_NAME)
                     break;
 
                 char id[MAX_PORT_NAME + 1];
                 memcpy(id, name, len);
-                id[len]             = '\0';
-                *c                  = { 0.0f, bind_port(id) };
+                id[len] = '\0';
+                *c      = { 0.0f, bind_port(id) };
             }
             else
             {
                 float v;
                 if ((!parse_float(s, &v, &end)) || (end == s))
                     break;
-                *c                  = { v, nullptr };
+                *c = { v, nullptr };
             }
             ++count;
 

@@ -23,6 +23,10 @@
 #include <ui/gtk2/gtk2_switch.h>
 
 // Displays and the file loader.
+#include <ui/gtk2/gtk2_file.h>
+#include <ui/gtk2/gtk2_graph.h>
+#include <ui/gtk2/gtk2_indicator.h>
+#include <ui/gtk2/gtk2_meter.h>
 
 namespace urx
 {
@@ -72,6 +76,10 @@ namespace urx
             case W_COMBO:       return new (std::nothrow) Gtk2ComboBox(ui);
 
             // Displays and the file loader.
+            case W_GRAPH:       return new (std::nothrow) Gtk2Graph(ui);
+            case W_INDICATOR:   return new (std::nothrow) Gtk2Indicator(ui);
+            case W_METER:       return new (std::nothrow) Gtk2Meter(ui);
+            case W_FILE:        return new (std::nothrow) Gtk2File(ui);
 
             default:
                 break;

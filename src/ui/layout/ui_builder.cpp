@@ -28,7 +28,7 @@ namespace urx
     bool ui_builder::build(const char *name)
     {
         ui_root_handler root(this);
-        XMLParser parser(ui->resources());
+        XMLParser       parser(ui->resources());
         return parser.parse(name, &root);
     }
 
@@ -44,8 +44,8 @@ namespace urx
         ui_variable_t *v = new (std::nothrow) ui_variable_t;
         if (v == nullptr)
             return nullptr;
-        v->name     = strdup(name);
-        v->value    = 0;
+        v->name  = strdup(name);
+        v->value = 0;
         if ((v->name == nullptr) || (!variables.add(v)))
         {
             free(v->name);

@@ -13,15 +13,15 @@ namespace urx
 {
     enum event_type_t
     {
-        EV_START    = 0,
-        EV_END      = 1
+        EV_START = 0,
+        EV_END   = 1
     };
 
     ui_for_handler::ui_for_handler(ui_builder *builder, XMLHandler *parent, const char **atts):
         builder(builder), parent(parent), level(0), id(nullptr), first(0), last(0), step(0)
     {
         bool has_step = false;
-        for ( ; atts[0] != nullptr; atts += 2)
+        for (; atts[0] != nullptr; atts += 2)
         {
             const char *name = atts[0], *value = atts[1];
             if (value == nullptr)
@@ -47,8 +47,8 @@ namespace urx
             {
                 if (parse_int(value, &v))
                 {
-                    step        = v;
-                    has_step    = true;
+                    step     = v;
+                    has_step = true;
                 }
             }
         }
@@ -86,13 +86,13 @@ namespace urx
         xml_event_t *ev = new (std::nothrow) xml_event_t;
         if (ev == nullptr)
             return nullptr;
-        ev->type    = EV_START;
-        ev->name    = strdup(tag);
-        bool ok     = ev->name != nullptr;
-        for ( ; (ok) && (atts[0] != nullptr); ++atts)
+        ev->type = EV_START;
+        ev->name = strdup(tag);
+        bool ok  = ev->name != nullptr;
+        for (; (ok) && (atts[0] != nullptr); ++atts)
         {
-            char *copy  = strdup(atts[0]);
-            ok          = (copy != nullptr) && (ev->attributes.add(copy));
+            char *copy = strdup(atts[0]);
+            ok         = (copy != nullptr) && (ev->attributes.add(copy));
             if ((!ok) && (copy != nullptr))
                 free(copy);
         }
@@ -111,8 +111,8 @@ namespace urx
         xml_event_t *ev = new (std::nothrow) xml_event_t;
         if (ev == nullptr)
             return;
-        ev->type    = EV_END;
-        ev->name    = strdup(tag);
+        ev->type = EV_END;
+        ev->name = strdup(tag);
         if ((ev->name == nullptr) || (!events.add(ev)))
             drop_event(ev);
     }
@@ -158,8 +158,8 @@ namespace urx
                 char **atts = process_attributes(ev->attributes);
                 if (atts == nullptr)
                     break;
-                XMLHandler *t       = stack.top();
-                XMLHandler *child   = nullptr;
+                XMLHandler *t     = stack.top();
+                XMLHandler *child = nullptr;
                 if (t != nullptr)
                 {
                     child = t->startElement(ev->name, const_cast<const char **>(atts));
@@ -177,8 +177,8 @@ namespace urx
                 // An end whose start could not be recorded closes nothing.
                 if (stack.size() <= 1)
                     continue;
-                XMLHandler *child   = stack.pop();
-                XMLHandler *p       = stack.top();
+                XMLHandler *child = stack.pop();
+                XMLHandler *p     = stack.top();
                 if (child != nullptr)
                     child->quit();
                 if (p != nullptr)
@@ -207,8 +207,8 @@ namespace urx
         if (!init_buf(&buf, strlen(value)))
             return nullptr;
 
-        bool ok = true;
-        const char *s = value;
+        bool        ok = true;
+        const char *s  = value;
         while (ok)
         {
             const char *ref = strstr(s, "${");
@@ -219,19 +219,19 @@ namespace urx
             }
             ok = append_buf(&buf, s, ref - s);
 
-            const char *name    = ref + 2;
-            const char *close   = strchr(name, '}');
+            const char *name  = ref + 2;
+            const char *close = strchr(name, '}');
             if ((!ok) || (close == nullptr) || (close == name))
             {
                 // No closing brace or an empty name: kept as written.
-                ok  = ok && append_buf(&buf, "${", 2);
-                s   = name;
+                ok = ok && append_buf(&buf, "${", 2);
+                s  = name;
                 continue;
             }
 
-            char var[64];
+            char   var[64];
             size_t len = close - name;
-            char *n = static_cast<char *>(malloc(len + 1));
+            char  *n   = static_cast<char *>(malloc(len + 1));
             if (n == nullptr)
             {
                 ok = false;
@@ -257,14 +257,14 @@ namespace urx
 
     char **ui_for_handler::process_attributes(const cvector<char> &atts)
     {
-        size_t n = atts.size();
+        size_t n   = atts.size();
         char **res = static_cast<char **>(calloc(n + 2, sizeof(char *)));
         if (res == nullptr)
             return nullptr;
         for (size_t i = 0; i < n; ++i)
         {
             const char *src = atts.at(i);
-            res[i] = ((i & 1) == 0) ? strdup(src) : process_string(src);
+            res[i]          = ((i & 1) == 0) ? strdup(src) : process_string(src);
             if (res[i] == nullptr)
             {
                 drop_attributes(res);

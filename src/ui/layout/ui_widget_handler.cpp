@@ -27,7 +27,7 @@ namespace urx
         IWidget *w = builder->getUI()->createWidget(tag);
         if (w == nullptr)
             return nullptr;
-        for ( ; atts[0] != nullptr; atts += 2)
+        for (; atts[0] != nullptr; atts += 2)
             if (atts[1] != nullptr)
                 w->set(atts[0], atts[1]);
         return w;

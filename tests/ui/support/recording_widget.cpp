@@ -1,5 +1,7 @@
 #include <ui/support/recording_widget.h>
 
+#include <ui/support/recording_graph.h>
+
 namespace urx
 {
     namespace test
@@ -103,6 +105,14 @@ namespace urx
                 case W_ROW:
                 case W_WINDOW:
                     return IWidgetFactory::createWidget(ui, kind);
+                case W_GRAPH:
+                    if (real_graph_objects)
+                    {
+                        RecordingGraph *g = new RecordingGraph(ui, &journal);
+                        created.push_back(g);
+                        return g;
+                    }
+                    break;
                 case W_AXIS: case W_MARKER: case W_MESH: case W_BASIS:
                 case W_CENTER: case W_TEXT: case W_DOT:
                     if (real_graph_objects)

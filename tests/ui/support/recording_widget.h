@@ -51,6 +51,8 @@ namespace urx
         // real ones are asked for, for the graph kinds too, so that every
         // attribute a layout sets is seen; port aliases come from the base
         // factory, and "row" and "window" yield null as with a toolkit.
+        // With the real graph objects a graph is a RecordingGraph, which
+        // draws them and hands them the mouse.
         class RecordingFactory: public IWidgetFactory
         {
             public:

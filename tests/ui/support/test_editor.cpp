@@ -4,6 +4,7 @@
 #include <string.h>
 #include <unistd.h>
 #include <filesystem>
+#include <dsp/dsp.h>
 
 namespace urx
 {
@@ -40,6 +41,8 @@ namespace urx
                                bool real_graph_objects):
             factory(new RecordingFactory(real_graph_objects))
         {
+            // As every adapter does before its editor draws.
+            dsp::init();
             ui = new plugin_ui(meta, factory, resources);
             for (const port_t *p = meta->ports; p->id != nullptr; ++p)
             {

@@ -1,5 +1,6 @@
 #include <ui/support/test_ui_port.h>
 
+#include <string.h>
 #include <metadata/port.h>
 
 namespace urx
@@ -9,16 +10,36 @@ namespace urx
         TestUIPort::TestUIPort(const port_t *meta):
             IUIPort(meta), value((meta != nullptr) ? meta->start : 0.0f)
         {
+            if ((meta != nullptr) && (meta->role == ROLE_MESH))
+                mesh = mesh_t::create(size_t(meta->step), size_t(meta->start), 16);
+        }
+
+        TestUIPort::~TestUIPort()
+        {
+            mesh_t::destroy(mesh);
+        }
+
+        void TestUIPort::fill_mesh(const std::vector<std::vector<float>> &arrays)
+        {
+            size_t items = (arrays.empty()) ? 0 : arrays[0].size();
+            for (size_t i = 0; i < arrays.size(); ++i)
+                memcpy(mesh->arrays[i], arrays[i].data(), items * sizeof(float));
+            mesh->data(arrays.size(), items);
         }
 
         void TestUIPort::write(const void *data, size_t size)
         {
-            path.assign(static_cast<const char *>(data), size);
+            if (data != nullptr)
+                path.assign(static_cast<const char *>(data), size);
+            else
+                path.clear();
             ++writes;
         }
 
         void *TestUIPort::getBuffer()
         {
+            if (mesh != nullptr)
+                return mesh;
             return const_cast<char *>(path.c_str());
         }
 

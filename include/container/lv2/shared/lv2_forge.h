@@ -21,16 +21,16 @@ namespace urx
 
     struct lv2_forge_mark_t
     {
-        uint32_t                offset;
-        LV2_Atom_Forge_Frame   *stack;
-        size_t                  depth;
-        uint32_t                sizes[LV2_FORGE_MARK_DEPTH];   // of the open frames, innermost first
+            uint32_t              offset;
+            LV2_Atom_Forge_Frame *stack;
+            size_t                depth;
+            uint32_t              sizes[LV2_FORGE_MARK_DEPTH]; // of the open frames, innermost first
     };
 
-    void    lv2_forge_mark(LV2_Atom_Forge *forge, lv2_forge_mark_t *mark);
+    void lv2_forge_mark(LV2_Atom_Forge *forge, lv2_forge_mark_t *mark);
     // Takes back everything written since the mark, in the buffer and in
     // the sizes of the frames that were open then.
-    void    lv2_forge_rewind(LV2_Atom_Forge *forge, const lv2_forge_mark_t *mark);
+    void lv2_forge_rewind(LV2_Atom_Forge *forge, const lv2_forge_mark_t *mark);
 
     // True when a piece that ended with ref was written whole: the ref is
     // valid and the padding after it fitted too.
@@ -42,7 +42,7 @@ namespace urx
     // Points the forge at a host's output sequence, whose atom size holds the
     // capacity in bytes, and opens the sequence (frame times). False, with
     // nothing written, when the capacity cannot hold the sequence header.
-    bool    lv2_forge_begin_sequence(LV2_Atom_Forge *forge, LV2_Atom_Forge_Frame *frame, LV2_Atom_Sequence *seq);
+    bool lv2_forge_begin_sequence(LV2_Atom_Forge *forge, LV2_Atom_Forge_Frame *frame, LV2_Atom_Sequence *seq);
 }
 
 #endif // URX_CONTAINER_LV2_SHARED_LV2_FORGE_H_

@@ -8,10 +8,10 @@
 // of a plug-in in their mixer strip. Debian's LV2 headers do not carry it, so
 // the few pieces this system uses are declared here, laid out as hosts expect.
 
-#define LV2_INLINEDISPLAY_URI           "http://harrisonconsoles.com/lv2/inlinedisplay"
-#define LV2_INLINEDISPLAY_PREFIX        LV2_INLINEDISPLAY_URI "#"
-#define LV2_INLINEDISPLAY__interface    LV2_INLINEDISPLAY_PREFIX "interface"
-#define LV2_INLINEDISPLAY__queue_draw   LV2_INLINEDISPLAY_PREFIX "queue_draw"
+#define LV2_INLINEDISPLAY_URI         "http://harrisonconsoles.com/lv2/inlinedisplay"
+#define LV2_INLINEDISPLAY_PREFIX      LV2_INLINEDISPLAY_URI "#"
+#define LV2_INLINEDISPLAY__interface  LV2_INLINEDISPLAY_PREFIX "interface"
+#define LV2_INLINEDISPLAY__queue_draw LV2_INLINEDISPLAY_PREFIX "queue_draw"
 
 extern "C"
 {
@@ -21,23 +21,23 @@ extern "C"
     // render call.
     typedef struct
     {
-        unsigned char  *data;
-        int             width;
-        int             height;
-        int             stride;     // bytes per row
+            unsigned char *data;
+            int            width;
+            int            height;
+            int            stride; // bytes per row
     } LV2_Inline_Display_Image_Surface;
 
     // Host feature: asks the host to call render soon.
     typedef struct
     {
-        LV2_Inline_Display_Handle   handle;
-        void                      (*queue_draw)(LV2_Inline_Display_Handle handle);
+            LV2_Inline_Display_Handle handle;
+            void (*queue_draw)(LV2_Inline_Display_Handle handle);
     } LV2_Inline_Display;
 
     // Plug-in extension data: draws at most max_width x max_height pixels.
     typedef struct
     {
-        LV2_Inline_Display_Image_Surface *(*render)(LV2_Handle instance, uint32_t max_width, uint32_t max_height);
+            LV2_Inline_Display_Image_Surface *(*render)(LV2_Handle instance, uint32_t max_width, uint32_t max_height);
     } LV2_Inline_Display_Interface;
 }
 

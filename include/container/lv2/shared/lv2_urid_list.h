@@ -31,15 +31,15 @@ namespace urx
         size_t first = 0, last = list.size();
         while (first < last)
         {
-            const size_t mid    = first + (last - first) / 2;
-            T *port             = list.at(mid);
+            const size_t   mid  = first + (last - first) / 2;
+            T             *port = list.at(mid);
             const LV2_URID id   = port->get_urid();
             if (id == urid)
                 return port;
             if (id < urid)
-                first   = mid + 1;
+                first = mid + 1;
             else
-                last    = mid;
+                last = mid;
         }
         return nullptr;
     }

@@ -19,33 +19,33 @@ namespace urx
         {
             if ((c->offset > c->size) || (c->size - c->offset < header))
             {
-                c->offset   = c->size;
+                c->offset = c->size;
                 return nullptr;
             }
             const uint8_t *piece = c->body + c->offset;
-            uint32_t size;
+            uint32_t       size;
             memcpy(&size, piece + size_field_offset, sizeof(size));
             if (size > c->size - c->offset - header)
             {
-                c->offset   = c->size;
+                c->offset = c->size;
                 return nullptr;
             }
             // Padding past the body's end is allowed: the next take() ends.
-            c->offset  += pad8(header + size);
+            c->offset += pad8(header + size);
             return piece;
         }
     }
 
     void lv2_sequence_begin(lv2_atom_cursor_t *c, const LV2_Atom_Sequence *seq, LV2_URID sequence_type)
     {
-        c->body     = nullptr;
-        c->size     = 0;
-        c->offset   = 0;
+        c->body   = nullptr;
+        c->size   = 0;
+        c->offset = 0;
         if ((seq == nullptr) || (seq->atom.type != sequence_type) || (seq->atom.size < sizeof(LV2_Atom_Sequence_Body)))
             return;
-        c->body     = reinterpret_cast<const uint8_t *>(&seq->body);
-        c->size     = seq->atom.size;
-        c->offset   = sizeof(LV2_Atom_Sequence_Body);
+        c->body   = reinterpret_cast<const uint8_t *>(&seq->body);
+        c->size   = seq->atom.size;
+        c->offset = sizeof(LV2_Atom_Sequence_Body);
     }
 
     const LV2_Atom_Event *lv2_sequence_next(lv2_atom_cursor_t *c)
@@ -63,9 +63,9 @@ namespace urx
 
     void lv2_object_begin(lv2_atom_cursor_t *c, const LV2_Atom_Object *obj)
     {
-        c->body     = reinterpret_cast<const uint8_t *>(&obj->body);
-        c->size     = obj->atom.size;
-        c->offset   = sizeof(LV2_Atom_Object_Body);
+        c->body   = reinterpret_cast<const uint8_t *>(&obj->body);
+        c->size   = obj->atom.size;
+        c->offset = sizeof(LV2_Atom_Object_Body);
     }
 
     const LV2_Atom_Property_Body *lv2_object_next(lv2_atom_cursor_t *c)

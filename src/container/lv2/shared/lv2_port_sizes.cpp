@@ -9,9 +9,9 @@ namespace urx
         // Allowances, with room to spare over the bytes a message takes:
         // one value property (24 bytes written), one path property with a
         // 4096-byte text, and the selector of a port set.
-        constexpr size_t VALUE_SIZE     = 96;
-        constexpr size_t PATH_SIZE      = 4172;
-        constexpr size_t PORT_SET_SIZE  = 28;
+        constexpr size_t VALUE_SIZE    = 96;
+        constexpr size_t PATH_SIZE     = 4172;
+        constexpr size_t PORT_SET_SIZE = 28;
 
         inline size_t round_512(size_t n)
         {
@@ -32,7 +32,7 @@ namespace urx
                 {
                     case ROLE_CONTROL:
                     case ROLE_METER:
-                        sum    += VALUE_SIZE;
+                        sum += VALUE_SIZE;
                         break;
                     case ROLE_MESH:
                     {
@@ -41,17 +41,17 @@ namespace urx
                             break;
                         // Items of one buffer with its vector header, then
                         // every buffer and the message's own properties.
-                        const size_t row    = size_t(p->start * 4.0f + 24.0f);
-                        const size_t all    = size_t(float(row) * p->step + 280.0f);
-                        sum    += (all + 1023) & ~size_t(511);
+                        const size_t row = size_t(p->start * 4.0f + 24.0f);
+                        const size_t all = size_t(float(row) * p->step + 280.0f);
+                        sum += (all + 1023) & ~size_t(511);
                         break;
                     }
                     case ROLE_PATH:
-                        sum    += PATH_SIZE;
+                        sum += PATH_SIZE;
                         break;
                     case ROLE_PORT_SET:
                         if ((p->members != nullptr) && (p->items != nullptr))
-                            sum    += list_size(p->items) * lv2_all_port_sizes(p->members, in, out) + PORT_SET_SIZE;
+                            sum += list_size(p->items) * lv2_all_port_sizes(p->members, in, out) + PORT_SET_SIZE;
                         break;
                     default:
                         break;
