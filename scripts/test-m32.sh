@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds every deliverable for 32-bit x86 in build/m32 (cmake/toolchain-i686.cmake,
 # with the i386 libraries that install-deps adds) and runs its tests there:
-# all of them except those labelled hosts, which drive Debian's host
-# programs; those are 64-bit and cannot load a 32-bit library. Our own test
-# hosts, built 32-bit, drive the 32-bit libraries instead, the editor tests
-# run on their own Xvfb, and the tests labelled m32 hold the 32-bit output
-# against the 64-bit build in build/test (its reference targets are built
-# here when missing).
+# all of them except those labelled hosts that load our libraries into
+# Debian's host programs, which are 64-bit and cannot load a 32-bit library.
+# Our own test hosts, built 32-bit, drive the 32-bit libraries instead, the
+# editor tests run on their own Xvfb, the JACK program's host tests run it
+# against Debian's jackd (a 64-bit server serves 32-bit clients), and the
+# tests labelled m32 hold the 32-bit output against the 64-bit build in
+# build/test (its reference targets are built here when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -25,6 +26,7 @@ cmake -S . -B "$dir" --toolchain cmake/toolchain-i686.cmake -DCMAKE_BUILD_TYPE=R
 cmake --build "$dir" -j "$jobs"
 
 count=$(ctest --test-dir "$dir" -N -LE '^hosts$' | sed -n 's/^Total Tests: //p')
+jack=$(ctest --test-dir "$dir" -N -L '^jack$' -L '^hosts$' | sed -n 's/^Total Tests: //p')
 m32=$(ctest --test-dir "$dir" -N -L '^m32$' | sed -n 's/^Total Tests: //p')
 if [ "${count:-0}" -eq 0 ] || [ "${m32:-0}" -eq 0 ]; then
   echo "[ERR] No 32-bit tests, or none against the 64-bit build, configured in $dir" >&2
@@ -34,4 +36,10 @@ if ! ctest --test-dir "$dir" -LE '^hosts$' -j "$jobs" --output-on-failure --time
   echo "[ERR] 32-bit tests failed" >&2
   exit 1
 fi
-echo "32-bit tests passed ($count tests, $m32 of them against the 64-bit build)"
+# Each starts a jackd and an Xvfb of its own; a host holds only a few JACK
+# servers at once.
+if [ "${jack:-0}" -gt 0 ] && ! ctest --test-dir "$dir" -L '^jack$' -L '^hosts$' -j 4 --output-on-failure --timeout 600; then
+  echo "[ERR] 32-bit JACK program tests failed" >&2
+  exit 1
+fi
+echo "32-bit tests passed ($count tests, $m32 of them against the 64-bit build; ${jack:-0} JACK program tests)"
