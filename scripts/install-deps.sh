@@ -14,6 +14,7 @@ packages=(
   libjack-jackd2-dev jackd2 lv2-dev ladspa-sdk
   lilv-utils sordi jalv sox xvfb xdotool qemu-user jq x11-utils
   clang-format clang-tidy
+  zam-plugins ardour
 )
 
 # The 32-bit build's libraries (libc6-dbg for valgrind on 32-bit programs). Headers without an architecture (LV2,

@@ -50,11 +50,11 @@ namespace urx
             // while the unit goes on changing: a copy evaluates alone.
             struct curve_t
             {
-                spline_t    splines[DOTS];
-                size_t      count;          // 0: the 1:1 line
+                    spline_t splines[DOTS];
+                    size_t   count; // 0: the 1:1 line
 
-                // Any thread that owns the copy: output levels with soft knees.
-                void        apply(float *dst, const float *src, size_t n) const;
+                    // Any thread that owns the copy: output levels with soft knees.
+                    void apply(float *dst, const float *src, size_t n) const;
             };
 
         private:
@@ -101,7 +101,7 @@ namespace urx
             void update_settings();
 
             // Audio thread: the current curve into dst.
-            void        copy_curve(curve_t *dst) const;
+            void copy_curve(curve_t *dst) const;
 
             // Output level with soft knees; any thread that owns the unit.
             float curve(float x) const;

@@ -30,8 +30,8 @@ namespace urx
     // Order of the sorted port list: by id, ports without an id last.
     static bool sorts_after(IUIPort *a, IUIPort *b)
     {
-        const char *ia  = described_id(a);
-        const char *ib  = described_id(b);
+        const char *ia = described_id(a);
+        const char *ib = described_id(b);
         if (ia == nullptr)
             return ib != nullptr;
         return (ib != nullptr) && (strcmp(ia, ib) > 0);
@@ -302,7 +302,7 @@ namespace urx
             IUIPort *p      = sorted_ports.at(middle);
             // Entries without an id lie after every one with an id.
             const char *id  = described_id(p);
-            int cmp         = (id != nullptr) ? strcmp(name, id) : -1;
+            int         cmp = (id != nullptr) ? strcmp(name, id) : -1;
             if (cmp == 0)
                 return p;
             if (cmp < 0)

@@ -16,7 +16,7 @@ namespace urx
         // maintainer (name, and nick, mail and homepage where given) and the
         // minor and micro numbers of the packed version; the major number
         // is the URI's.
-        void    write_maker(TurtleWriter &w, const plugin_metadata_t *m);
+        void write_maker(TurtleWriter &w, const plugin_metadata_t *m);
     }
 }
 

@@ -13,9 +13,9 @@ namespace urx
             {
                 switch (type)
                 {
-                    case GRP_MONO:      return "pg:MonoGroup";
-                    case GRP_STEREO:    return "pg:StereoGroup";
-                    default:            return nullptr;
+                    case GRP_MONO: return "pg:MonoGroup";
+                    case GRP_STEREO: return "pg:StereoGroup";
+                    default: return nullptr;
                 }
             }
 
@@ -23,10 +23,10 @@ namespace urx
             {
                 switch (role)
                 {
-                    case PGR_CENTER:    return "pg:center";
-                    case PGR_LEFT:      return "pg:left";
-                    case PGR_RIGHT:     return "pg:right";
-                    default:            return nullptr;
+                    case PGR_CENTER: return "pg:center";
+                    case PGR_LEFT: return "pg:left";
+                    case PGR_RIGHT: return "pg:right";
+                    default: return nullptr;
                 }
             }
 

@@ -17,14 +17,14 @@ namespace urx
         // One resource per port group of the variant, written before the
         // plug-in that refers to them. False, with an "[ERR] " line, for a
         // group type LV2 has no class for.
-        bool    write_port_groups(TurtleWriter &w, const lv2_variant_t &v);
+        bool write_port_groups(TurtleWriter &w, const lv2_variant_t &v);
 
         // Inside an lv2:port entry: the group that holds the port, its
         // channel within the group and, in a sidechain group, the property
         // that keeps hosts from taking it for a main input. Nothing for a
         // port outside every group. False, with an "[ERR] " line, for a role
         // LV2 has no channel for.
-        bool    write_port_group_membership(TurtleWriter &w, const lv2_variant_t &v, const port_t *p);
+        bool write_port_group_membership(TurtleWriter &w, const lv2_variant_t &v, const port_t *p);
     }
 }
 

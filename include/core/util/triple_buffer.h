@@ -15,32 +15,33 @@ namespace urx
     {
         private:
             static constexpr unsigned INDEX = 3;
-            static constexpr unsigned FRESH = 4;    // the middle slot was not read yet
+            static constexpr unsigned FRESH = 4; // the middle slot was not read yet
 
-            T                       slots[3];
-            std::atomic<unsigned>   middle;
-            unsigned                back;           // the writer's
-            unsigned                front;          // the reader's
+            T                     slots[3];
+            std::atomic<unsigned> middle;
+            unsigned              back;  // the writer's
+            unsigned              front; // the reader's
 
         public:
-            TripleBuffer(): slots(), middle(1), back(0), front(2) {}
+            TripleBuffer():
+                slots(), middle(1), back(0), front(2) {}
 
-            TripleBuffer(const TripleBuffer &) = delete;
-            TripleBuffer &operator = (const TripleBuffer &) = delete;
+            TripleBuffer(const TripleBuffer &)            = delete;
+            TripleBuffer &operator=(const TripleBuffer &) = delete;
 
         public:
             // Writer thread: the slot to fill; it may hold any older value.
-            T          *write_slot()        { return &slots[back]; }
+            T *write_slot() { return &slots[back]; }
 
             // Writer thread: makes the filled slot the newest value.
-            void        publish()
+            void publish()
             {
                 back = middle.exchange(back | FRESH, std::memory_order_acq_rel) & INDEX;
             }
 
             // Reader thread: the newest value published, or the one read
             // last when nothing new came; stays valid until the next call.
-            const T    *read()
+            const T *read()
             {
                 if (middle.load(std::memory_order_relaxed) & FRESH)
                     front = middle.exchange(front, std::memory_order_acq_rel) & INDEX;

@@ -11,19 +11,19 @@ namespace urx
     // coordinates and the framework's mouse codes.
     struct graph_mouse_event_t
     {
-        enum type_t
-        {
-            PRESS,
-            RELEASE,
-            MOTION,
-            SCROLL
-        };
+            enum type_t
+            {
+                PRESS,
+                RELEASE,
+                MOTION,
+                SCROLL
+            };
 
-        type_t      type;
-        long        x;
-        long        y;
-        size_t      state;      // mouse_state_t flags
-        size_t      code;       // mouse_button_t of a press or release, mouse_direction_t of a scroll
+            type_t type;
+            long   x;
+            long   y;
+            size_t state; // mouse_state_t flags
+            size_t code;  // mouse_button_t of a press or release, mouse_direction_t of a scroll
     };
 
     // UI thread: offers the event to the graph's objects in the order they

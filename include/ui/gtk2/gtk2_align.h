@@ -11,18 +11,18 @@ namespace urx
     class Gtk2Align: public Gtk2Container
     {
         protected:
-            size_t          border;     // added to each padding
-            size_t          pad_left, pad_top, pad_right, pad_bottom;
-            float           vpos, hpos;
-            float           vscale, hscale;
+            size_t border; // added to each padding
+            size_t pad_left, pad_top, pad_right, pad_bottom;
+            float  vpos, hpos;
+            float  vscale, hscale;
 
         public:
             explicit Gtk2Align(plugin_ui *ui);
 
         public:
-            virtual void    set(widget_attribute_t att, const char *value);
+            virtual void set(widget_attribute_t att, const char *value);
             using Gtk2Container::set;
-            virtual void    end();
+            virtual void end();
     };
 }
 

@@ -12,9 +12,9 @@ namespace urx
     // value, as any failed conversion does.
 
     // Any thread: a count, size or span: 1 or more.
-    bool    parse_count(const char *text, size_t *value);
+    bool parse_count(const char *text, size_t *value);
     // Any thread: a length or an index: 0 or more.
-    bool    parse_length(const char *text, size_t *value);
+    bool parse_length(const char *text, size_t *value);
 }
 
 #endif // URX_UI_GTK2_GTK2_ATTRIBUTES_H_

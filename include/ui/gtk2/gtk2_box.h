@@ -11,19 +11,19 @@ namespace urx
     class Gtk2Box: public Gtk2Container
     {
         protected:
-            size_t          size;           // 0: as many cells as children
-            size_t          border;
-            size_t          spacing;
-            bool            proportional;   // every cell the same size
+            size_t size; // 0: as many cells as children
+            size_t border;
+            size_t spacing;
+            bool   proportional; // every cell the same size
 
         public:
             Gtk2Box(plugin_ui *ui, bool horizontal);
 
         public:
-            virtual void    set(widget_attribute_t att, const char *value);
+            virtual void set(widget_attribute_t att, const char *value);
             using Gtk2Container::set;
-            virtual void    add(IWidget *child);
-            virtual void    end();
+            virtual void add(IWidget *child);
+            virtual void end();
     };
 }
 

@@ -10,8 +10,8 @@ namespace urx
     class Gtk2Cell: public Gtk2WidgetProxy
     {
         protected:
-            size_t          row_span;
-            size_t          col_span;
+            size_t row_span;
+            size_t col_span;
 
         public:
             explicit Gtk2Cell(plugin_ui *ui);
@@ -19,11 +19,11 @@ namespace urx
         public:
             // Attributes other than the spans go to the child that exists
             // already; a child added later does not see them.
-            virtual void    set(widget_attribute_t att, const char *value);
+            virtual void set(widget_attribute_t att, const char *value);
             using Gtk2WidgetProxy::set;
 
-            size_t          getRowspan() const { return row_span; }
-            size_t          getColspan() const { return col_span; }
+            size_t getRowspan() const { return row_span; }
+            size_t getColspan() const { return col_span; }
     };
 }
 

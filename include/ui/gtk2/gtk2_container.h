@@ -11,16 +11,16 @@ namespace urx
     class Gtk2Container: public Gtk2Widget
     {
         protected:
-            ColorHolder     bg_color;
+            ColorHolder bg_color;
 
         public:
             Gtk2Container(plugin_ui *ui, widget_t kind);
             virtual ~Gtk2Container();
 
         public:
-            virtual void    set(widget_attribute_t att, const char *value);
+            virtual void set(widget_attribute_t att, const char *value);
             using Gtk2Widget::set;
-            virtual void    end();
+            virtual void end();
     };
 }
 

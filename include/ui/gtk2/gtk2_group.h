@@ -16,33 +16,33 @@ namespace urx
             typedef Gtk2PaintedType<Gtk2Group, GtkFrame, GtkFrameClass> impl_t;
 
         protected:
-            char           *text;       // title, owned; null for none
-            ColorHolder     color;      // outline and tab
-            ColorHolder     text_color;
-            ColorHolder     bg_color;
-            size_t          border;     // space around the outline
-            size_t          radius;     // of the rounded corners
+            char       *text;  // title, owned; null for none
+            ColorHolder color; // outline and tab
+            ColorHolder text_color;
+            ColorHolder bg_color;
+            size_t      border; // space around the outline
+            size_t      radius; // of the rounded corners
 
         public:
             explicit Gtk2Group(plugin_ui *ui);
             virtual ~Gtk2Group();
 
         public:
-            virtual void    set(widget_attribute_t att, const char *value);
+            virtual void set(widget_attribute_t att, const char *value);
             using Gtk2Widget::set;
-            virtual void    end();
+            virtual void end();
 
             // Paints on the GTK widget's window (the parent's: a frame has
             // none of its own), in the allocation's coordinates.
-            virtual void    render();
+            virtual void render();
             // Room for the outline, the corners and the title.
-            virtual void    resize(long &w, long &h);
+            virtual void resize(long &w, long &h);
             // GTK is destroying the frame.
-            virtual void    destroy();
+            virtual void destroy();
 
         protected:
             // Corner inset of the title: round(radius * sqrt(2) / 2) + 1.
-            long            corner() const;
+            long corner() const;
     };
 }
 

@@ -13,12 +13,12 @@ namespace urx
     class Gtk2Led: public Gtk2CustomWidget
     {
         protected:
-            ColorHolder     bg_color;
-            size_t          size;       // diameter of the lamp
-            IUIPort        *port;
-            float           value;      // last port value
-            float           key;        // value that lights the lamp
-            ColorHolder     color;      // lamp
+            ColorHolder bg_color;
+            size_t      size; // diameter of the lamp
+            IUIPort    *port;
+            float       value; // last port value
+            float       key;   // value that lights the lamp
+            ColorHolder color; // lamp
 
         public:
             explicit Gtk2Led(plugin_ui *ui);
@@ -26,17 +26,17 @@ namespace urx
 
         public:
             // UI thread: the colour ports and the bound port.
-            virtual void    notify(IUIPort *port);
+            virtual void notify(IUIPort *port);
             // UI thread: one layout attribute.
-            virtual void    set(widget_attribute_t att, const char *value);
+            virtual void set(widget_attribute_t att, const char *text);
             using IWidget::set;
-            virtual void    draw(cairo_t *cr);
+            virtual void draw(cairo_t *cr);
             using Gtk2CustomWidget::draw;
-            virtual void    resize(size_t &w, size_t &h);
+            virtual void resize(size_t &w, size_t &h);
 
         public:
             // UI thread: the lamp is lit.
-            bool            key_matched() const;
+            bool key_matched() const;
     };
 }
 

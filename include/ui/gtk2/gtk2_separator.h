@@ -12,21 +12,21 @@ namespace urx
     class Gtk2Separator: public Gtk2Widget
     {
         protected:
-            ColorHolder     color;
-            size_t          border;     // space on each side of the line
-            size_t          size;       // thickness of the line
+            ColorHolder color;
+            size_t      border; // space on each side of the line
+            size_t      size;   // thickness of the line
 
         public:
             Gtk2Separator(plugin_ui *ui, widget_t kind);
 
         public:
-            virtual void    set(widget_attribute_t att, const char *value);
+            virtual void set(widget_attribute_t att, const char *value);
             using Gtk2Widget::set;
-            virtual void    end();
+            virtual void end();
 
-            virtual void    render();
-            virtual void    resize(long &w, long &h);
-            virtual void    destroy();
+            virtual void render();
+            virtual void resize(long &w, long &h);
+            virtual void destroy();
     };
 
     class Gtk2HSeparator: public Gtk2Separator

@@ -12,7 +12,7 @@ namespace urx
     class Gtk2WidgetFactory: public IWidgetFactory
     {
         protected:
-            Gtk2Widget         *root_window;    // the last "plugin" widget; not owned
+            Gtk2Widget *root_window; // the last "plugin" widget; not owned
 
         public:
             explicit Gtk2WidgetFactory(const char *path);
@@ -21,10 +21,10 @@ namespace urx
         public:
             // A new widget, owned by the caller, or null for kinds that no
             // code implements.
-            virtual IWidget    *createWidget(plugin_ui *ui, widget_t kind);
+            virtual IWidget *createWidget(plugin_ui *ui, widget_t kind);
             using IWidgetFactory::createWidget;
             // The GtkWidget to embed, null before a "plugin" element.
-            virtual void       *root_widget();
+            virtual void *root_widget();
     };
 }
 

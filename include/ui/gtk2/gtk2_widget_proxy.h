@@ -10,17 +10,17 @@ namespace urx
     class Gtk2WidgetProxy: public Gtk2Widget
     {
         protected:
-            Gtk2Widget         *child;      // not owned
+            Gtk2Widget *child; // not owned
 
         public:
             Gtk2WidgetProxy(plugin_ui *ui, widget_t kind);
 
         public:
             // A later child replaces an earlier one.
-            virtual void        add(IWidget *child);
-            virtual GtkWidget  *widget();
-            virtual bool        expand() const;
-            virtual bool        fill() const;
+            virtual void       add(IWidget *child);
+            virtual GtkWidget *widget();
+            virtual bool       expand() const;
+            virtual bool       fill() const;
     };
 }
 

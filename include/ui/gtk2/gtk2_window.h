@@ -17,44 +17,44 @@ namespace urx
     class Gtk2Window: public Gtk2Container
     {
         protected:
-            ColorHolder     bg_color;       // handed to the body; Gtk2Container's keeps the theme's
-            IWidget        *body;
-            IWidget        *hbox;
-            IWidget        *left_ear;
-            IWidget        *vbox;
-            IWidget        *title_bar;
-            IWidget        *right_ear;
-            bool            in_body;        // the layout's children go to vbox
-            long            width;          // of the toplevel; negative: natural
-            long            height;
-            bool            resizable;
-            bool            mapped;         // the toplevel is mapped and the timer runs
-            bool            redrawing;
-            guint           redraw_timer;
-            gulong          map_handler;
-            gulong          unmap_handler;
-            GtkWidget      *toplevel;
+            ColorHolder bg_color; // handed to the body; Gtk2Container's keeps the theme's
+            IWidget    *body;
+            IWidget    *hbox;
+            IWidget    *left_ear;
+            IWidget    *vbox;
+            IWidget    *title_bar;
+            IWidget    *right_ear;
+            bool        in_body; // the layout's children go to vbox
+            long        width;   // of the toplevel; negative: natural
+            long        height;
+            bool        resizable;
+            bool        mapped; // the toplevel is mapped and the timer runs
+            bool        redrawing;
+            guint       redraw_timer;
+            gulong      map_handler;
+            gulong      unmap_handler;
+            GtkWidget  *toplevel;
 
         public:
             explicit Gtk2Window(plugin_ui *ui);
             virtual ~Gtk2Window();
 
         public:
-            virtual void    set(widget_attribute_t att, const char *value);
+            virtual void set(widget_attribute_t att, const char *value);
             using Gtk2Container::set;
-            virtual void    begin();
-            virtual void    end();
-            virtual void    add(IWidget *child);
+            virtual void begin();
+            virtual void end();
+            virtual void add(IWidget *child);
             // The toplevel was mapped: its size, the timer, ui_activated.
-            virtual void    show();
+            virtual void show();
 
         public:
-            void            set_parent(GtkWidget *parent);
+            void set_parent(GtkWidget *parent);
 
         protected:
             // A frame widget through the editor, with its attributes.
-            IWidget        *create(widget_t kind, const char * const *attributes);
-            void            disconnect_toplevel();
+            IWidget *create(widget_t kind, const char * const *attributes);
+            void     disconnect_toplevel();
 
             static gboolean redraw_window(gpointer data);
             static void     map_window(GtkWidget *widget, gpointer data);

@@ -26,7 +26,7 @@ namespace urx
         if (sample_rate < MIN_SAMPLE_RATE)
         {
             fprintf(stderr, "[ERR] Unsupported sample rate: %ld, minimum supported sample rate is %ld\n",
-                long(sample_rate), long(MIN_SAMPLE_RATE));
+                    long(sample_rate), long(MIN_SAMPLE_RATE));
             return nullptr;
         }
 

@@ -77,9 +77,9 @@ namespace urx
 
         // Only dropping samples needs no kernel. hi > lo * MAX, without
         // overflow.
-        const bool interpolated = (new_rate > old_rate) || ((old_rate % new_rate) != 0);
-        const size_t hi         = (new_rate > old_rate) ? new_rate : old_rate;
-        const size_t lo         = (new_rate > old_rate) ? old_rate : new_rate;
+        const bool   interpolated = (new_rate > old_rate) || ((old_rate % new_rate) != 0);
+        const size_t hi           = (new_rate > old_rate) ? new_rate : old_rate;
+        const size_t lo           = (new_rate > old_rate) ? old_rate : new_rate;
         if ((interpolated) && ((hi - 1) / MAX_INTERPOLATED_RATIO >= lo))
         {
             log_file_error(what, nullptr, "the two sample rates are too far apart");

@@ -8,8 +8,8 @@ namespace urx
     {
         struct read_cursor_t
         {
-            const unsigned char    *data;
-            size_t                  left;
+                const unsigned char *data;
+                size_t               left;
         };
 
         // cairo's read callback: never past the stored bytes.
@@ -27,23 +27,23 @@ namespace urx
 
     cairo_surface_t *load_image(const char *name, const resource_t *table)
     {
-        if ((name == NULL) || (table == NULL))
-            return NULL;
+        if ((name == nullptr) || (table == nullptr))
+            return nullptr;
 
         for (const resource_t *r = table; r->type != RESOURCE_END; ++r)
         {
-            if ((r->type != RESOURCE_PNG) || (r->id == NULL) || (strcmp(r->id, name) != 0))
+            if ((r->type != RESOURCE_PNG) || (r->id == nullptr) || (strcmp(r->id, name) != 0))
                 continue;
 
-            read_cursor_t cursor = { static_cast<const unsigned char *>(r->data), r->size };
-            cairo_surface_t *s = cairo_image_surface_create_from_png_stream(load_builtin_function, &cursor);
+            read_cursor_t    cursor = { static_cast<const unsigned char *>(r->data), r->size };
+            cairo_surface_t *s      = cairo_image_surface_create_from_png_stream(load_builtin_function, &cursor);
             if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
             {
                 cairo_surface_destroy(s);
-                return NULL;
+                return nullptr;
             }
             return s;
         }
-        return NULL;
+        return nullptr;
     }
 }

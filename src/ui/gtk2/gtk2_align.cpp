@@ -16,15 +16,15 @@ namespace urx
     {
         switch (att)
         {
-            case A_BORDER:      parse_length(value, &border); break;
-            case A_PAD_LEFT:    parse_length(value, &pad_left); break;
-            case A_PAD_TOP:     parse_length(value, &pad_top); break;
-            case A_PAD_RIGHT:   parse_length(value, &pad_right); break;
-            case A_PAD_BOTTOM:  parse_length(value, &pad_bottom); break;
-            case A_VPOS:        parse_float(value, &vpos); break;
-            case A_HPOS:        parse_float(value, &hpos); break;
-            case A_VSCALE:      parse_float(value, &vscale); break;
-            case A_HSCALE:      parse_float(value, &hscale); break;
+            case A_BORDER: parse_length(value, &border); break;
+            case A_PAD_LEFT: parse_length(value, &pad_left); break;
+            case A_PAD_TOP: parse_length(value, &pad_top); break;
+            case A_PAD_RIGHT: parse_length(value, &pad_right); break;
+            case A_PAD_BOTTOM: parse_length(value, &pad_bottom); break;
+            case A_VPOS: parse_float(value, &vpos); break;
+            case A_HPOS: parse_float(value, &hpos); break;
+            case A_VSCALE: parse_float(value, &vscale); break;
+            case A_HSCALE: parse_float(value, &hscale); break;
             default:
                 Gtk2Container::set(att, value);
                 break;

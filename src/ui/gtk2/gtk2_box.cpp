@@ -15,10 +15,10 @@ namespace urx
     {
         switch (att)
         {
-            case A_SIZE:            parse_count(value, &size); break;
-            case A_BORDER:          parse_length(value, &border); break;
-            case A_SPACING:         parse_length(value, &spacing); break;
-            case A_PROPORTIONAL:    proportional = parse_bool(value); break;
+            case A_SIZE: parse_count(value, &size); break;
+            case A_BORDER: parse_length(value, &border); break;
+            case A_SPACING: parse_length(value, &spacing); break;
+            case A_PROPORTIONAL: proportional = parse_bool(value); break;
             default:
                 Gtk2Container::set(att, value);
                 break;
@@ -28,7 +28,7 @@ namespace urx
     void Gtk2Box::add(IWidget *child)
     {
         Gtk2Widget *w = cast(child);
-        if ((w == NULL) || (w->widget() == NULL))
+        if ((w == nullptr) || (w->widget() == nullptr))
             return;
         gtk_box_pack_start(GTK_BOX(gtk_widget), w->widget(), w->expand(), w->fill(), 0);
         ++children;
@@ -40,7 +40,7 @@ namespace urx
         gtk_box_set_spacing(GTK_BOX(gtk_widget), gint(spacing));
         gtk_box_set_homogeneous(GTK_BOX(gtk_widget), proportional);
         for (; children < size; ++children)
-            gtk_container_add(GTK_CONTAINER(gtk_widget), gtk_label_new(NULL));
+            gtk_container_add(GTK_CONTAINER(gtk_widget), gtk_label_new(nullptr));
         Gtk2Container::end();
     }
 }

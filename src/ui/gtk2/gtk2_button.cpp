@@ -51,9 +51,9 @@ namespace urx
 
     Gtk2Button::Gtk2Button(plugin_ui *ui):
         Gtk2CustomWidget(ui, W_BUTTON, GTK_TYPE_WIDGET),
-        port(NULL), size(18), state(0), buttons(0), value(0.0f)
+        port(nullptr), size(18), state(0), buttons(0), value(0.0f)
     {
-        if (ui != NULL)
+        if (ui != nullptr)
         {
             color.set(ui->theme(), C_BUTTON_FACE);
             bg_color.set(ui->theme(), C_BACKGROUND);
@@ -76,19 +76,19 @@ namespace urx
                 break;
             }
             case A_COLOR:
-                if (ui != NULL)
+                if (ui != nullptr)
                     color.set(ui->theme(), text);
                 break;
             case A_BG_COLOR:
-                if (ui != NULL)
+                if (ui != nullptr)
                     bg_color.set(ui->theme(), text);
                 break;
             case A_LED:
                 state = (parse_bool(text)) ? state | S_LED : state & ~size_t(S_LED);
                 break;
             case A_ID:
-                port = (ui != NULL) ? ui->port(text) : NULL;
-                if (port != NULL)
+                port = (ui != nullptr) ? ui->port(text) : nullptr;
+                if (port != nullptr)
                     port->bind(this);
                 break;
             default:
@@ -100,14 +100,14 @@ namespace urx
     void Gtk2Button::end()
     {
         Gtk2CustomWidget::end();
-        if (port != NULL)
+        if (port != nullptr)
             set_value(port->getValue());
     }
 
     void Gtk2Button::notify(IUIPort *p)
     {
         Gtk2CustomWidget::notify(p);
-        if ((p == NULL) || (p != port))
+        if ((p == nullptr) || (p != port))
             return;
         set_value(p->getValue());
         markRedraw();
@@ -115,27 +115,27 @@ namespace urx
 
     bool Gtk2Button::is_trigger()
     {
-        const port_t *p = (port != NULL) ? port->metadata() : NULL;
-        return (p != NULL) && (p->flags & FLAG_TRIGGER) && (p->unit != UNIT_ENUM);
+        const port_t *p = (port != nullptr) ? port->metadata() : nullptr;
+        return (p != nullptr) && (p->flags & FLAG_TRIGGER) && (p->unit != UNIT_ENUM);
     }
 
     float Gtk2Button::next_value(bool down)
     {
-        const port_t *p = (port != NULL) ? port->metadata() : NULL;
-        if (p == NULL)
+        const port_t *p = (port != nullptr) ? port->metadata() : nullptr;
+        if (p == nullptr)
             return (value >= 0.5f) ? 0.0f : 1.0f;
 
         bool is_enum = p->unit == UNIT_ENUM;
         if ((down) && ((is_enum) || (!(p->flags & FLAG_TRIGGER))))
             return value;
 
-        float lo    = (p->flags & FLAG_LOWER) ? p->min : 0.0f;
-        float hi    = (p->flags & FLAG_UPPER) ? p->max : lo + 1.0f;
-        float step  = (p->flags & FLAG_STEP) ? p->step : 1.0f;
-        if ((is_enum) && (p->items != NULL))
-            hi          = float(list_size(p->items)) + p->min - 1.0f;
+        float lo   = (p->flags & FLAG_LOWER) ? p->min : 0.0f;
+        float hi   = (p->flags & FLAG_UPPER) ? p->max : lo + 1.0f;
+        float step = (p->flags & FLAG_STEP) ? p->step : 1.0f;
+        if ((is_enum) && (p->items != nullptr))
+            hi = float(list_size(p->items)) + p->min - 1.0f;
 
-        float v     = value + step;
+        float v = value + step;
         if (v > hi)
             return lo;
         if (v < lo)
@@ -145,25 +145,25 @@ namespace urx
 
     void Gtk2Button::set_value(float v)
     {
-        const port_t *p = (port != NULL) ? port->metadata() : NULL;
-        if (p == NULL)
+        const port_t *p = (port != nullptr) ? port->metadata() : nullptr;
+        if (p == nullptr)
         {
-            value   = (v >= 0.5f) ? 1.0f : 0.0f;
-            state   = (value >= 0.5f) ? state | S_ON : state & ~size_t(S_ON);
+            value = (v >= 0.5f) ? 1.0f : 0.0f;
+            state = (value >= 0.5f) ? state | S_ON : state & ~size_t(S_ON);
             return;
         }
 
-        value       = v;
-        float lo    = (p->flags & FLAG_LOWER) ? p->min : 0.0f;
-        float hi    = (p->flags & FLAG_UPPER) ? p->max : lo + 1.0f;
-        bool on     = (p->unit != UNIT_ENUM) && (!(p->flags & FLAG_TRIGGER)) && (value == hi);
-        state       = (on) ? state | S_ON : state & ~size_t(S_ON);
+        value    = v;
+        float lo = (p->flags & FLAG_LOWER) ? p->min : 0.0f;
+        float hi = (p->flags & FLAG_UPPER) ? p->max : lo + 1.0f;
+        bool  on = (p->unit != UNIT_ENUM) && (!(p->flags & FLAG_TRIGGER)) && (value == hi);
+        state    = (on) ? state | S_ON : state & ~size_t(S_ON);
     }
 
     void Gtk2Button::on_click(bool down)
     {
         float v = next_value(down);
-        if ((v == value) || (port == NULL))
+        if ((v == value) || (port == nullptr))
             return;
         port->setValue(v);
         port->notifyAll();
@@ -171,8 +171,8 @@ namespace urx
 
     bool Gtk2Button::check_mouse_over(long x, long y)
     {
-        long left   = (long(width) - long(size)) / 2;
-        long top    = (long(height) - long(size)) / 2;
+        long left = (long(width) - long(size)) / 2;
+        long top  = (long(height) - long(size)) / 2;
         return (x >= left) && (x <= left + long(size)) && (y >= top) && (y <= top + long(size));
     }
 
@@ -180,7 +180,7 @@ namespace urx
     {
         if (pressed == bool(state & S_PRESSED))
             return;
-        state  ^= S_PRESSED;
+        state ^= S_PRESSED;
         if (is_trigger())
             on_click(pressed);
         markRedraw();
@@ -188,14 +188,14 @@ namespace urx
 
     void Gtk2Button::button_press(long x, long y, size_t, size_t button)
     {
-        bool held   = buttons != 0;
-        buttons    |= button_bit(button);
+        bool held = buttons != 0;
+        buttons |= button_bit(button);
         if (state & S_OUTSIDE)
             return;
-        bool over   = check_mouse_over(x, y);
+        bool over = check_mouse_over(x, y);
         if ((!held) && (!over))
         {
-            state  |= S_OUTSIDE;
+            state |= S_OUTSIDE;
             return;
         }
         update_pressed((buttons == button_bit(BUTTON_LEFT)) && (over));
@@ -210,13 +210,13 @@ namespace urx
 
     void Gtk2Button::button_release(long x, long y, size_t, size_t button)
     {
-        buttons    &= ~button_bit(button);
+        buttons &= ~button_bit(button);
 
         // A press that began outside is ignored until the last button goes up.
         if (state & S_OUTSIDE)
         {
             if (buttons == 0)
-                state  &= ~size_t(S_OUTSIDE);
+                state &= ~size_t(S_OUTSIDE);
             return;
         }
 
@@ -225,12 +225,12 @@ namespace urx
         if (pressed == bool(state & S_PRESSED))
             return;
 
-        state  ^= S_PRESSED;
+        state ^= S_PRESSED;
         if (is_trigger())
             on_click(pressed);
         else if (buttons == 0)
         {
-            state  ^= S_ON;
+            state ^= S_ON;
             on_click(false);
         }
         markRedraw();
@@ -238,9 +238,9 @@ namespace urx
 
     void Gtk2Button::resize(size_t &w, size_t &h)
     {
-        size_t e    = (state & S_LED) ? size / 4 + 2 : 2;
-        w           = size + e;
-        h           = size + e;
+        size_t e = (state & S_LED) ? size / 4 + 2 : 2;
+        w        = size + e;
+        h        = size + e;
     }
 
     void Gtk2Button::draw(cairo_t *cr)
@@ -254,34 +254,34 @@ namespace urx
         cairo_translate(cr, W / 2, H / 2);
         double diag = sqrt(double(W * W + H * H));
 
-        long r      = s / 2;
-        long c      = s / 16 + 2;
-        long q      = s / 4;
+        long r = s / 2;
+        long c = s / 16 + 2;
+        long q = s / 4;
 
         cairo_set_source_rgb(cr, 0, 0, 0);
         rounded_square(cr, r + 1, c + 1);
         cairo_fill(cr);
 
-        bool pressed    = state & S_PRESSED;
-        bool on         = state & S_ON;
-        long n          = c + 1;
+        bool pressed = state & S_PRESSED;
+        bool on      = state & S_ON;
+        long n       = c + 1;
         if (pressed)
         {
-            r      -= 1;
-            c      -= 1;
+            r -= 1;
+            c -= 1;
         }
         else if (on)
         {
-            n       = c;
-            r      -= 1;
+            n = c;
+            r -= 1;
         }
 
-        float L         = color.lightness();
-        bool led        = state & S_LED;
+        float L   = color.lightness();
+        bool  led = state & S_LED;
         if (led)
         {
-            const port_t *p = (port != NULL) ? port->metadata() : NULL;
-            bool lit        = ((p != NULL) && (p->flags & FLAG_TRIGGER)) ? pressed : on;
+            const port_t *p   = (port != nullptr) ? port->metadata() : nullptr;
+            bool          lit = ((p != nullptr) && (p->flags & FLAG_TRIGGER)) ? pressed : on;
             if (lit)
             {
                 long l = q - 1;
@@ -291,7 +291,7 @@ namespace urx
                 glow_side(cr, color, r, 0, r + l, 0, q + r, q + r, q + r, -q - r);
             }
             else
-                L      *= 0.5f;
+                L *= 0.5f;
         }
 
         // Face: layers growing lighter inwards, lit from the upper right

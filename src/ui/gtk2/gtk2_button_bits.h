@@ -10,8 +10,8 @@ namespace urx
 {
     namespace gtk2
     {
-        const size_t BUTTON_LEFT    = 1;
-        const size_t BUTTON_RIGHT   = 3;
+        const size_t BUTTON_LEFT  = 1;
+        const size_t BUTTON_RIGHT = 3;
 
         // The bit of a GDK button number; 0 for numbers beyond the word.
         inline size_t button_bit(size_t button)

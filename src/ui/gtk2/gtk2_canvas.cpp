@@ -5,7 +5,7 @@
 namespace urx
 {
     Gtk2Canvas::Gtk2Canvas(IGraph *graph):
-        IGraphCanvas(graph), surface(NULL), context(NULL)
+        IGraphCanvas(graph), surface(nullptr), context(nullptr)
     {
     }
 
@@ -16,21 +16,21 @@ namespace urx
 
     void Gtk2Canvas::drop_canvas()
     {
-        if (context != NULL)
+        if (context != nullptr)
         {
             cairo_destroy(context);
-            context = NULL;
+            context = nullptr;
         }
-        if (surface != NULL)
+        if (surface != nullptr)
         {
             cairo_surface_destroy(surface);
-            surface = NULL;
+            surface = nullptr;
         }
     }
 
     void Gtk2Canvas::resize(long w, long h, long padding)
     {
-        if ((context != NULL) && (surface != NULL) &&
+        if ((context != nullptr) && (surface != nullptr) &&
             (canvas_width == w - 2 * padding) && (canvas_height == h - 2 * padding))
             return;
 
@@ -63,7 +63,7 @@ namespace urx
 
     void Gtk2Canvas::draw(cairo_t *cr, long x, long y)
     {
-        if (context == NULL)
+        if (context == nullptr)
             return;
         cairo_surface_flush(surface);
         cairo_set_source_surface(cr, surface, x, y);
@@ -72,19 +72,19 @@ namespace urx
 
     void Gtk2Canvas::set_line_width(size_t width)
     {
-        if (context != NULL)
+        if (context != nullptr)
             cairo_set_line_width(context, width);
     }
 
     void Gtk2Canvas::move_to(long x, long y)
     {
-        if (context != NULL)
+        if (context != nullptr)
             cairo_move_to(context, x, -y);
     }
 
     void Gtk2Canvas::line_to(long x, long y)
     {
-        if (context != NULL)
+        if (context != nullptr)
             cairo_line_to(context, x, -y);
     }
 
@@ -97,14 +97,14 @@ namespace urx
 
     void Gtk2Canvas::draw_lines(float *x, float *y, size_t count)
     {
-        if ((context == NULL) || (count < 2))
+        if ((context == nullptr) || (count < 2))
             return;
         path(x, y, count);
     }
 
     void Gtk2Canvas::draw_poly(float *x, float *y, size_t count, const Color &stroke, const Color &fill)
     {
-        if ((context == NULL) || (count < 2))
+        if ((context == nullptr) || (count < 2))
             return;
         path(x, y, count);
         cairo_set_source_rgba(context, fill.red(), fill.green(), fill.blue(), 1.0f - fill.alpha());
@@ -115,7 +115,7 @@ namespace urx
 
     void Gtk2Canvas::circle(long x, long y, long r)
     {
-        if (context == NULL)
+        if (context == nullptr)
             return;
         cairo_arc(context, x, -y, r, 0, 2.0 * M_PI);
         cairo_fill(context);
@@ -123,7 +123,7 @@ namespace urx
 
     void Gtk2Canvas::radial_gradient(long x, long y, const Color &inner, const Color &outer, long r)
     {
-        if (context == NULL)
+        if (context == nullptr)
             return;
         cairo_pattern_t *cp = cairo_pattern_create_radial(x, -y, 0, x, -y, r);
         if (cairo_pattern_status(cp) != CAIRO_STATUS_SUCCESS)
@@ -141,13 +141,13 @@ namespace urx
 
     void Gtk2Canvas::stroke()
     {
-        if (context != NULL)
+        if (context != nullptr)
             cairo_stroke(context);
     }
 
     void Gtk2Canvas::set_color(const Color &c)
     {
-        if (context == NULL)
+        if (context == nullptr)
             return;
         IGraphCanvas::set_color(c);
         cairo_set_source_rgb(context, color.red(), color.green(), color.blue());
@@ -155,7 +155,7 @@ namespace urx
 
     void Gtk2Canvas::set_color_rgb(float r, float g, float b)
     {
-        if (context == NULL)
+        if (context == nullptr)
             return;
         IGraphCanvas::set_color_rgb(r, g, b);
         cairo_set_source_rgb(context, color.red(), color.green(), color.blue());
@@ -163,13 +163,13 @@ namespace urx
 
     void Gtk2Canvas::clear()
     {
-        if (context != NULL)
+        if (context != nullptr)
             cairo_paint(context);
     }
 
     void Gtk2Canvas::out_text(long x, long y, float halign, float valign, float size, const char *text)
     {
-        if ((context == NULL) || (text == NULL))
+        if ((context == nullptr) || (text == nullptr))
             return;
         cairo_select_font_face(context, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(context, size);
@@ -187,7 +187,7 @@ namespace urx
 
     bool Gtk2Canvas::set_anti_aliasing(bool on)
     {
-        if (context == NULL)
+        if (context == nullptr)
             return false;
         cairo_set_antialias(context, (on) ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
         return IGraphCanvas::set_anti_aliasing(on);

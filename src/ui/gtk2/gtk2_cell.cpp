@@ -13,10 +13,10 @@ namespace urx
     {
         switch (att)
         {
-            case A_ROWS:    parse_count(value, &row_span); break;
-            case A_COLS:    parse_count(value, &col_span); break;
+            case A_ROWS: parse_count(value, &row_span); break;
+            case A_COLS: parse_count(value, &col_span); break;
             default:
-                if (child != NULL)
+                if (child != nullptr)
                     child->set(att, value);
                 Gtk2WidgetProxy::set(att, value);
                 break;

@@ -7,7 +7,7 @@ namespace urx
     Gtk2Container::Gtk2Container(plugin_ui *ui, widget_t kind):
         Gtk2Widget(ui, kind)
     {
-        if (ui != NULL)
+        if (ui != nullptr)
             bg_color.set(ui->theme(), C_BACKGROUND);
         children = 0;
     }
@@ -18,7 +18,7 @@ namespace urx
 
     void Gtk2Container::set(widget_attribute_t att, const char *value)
     {
-        if ((att == A_BG_COLOR) && (ui != NULL))
+        if ((att == A_BG_COLOR) && (ui != nullptr))
             bg_color.set(ui->theme(), value);
         else
             Gtk2Widget::set(att, value);
@@ -26,7 +26,7 @@ namespace urx
 
     void Gtk2Container::end()
     {
-        if (gtk_widget == NULL)
+        if (gtk_widget == nullptr)
             return;
 
         GdkColor c;

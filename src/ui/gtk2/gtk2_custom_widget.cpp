@@ -4,50 +4,49 @@
 #include <ui/gtk2/gtk2_type_name.h>
 
 // The checks keep these names, so that a failed one reads as written.
-#define GTK2_IS_CUSTOM(obj)     G_TYPE_CHECK_INSTANCE_TYPE((obj), Gtk2CustomWidget::type())
-#define GTK2_CUSTOM(obj)        (reinterpret_cast<Gtk2CustomInstance *>(obj))
-#define GTK2_CUSTOM_CLASS(obj)  (reinterpret_cast<_Gtk2CustomClass *>(G_OBJECT_GET_CLASS(obj)))
+#define GTK2_IS_CUSTOM(obj)    G_TYPE_CHECK_INSTANCE_TYPE((obj), Gtk2CustomWidget::type())
+#define GTK2_CUSTOM(obj)       (reinterpret_cast<Gtk2CustomInstance *>(obj))
+#define GTK2_CUSTOM_CLASS(obj) (reinterpret_cast<_Gtk2CustomClass *>(G_OBJECT_GET_CLASS(obj)))
 
 namespace urx
 {
     GType Gtk2CustomWidget::custom_type = 0;
 
-    const GTypeInfo Gtk2CustomWidget::type_info =
-    {
+    const GTypeInfo Gtk2CustomWidget::type_info = {
         sizeof(_Gtk2CustomClass),
-        NULL,                                   // base_init
-        NULL,                                   // base_finalize
+        nullptr, // base_init
+        nullptr, // base_finalize
         Gtk2CustomWidget::class_init,
-        NULL,                                   // class_finalize
-        NULL,                                   // class_data
+        nullptr, // class_finalize
+        nullptr, // class_data
         sizeof(Gtk2CustomInstance),
-        0,                                      // n_preallocs
+        0, // n_preallocs
         Gtk2CustomWidget::init,
-        NULL                                    // value_table
+        nullptr // value_table
     };
 
     Gtk2CustomWidget::Gtk2CustomWidget(plugin_ui *ui, widget_t kind, GType parent):
-        Gtk2Widget(ui, kind), x(0), y(0), width(0), height(0), dirty(true), surface(NULL)
+        Gtk2Widget(ui, kind), x(0), y(0), width(0), height(0), dirty(true), surface(nullptr)
     {
         if (custom_type == 0)
             custom_type = gtk2_register_versioned_type(parent, "Gtk2CustomWidget", &type_info);
 
-        GtkWidget *widget = (custom_type != 0) ? GTK_WIDGET(g_object_new(custom_type, NULL)) : NULL;
+        GtkWidget *widget = (custom_type != 0) ? GTK_WIDGET(g_object_new(custom_type, nullptr)) : nullptr;
         g_return_if_fail(GTK2_IS_CUSTOM(widget));
 
-        GTK2_CUSTOM(widget)->owner  = this;
-        gtk_widget                  = widget;
+        GTK2_CUSTOM(widget)->owner = this;
+        gtk_widget                 = widget;
     }
 
     Gtk2CustomWidget::~Gtk2CustomWidget()
     {
-        if (gtk_widget != NULL)
-            GTK2_CUSTOM(gtk_widget)->owner = NULL;
-        gtk_widget = NULL;
-        if (surface != NULL)
+        if (gtk_widget != nullptr)
+            GTK2_CUSTOM(gtk_widget)->owner = nullptr;
+        gtk_widget = nullptr;
+        if (surface != nullptr)
         {
             cairo_surface_destroy(surface);
-            surface = NULL;
+            surface = nullptr;
         }
     }
 
@@ -64,14 +63,14 @@ namespace urx
     void Gtk2CustomWidget::render()
     {
         cairo_surface_t *s = get_surface();
-        if ((s == NULL) || (gtk_widget == NULL))
+        if ((s == nullptr) || (gtk_widget == nullptr))
             return;
         GdkWindow *window = gtk_widget_get_window(gtk_widget);
-        if (window == NULL)
+        if (window == nullptr)
             return;
 
         cairo_t *cr = gdk_cairo_create(window);
-        if (cr == NULL)
+        if (cr == nullptr)
             return;
         cairo_set_source_surface(cr, s, 0, 0);
         cairo_paint(cr);
@@ -84,10 +83,10 @@ namespace urx
 
     void Gtk2CustomWidget::locate(long x, long y, size_t w, size_t h)
     {
-        this->x         = x;
-        this->y         = y;
-        this->width     = w;
-        this->height    = h;
+        this->x      = x;
+        this->y      = y;
+        this->width  = w;
+        this->height = h;
     }
 
     void Gtk2CustomWidget::button_press(long, long, size_t, size_t)
@@ -122,7 +121,7 @@ namespace urx
 
     cairo_surface_t *Gtk2CustomWidget::get_surface()
     {
-        if (surface != NULL)
+        if (surface != nullptr)
         {
             int sw = cairo_image_surface_get_width(surface);
             int sh = cairo_image_surface_get_height(surface);
@@ -134,17 +133,17 @@ namespace urx
             else
             {
                 cairo_surface_destroy(surface);
-                surface = NULL;
+                surface = nullptr;
             }
         }
 
-        if (surface == NULL)
+        if (surface == nullptr)
         {
             cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
             if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
             {
                 cairo_surface_destroy(s);
-                return NULL;
+                return nullptr;
             }
             surface = s;
             dirty   = true;
@@ -154,7 +153,7 @@ namespace urx
         if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
         {
             cairo_destroy(cr);
-            return NULL;
+            return nullptr;
         }
         draw(cr);
         cairo_destroy(cr);
@@ -164,21 +163,21 @@ namespace urx
 
     void Gtk2CustomWidget::class_init(gpointer klass, gpointer)
     {
-        GtkWidgetClass *widget_class    = GTK_WIDGET_CLASS(klass);
-        GtkObjectClass *object_class    = GTK_OBJECT_CLASS(klass);
-        _Gtk2CustomClass *custom_class  = reinterpret_cast<_Gtk2CustomClass *>(klass);
+        GtkWidgetClass   *widget_class = GTK_WIDGET_CLASS(klass);
+        GtkObjectClass   *object_class = GTK_OBJECT_CLASS(klass);
+        _Gtk2CustomClass *custom_class = reinterpret_cast<_Gtk2CustomClass *>(klass);
 
-        widget_class->realize               = realize;
-        widget_class->size_request          = size_request;
-        widget_class->size_allocate         = size_allocate;
-        widget_class->expose_event          = expose_event;
-        widget_class->button_press_event    = button_press_event;
-        widget_class->button_release_event  = button_release_event;
-        widget_class->motion_notify_event   = motion_notify_event;
-        widget_class->scroll_event          = scroll_event;
+        widget_class->realize              = realize;
+        widget_class->size_request         = size_request;
+        widget_class->size_allocate        = size_allocate;
+        widget_class->expose_event         = expose_event;
+        widget_class->button_press_event   = button_press_event;
+        widget_class->button_release_event = button_release_event;
+        widget_class->motion_notify_event  = motion_notify_event;
+        widget_class->scroll_event         = scroll_event;
 
-        custom_class->parent_destroy        = object_class->destroy;
-        object_class->destroy               = destroy_object;
+        custom_class->parent_destroy = object_class->destroy;
+        object_class->destroy        = destroy_object;
     }
 
     void Gtk2CustomWidget::init(GTypeInstance *, gpointer)
@@ -187,12 +186,12 @@ namespace urx
 
     void Gtk2CustomWidget::realize(GtkWidget *widget)
     {
-        g_return_if_fail(widget != NULL);
+        g_return_if_fail(widget != nullptr);
         g_return_if_fail(GTK2_IS_CUSTOM(widget));
 
         gtk_widget_set_realized(widget, TRUE);
         Gtk2CustomWidget *owner = GTK2_CUSTOM(widget)->owner;
-        if (owner == NULL)
+        if (owner == nullptr)
             return;
 
         GtkAllocation a;
@@ -200,17 +199,17 @@ namespace urx
         owner->locate(a.x, a.y, a.width, a.height);
 
         GdkWindowAttr attr;
-        attr.window_type    = GDK_WINDOW_CHILD;
-        attr.wclass         = GDK_INPUT_OUTPUT;
-        attr.x              = a.x;
-        attr.y              = a.y;
-        attr.width          = a.width;
-        attr.height         = a.height;
-        attr.visual         = gtk_widget_get_visual(widget);
-        attr.colormap       = gtk_widget_get_colormap(widget);
-        attr.event_mask     = gtk_widget_get_events(widget) |
-                              GDK_EXPOSURE_MASK | GDK_POINTER_MOTION_MASK | GDK_BUTTON_MOTION_MASK |
-                              GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK;
+        attr.window_type = GDK_WINDOW_CHILD;
+        attr.wclass      = GDK_INPUT_OUTPUT;
+        attr.x           = a.x;
+        attr.y           = a.y;
+        attr.width       = a.width;
+        attr.height      = a.height;
+        attr.visual      = gtk_widget_get_visual(widget);
+        attr.colormap    = gtk_widget_get_colormap(widget);
+        attr.event_mask  = gtk_widget_get_events(widget) |
+            GDK_EXPOSURE_MASK | GDK_POINTER_MOTION_MASK | GDK_BUTTON_MOTION_MASK |
+            GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK;
 
         GdkWindow *window = gdk_window_new(gtk_widget_get_parent_window(widget), &attr,
                                            GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL | GDK_WA_COLORMAP);
@@ -223,12 +222,12 @@ namespace urx
 
     void Gtk2CustomWidget::size_request(GtkWidget *widget, GtkRequisition *requisition)
     {
-        g_return_if_fail(widget != NULL);
+        g_return_if_fail(widget != nullptr);
         g_return_if_fail(GTK2_IS_CUSTOM(widget));
-        g_return_if_fail(requisition != NULL);
+        g_return_if_fail(requisition != nullptr);
 
         Gtk2CustomWidget *owner = GTK2_CUSTOM(widget)->owner;
-        if (owner == NULL)
+        if (owner == nullptr)
             return;
 
         size_t w = (requisition->width > 0) ? size_t(requisition->width) : 0;
@@ -240,12 +239,12 @@ namespace urx
 
     void Gtk2CustomWidget::size_allocate(GtkWidget *widget, GtkAllocation *allocation)
     {
-        g_return_if_fail(widget != NULL);
+        g_return_if_fail(widget != nullptr);
         g_return_if_fail(GTK2_IS_CUSTOM(widget));
-        g_return_if_fail(allocation != NULL);
+        g_return_if_fail(allocation != nullptr);
 
         Gtk2CustomWidget *owner = GTK2_CUSTOM(widget)->owner;
-        if (owner != NULL)
+        if (owner != nullptr)
             owner->locate(allocation->x, allocation->y, allocation->width, allocation->height);
 
         gtk_widget_set_allocation(widget, allocation);
@@ -253,19 +252,19 @@ namespace urx
         {
             gdk_window_move_resize(gtk_widget_get_window(widget),
                                    allocation->x, allocation->y, allocation->width, allocation->height);
-            if (owner != NULL)
+            if (owner != nullptr)
                 owner->markRedraw();
         }
     }
 
     gboolean Gtk2CustomWidget::expose_event(GtkWidget *widget, GdkEventExpose *event)
     {
-        g_return_val_if_fail(widget != NULL, FALSE);
+        g_return_val_if_fail(widget != nullptr, FALSE);
         g_return_val_if_fail(GTK2_IS_CUSTOM(widget), FALSE);
-        g_return_val_if_fail(event != NULL, FALSE);
+        g_return_val_if_fail(event != nullptr, FALSE);
 
         Gtk2CustomWidget *owner = GTK2_CUSTOM(widget)->owner;
-        if (owner == NULL)
+        if (owner == nullptr)
             return FALSE;
 
         // cairo runs under the same floating-point settings as the processing code.
@@ -279,12 +278,12 @@ namespace urx
 
     gboolean Gtk2CustomWidget::button_press_event(GtkWidget *widget, GdkEventButton *event)
     {
-        g_return_val_if_fail(widget != NULL, FALSE);
+        g_return_val_if_fail(widget != nullptr, FALSE);
         g_return_val_if_fail(GTK2_IS_CUSTOM(widget), FALSE);
-        g_return_val_if_fail(event != NULL, FALSE);
+        g_return_val_if_fail(event != nullptr, FALSE);
 
         Gtk2CustomWidget *owner = GTK2_CUSTOM(widget)->owner;
-        if (owner == NULL)
+        if (owner == nullptr)
             return TRUE;
 
         long ex = long(event->x), ey = long(event->y);
@@ -299,56 +298,56 @@ namespace urx
 
     gboolean Gtk2CustomWidget::button_release_event(GtkWidget *widget, GdkEventButton *event)
     {
-        g_return_val_if_fail(widget != NULL, FALSE);
+        g_return_val_if_fail(widget != nullptr, FALSE);
         g_return_val_if_fail(GTK2_IS_CUSTOM(widget), FALSE);
-        g_return_val_if_fail(event != NULL, FALSE);
+        g_return_val_if_fail(event != nullptr, FALSE);
 
         Gtk2CustomWidget *owner = GTK2_CUSTOM(widget)->owner;
-        if (owner != NULL)
+        if (owner != nullptr)
             owner->button_release(long(event->x), long(event->y), event->state, event->button);
         return TRUE;
     }
 
     gboolean Gtk2CustomWidget::motion_notify_event(GtkWidget *widget, GdkEventMotion *event)
     {
-        g_return_val_if_fail(widget != NULL, FALSE);
+        g_return_val_if_fail(widget != nullptr, FALSE);
         g_return_val_if_fail(GTK2_IS_CUSTOM(widget), FALSE);
-        g_return_val_if_fail(event != NULL, FALSE);
+        g_return_val_if_fail(event != nullptr, FALSE);
 
         Gtk2CustomWidget *owner = GTK2_CUSTOM(widget)->owner;
-        if (owner != NULL)
+        if (owner != nullptr)
             owner->motion(long(event->x), long(event->y), event->state);
         return TRUE;
     }
 
     gboolean Gtk2CustomWidget::scroll_event(GtkWidget *widget, GdkEventScroll *event)
     {
-        g_return_val_if_fail(widget != NULL, FALSE);
+        g_return_val_if_fail(widget != nullptr, FALSE);
         g_return_val_if_fail(GTK2_IS_CUSTOM(widget), FALSE);
-        g_return_val_if_fail(event != NULL, FALSE);
+        g_return_val_if_fail(event != nullptr, FALSE);
 
         Gtk2CustomWidget *owner = GTK2_CUSTOM(widget)->owner;
-        if (owner != NULL)
+        if (owner != nullptr)
             owner->scroll(long(event->x), long(event->y), event->state, event->direction);
         return TRUE;
     }
 
     void Gtk2CustomWidget::destroy_object(GtkObject *object)
     {
-        g_return_if_fail(object != NULL);
+        g_return_if_fail(object != nullptr);
         g_return_if_fail(GTK2_IS_CUSTOM(object));
 
         Gtk2CustomInstance *instance = GTK2_CUSTOM(object);
-        Gtk2CustomWidget *owner = instance->owner;
-        if (owner != NULL)
+        Gtk2CustomWidget   *owner    = instance->owner;
+        if (owner != nullptr)
         {
             owner->destroy();
-            owner->gtk_widget   = NULL;
-            instance->owner     = NULL;
+            owner->gtk_widget = nullptr;
+            instance->owner   = nullptr;
         }
 
         _Gtk2CustomClass *klass = GTK2_CUSTOM_CLASS(object);
-        if (klass->parent_destroy != NULL)
+        if (klass->parent_destroy != nullptr)
             klass->parent_destroy(object);
     }
 }

@@ -17,19 +17,19 @@ namespace urx
         axis_color(ui->theme(), C_GRAPH_LINE), left_color(ui->theme(), C_LEFT_CHANNEL),
         right_color(ui->theme(), C_RIGHT_CHANNEL), mono_color(ui->theme(), C_MIDDLE_CHANNEL),
         fade_color(ui->theme(), C_YELLOW), text_color(ui->theme(), C_LABEL_TEXT),
-        glass(NULL), screen_width(128), screen_height(49), buttons(0), radius(12), border(4),
+        glass(nullptr), screen_width(128), screen_height(49), buttons(0), radius(12), border(4),
         pressed(false)
     {
         for (size_t i = 0; i < P_TOTAL; ++i)
-            ports[i] = NULL;
+            ports[i] = nullptr;
     }
 
     Gtk2File::~Gtk2File()
     {
-        if (glass != NULL)
+        if (glass != nullptr)
         {
             cairo_surface_destroy(glass);
-            glass = NULL;
+            glass = nullptr;
         }
     }
 
@@ -37,7 +37,7 @@ namespace urx
     {
         IWidget::notify(port);
         for (size_t i = 0; i < P_TOTAL; ++i)
-            if ((port != NULL) && (port == ports[i]))
+            if ((port != nullptr) && (port == ports[i]))
             {
                 markRedraw();
                 break;
@@ -49,38 +49,39 @@ namespace urx
         size_t index = P_TOTAL;
         switch (att)
         {
-            case A_WIDTH: case A_HEIGHT:
+            case A_WIDTH:
+            case A_HEIGHT:
             {
                 int64_t v;
                 if (parse_int(value, &v))
                     ((att == A_WIDTH) ? screen_width : screen_height) = size_t(v);
                 return;
             }
-            case A_COLOR:       color.set(ui->theme(), value); return;
-            case A_BG_COLOR:    bg_color.set(ui->theme(), value); return;
-            case A_ID:          index = P_PATH; break;
-            case A_HEAD_ID:     index = P_HEAD; break;
-            case A_TAIL_ID:     index = P_TAIL; break;
-            case A_FADEIN_ID:   index = P_FADEIN; break;
-            case A_FADEOUT_ID:  index = P_FADEOUT; break;
-            case A_LENGTH_ID:   index = P_LENGTH; break;
-            case A_STATUS_ID:   index = P_STATUS; break;
-            case A_MESH_ID:     index = P_MESH; break;
+            case A_COLOR: color.set(ui->theme(), value); return;
+            case A_BG_COLOR: bg_color.set(ui->theme(), value); return;
+            case A_ID: index = P_PATH; break;
+            case A_HEAD_ID: index = P_HEAD; break;
+            case A_TAIL_ID: index = P_TAIL; break;
+            case A_FADEIN_ID: index = P_FADEIN; break;
+            case A_FADEOUT_ID: index = P_FADEOUT; break;
+            case A_LENGTH_ID: index = P_LENGTH; break;
+            case A_STATUS_ID: index = P_STATUS; break;
+            case A_MESH_ID: index = P_MESH; break;
             default:
                 Gtk2Widget::set(att, value);
                 return;
         }
         ports[index] = ui->port(value);
-        if (ports[index] != NULL)
+        if (ports[index] != nullptr)
             ports[index]->bind(this);
     }
 
     void Gtk2File::set_file(const char *path)
     {
         IUIPort *p = ports[P_PATH];
-        if (p == NULL)
+        if (p == nullptr)
             return;
-        p->write(path, (path != NULL) ? strlen(path) : 0);
+        p->write(path, (path != nullptr) ? strlen(path) : 0);
         p->notifyAll();
     }
 
@@ -95,10 +96,10 @@ namespace urx
 
     bool Gtk2File::check_mouse_over(long x, long y)
     {
-        long left   = ((long(width) - long(screen_width)) >> 1) - long(border);
-        long top    = ((long(height) - long(screen_height)) >> 1) - long(border);
+        long left = ((long(width) - long(screen_width)) >> 1) - long(border);
+        long top  = ((long(height) - long(screen_height)) >> 1) - long(border);
         return (x >= left) && (x <= left + long(screen_width)) &&
-               (y >= top) && (y <= top + long(screen_height));
+            (y >= top) && (y <= top + long(screen_height));
     }
 
     static const size_t LEFT_BUTTON = size_t(1) << 1;
@@ -135,20 +136,20 @@ namespace urx
     void Gtk2File::button_double_press(long x, long y, size_t, size_t button)
     {
         if ((button == 3) && check_mouse_over(x, y))
-            set_file(NULL);
+            set_file(nullptr);
     }
 
     void Gtk2File::on_click()
     {
-        GtkWidget *dialog = gtk_file_chooser_dialog_new("Load File", NULL, GTK_FILE_CHOOSER_ACTION_OPEN,
-            GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OPEN, GTK_RESPONSE_ACCEPT, NULL);
-        if (dialog == NULL)
+        GtkWidget *dialog = gtk_file_chooser_dialog_new("Load File", nullptr, GTK_FILE_CHOOSER_ACTION_OPEN,
+                                                        GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OPEN, GTK_RESPONSE_ACCEPT, nullptr);
+        if (dialog == nullptr)
             return;
         gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
         if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT)
         {
             char *name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
-            if (name != NULL)
+            if (name != nullptr)
             {
                 set_file(name);
                 g_free(name);
@@ -159,7 +160,7 @@ namespace urx
 
     float Gtk2File::port_value(size_t index, float dflt) const
     {
-        return (ports[index] != NULL) ? ports[index]->getValue() : dflt;
+        return (ports[index] != nullptr) ? ports[index]->getValue() : dflt;
     }
 
     void Gtk2File::render_mesh(cairo_t *cr, mesh_t *mesh, size_t row, const Color &c,
@@ -167,8 +168,8 @@ namespace urx
     {
         if ((count <= 0) || (row >= mesh->buffers))
             return;
-        const float *v = mesh->arrays[row];
-        size_t items = mesh->items;
+        const float *v     = mesh->arrays[row];
+        size_t       items = mesh->items;
         cairo_move_to(cr, x, y);
         for (long i = 0; i < count; ++i)
             cairo_line_to(cr, x + i, y + scale * v[size_t(i) * items / size_t(count)]);
@@ -207,11 +208,11 @@ namespace urx
         cairo_rectangle(cr, 0, 0, w, h);
         cairo_fill(cr);
 
-        mesh_t *mesh    = (ports[P_MESH] != NULL) ? ports[P_MESH]->getBuffer<mesh_t>() : NULL;
-        float length    = port_value(P_LENGTH, 0.0f);
-        int32_t status  = (ports[P_STATUS] != NULL) ? truncate_value(ports[P_STATUS]->getValue()) : STATUS_UNSPECIFIED;
+        mesh_t *mesh   = (ports[P_MESH] != nullptr) ? ports[P_MESH]->getBuffer<mesh_t>() : nullptr;
+        float   length = port_value(P_LENGTH, 0.0f);
+        int32_t status = (ports[P_STATUS] != nullptr) ? truncate_value(ports[P_STATUS]->getValue()) : STATUS_UNSPECIFIED;
 
-        if ((mesh == NULL) || (status != STATUS_OK))
+        if ((mesh == nullptr) || (status != STATUS_OK))
         {
             float r = 1.0f, g = 0.0f;
             if ((status == STATUS_UNSPECIFIED) || (status == STATUS_OK))
@@ -219,7 +220,7 @@ namespace urx
             else if (status == STATUS_LOADING)
                 g = 1.0f;
             const char *text = (status == STATUS_UNSPECIFIED) ? "Click to load" : get_status(status);
-            if (text != NULL)
+            if (text != nullptr)
             {
                 cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
                 cairo_set_font_size(cr, 16);
@@ -274,11 +275,12 @@ namespace urx
             cairo_stroke(cr);
         }
 
-        const char *path = (ports[P_PATH] != NULL) ? ports[P_PATH]->getBuffer<const char>() : NULL;
-        if (path != NULL)
+        const char *path = (ports[P_PATH] != nullptr) ? ports[P_PATH]->getBuffer<const char>() : nullptr;
+        if (path != nullptr)
         {
             const char *a = strrchr(path, '/'), *b = strrchr(path, '\\');
-            const char *name = (a > b) ? a + 1 : (b != NULL) ? b + 1 : path;
+            const char *name = (a > b) ? a + 1 : (b != nullptr) ? b + 1 :
+                                                                  path;
             if (*name != '\0')
             {
                 cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
@@ -305,13 +307,13 @@ namespace urx
 
     void Gtk2File::draw_glass(cairo_t *cr, long W, long H, long bw, long bh, long diag)
     {
-        if ((glass != NULL) &&
+        if ((glass != nullptr) &&
             ((cairo_image_surface_get_width(glass) != W) || (cairo_image_surface_get_height(glass) != H)))
         {
             cairo_surface_destroy(glass);
-            glass = NULL;
+            glass = nullptr;
         }
-        if (glass == NULL)
+        if (glass == nullptr)
         {
             cairo_surface_t *gs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(W), int(H));
             if (cairo_surface_status(gs) != CAIRO_STATUS_SUCCESS)
@@ -319,9 +321,9 @@ namespace urx
                 cairo_surface_destroy(gs);
                 return;
             }
-            cairo_t *gc = cairo_create(gs);
-            long r = long(radius), b = long(border) + ((pressed) ? 2 : 0);
-            double gr = (r > b) ? double(r - b) : 0.0;
+            cairo_t         *gc = cairo_create(gs);
+            long             r = long(radius), b = long(border) + ((pressed) ? 2 : 0);
+            double           gr = (r > b) ? double(r - b) : 0.0;
             cairo_pattern_t *cp = cairo_pattern_create_radial(bw, 0, 2 * r, bw, 0, diag);
             cairo_pattern_add_color_stop_rgba(cp, 0.0, 1.0, 1.0, 1.0, 0.15);
             cairo_pattern_add_color_stop_rgba(cp, 1.0, 1.0, 1.0, 1.0, 0.0);
@@ -343,9 +345,9 @@ namespace urx
     void Gtk2File::draw(cairo_t *cr)
     {
         long W = long(width), H = long(height);
-        long r = long(radius);
+        long r  = long(radius);
         long bw = 2 * r + long(screen_width) + 2, bh = 2 * r + long(screen_height) + 2;
-        long b = long(border) + ((pressed) ? 2 : 0);
+        long b    = long(border) + ((pressed) ? 2 : 0);
         long diag = long(sqrtf(float(bw * bw + bh * bh)));
 
         cairo_set_source_rgb(cr, bg_color.red(), bg_color.green(), bg_color.blue());

@@ -14,22 +14,22 @@ namespace urx
         Gtk2CustomWidget(ui, W_GRAPH, GTK_TYPE_WIDGET), IGraph(),
         color(ui->theme(), C_GLASS), bg_color(ui->theme(), C_BACKGROUND),
         min_width(0), min_height(0), border(12), spacing(4), padding(2),
-        captured(-1), graph_canvas(new Gtk2Canvas(this)), glass(NULL)
+        captured(-1), graph_canvas(new Gtk2Canvas(this)), glass(nullptr)
     {
-        if (gtk_widget != NULL)
+        if (gtk_widget != nullptr)
             gtk_widget_add_events(gtk_widget,
-                GDK_POINTER_MOTION_MASK | GDK_BUTTON_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
-                GDK_BUTTON_RELEASE_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK);
+                                  GDK_POINTER_MOTION_MASK | GDK_BUTTON_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
+                                      GDK_BUTTON_RELEASE_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK);
     }
 
     Gtk2Graph::~Gtk2Graph()
     {
         delete graph_canvas;
-        graph_canvas = NULL;
-        if (glass != NULL)
+        graph_canvas = nullptr;
+        if (glass != nullptr)
         {
             cairo_surface_destroy(glass);
-            glass = NULL;
+            glass = nullptr;
         }
     }
 
@@ -49,13 +49,13 @@ namespace urx
     {
         switch (att)
         {
-            case A_COLOR:       color.set(ui->theme(), value); break;
-            case A_BG_COLOR:    bg_color.set(ui->theme(), value); break;
-            case A_WIDTH:       read_size(value, min_width); break;
-            case A_HEIGHT:      read_size(value, min_height); break;
-            case A_BORDER:      read_size(value, border); break;
-            case A_SPACING:     read_size(value, spacing); break;
-            case A_PADDING:     read_size(value, padding); break;
+            case A_COLOR: color.set(ui->theme(), value); break;
+            case A_BG_COLOR: bg_color.set(ui->theme(), value); break;
+            case A_WIDTH: read_size(value, min_width); break;
+            case A_HEIGHT: read_size(value, min_height); break;
+            case A_BORDER: read_size(value, border); break;
+            case A_SPACING: read_size(value, spacing); break;
+            case A_PADDING: read_size(value, padding); break;
             default:
                 Gtk2Widget::set(att, value);
                 break;
@@ -64,21 +64,26 @@ namespace urx
 
     IGraphObject *Gtk2Graph::getGraphObject(IWidget *child)
     {
-        if (child == NULL)
-            return NULL;
+        if (child == nullptr)
+            return nullptr;
         switch (child->getClass())
         {
-            case W_AXIS: case W_MARKER: case W_MESH: case W_CENTER: case W_TEXT: case W_DOT:
+            case W_AXIS:
+            case W_MARKER:
+            case W_MESH:
+            case W_CENTER:
+            case W_TEXT:
+            case W_DOT:
                 return static_cast<IGraphObject *>(child);
             default:
-                return NULL;
+                return nullptr;
         }
     }
 
     void Gtk2Graph::add(IWidget *child)
     {
         IGraphObject *obj = getGraphObject(child);
-        if (obj != NULL)
+        if (obj != nullptr)
             addItem(obj);
         else
             Gtk2Widget::add(child);
@@ -91,7 +96,7 @@ namespace urx
 
     IGraphCanvas *Gtk2Graph::canvas()
     {
-        return ((graph_canvas != NULL) && (graph_canvas->valid())) ? graph_canvas : NULL;
+        return ((graph_canvas != nullptr) && (graph_canvas->valid())) ? graph_canvas : nullptr;
     }
 
     void Gtk2Graph::resize(size_t &w, size_t &h)
@@ -133,7 +138,7 @@ namespace urx
 
         for (long i = 0; i <= s; ++i)
         {
-            cairo_pattern_t *cp = NULL;
+            cairo_pattern_t *cp = nullptr;
             if (i < s)
             {
                 Color c(1.0f, 1.0f, 1.0f);
@@ -158,7 +163,7 @@ namespace urx
                 cairo_fill(cr);
         }
 
-        if (graph_canvas != NULL)
+        if (graph_canvas != nullptr)
         {
             graph_canvas->resize(W - 2 * o, H - 2 * o, long(padding));
             if (graph_canvas->valid())
@@ -176,7 +181,7 @@ namespace urx
 
     void Gtk2Graph::draw_glass(cairo_t *cr, long W, long H, long d)
     {
-        if (glass != NULL)
+        if (glass != nullptr)
         {
             if ((cairo_image_surface_get_width(glass) == W) && (cairo_image_surface_get_height(glass) == H))
             {
@@ -185,7 +190,7 @@ namespace urx
                 return;
             }
             cairo_surface_destroy(glass);
-            glass = NULL;
+            glass = nullptr;
         }
 
         cairo_surface_t *gs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(W), int(H));
@@ -202,7 +207,7 @@ namespace urx
             return;
         }
 
-        long b = long(border), s = long(spacing);
+        long             b = long(border), s = long(spacing);
         cairo_pattern_t *cp = cairo_pattern_create_radial(W, 0, 2 * b, W, 0, d);
         cairo_pattern_add_color_stop_rgba(cp, 0.0, 1.0, 1.0, 1.0, 0.15);
         cairo_pattern_add_color_stop_rgba(cp, 1.0, 1.0, 1.0, 1.0, 0.0);
@@ -220,8 +225,8 @@ namespace urx
     bool Gtk2Graph::translate_coords(long &x, long &y)
     {
         long o = frame_offset();
-        x = x - o - ((long(width) - 2 * o) >> 1);
-        y = o + ((long(height) - 2 * o) >> 1) - y;
+        x      = x - o - ((long(width) - 2 * o) >> 1);
+        y      = o + ((long(height) - 2 * o) >> 1) - y;
         return true;
     }
 

@@ -24,9 +24,9 @@ namespace urx
                 parse_count(value, &cols);
                 gtk_table_resize(GTK_TABLE(gtk_widget), guint(rows), guint(cols));
                 break;
-            case A_VSPACING:    parse_length(value, &vspacing); break;
-            case A_HSPACING:    parse_length(value, &hspacing); break;
-            case A_TRANSPOSE:   transpose = parse_bool(value); break;
+            case A_VSPACING: parse_length(value, &vspacing); break;
+            case A_HSPACING: parse_length(value, &hspacing); break;
+            case A_TRANSPOSE: transpose = parse_bool(value); break;
             default:
                 Gtk2Container::set(att, value);
                 break;
@@ -43,15 +43,15 @@ namespace urx
     void Gtk2Grid::add(IWidget *child)
     {
         Gtk2Widget *w = cast(child);
-        if ((w == NULL) || (w->widget() == NULL))
+        if ((w == nullptr) || (w->widget() == nullptr))
             return;
 
         size_t rs = 1, cs = 1;
         if (w->getClass() == W_CELL)
         {
             Gtk2Cell *cell = static_cast<Gtk2Cell *>(w);
-            rs = cell->getRowspan();
-            cs = cell->getColspan();
+            rs             = cell->getRowspan();
+            cs             = cell->getColspan();
         }
 
         GtkAttachOptions options = w->fill() ? GTK_FILL : GTK_EXPAND;

@@ -12,9 +12,9 @@ namespace urx
     static const double TITLE_FONT_SIZE = 12.0;
 
     Gtk2Group::Gtk2Group(plugin_ui *ui):
-        Gtk2Widget(ui, W_GROUP), text(NULL), border(2), radius(10)
+        Gtk2Widget(ui, W_GROUP), text(nullptr), border(2), radius(10)
     {
-        if (ui != NULL)
+        if (ui != nullptr)
         {
             color.set(ui->theme(), C_GROUP_COLOR);
             text_color.set(ui->theme(), C_GROUP_TEXT);
@@ -26,9 +26,9 @@ namespace urx
     Gtk2Group::~Gtk2Group()
     {
         impl_t::forget(gtk_widget);
-        gtk_widget = NULL;
+        gtk_widget = nullptr;
         free(text);
-        text = NULL;
+        text = nullptr;
     }
 
     void Gtk2Group::set(widget_attribute_t att, const char *value)
@@ -37,22 +37,22 @@ namespace urx
         {
             case A_TEXT:
                 free(text);
-                text = (value != NULL) ? strdup(value) : NULL;
+                text = (value != nullptr) ? strdup(value) : nullptr;
                 // The frame's own label only reserves the title row; the
                 // title itself is painted by render().
-                if (gtk_widget != NULL)
+                if (gtk_widget != nullptr)
                     gtk_frame_set_label(GTK_FRAME(gtk_widget), " ");
                 break;
             case A_COLOR:
-                if (ui != NULL)
+                if (ui != nullptr)
                     color.set(ui->theme(), value);
                 break;
             case A_TEXT_COLOR:
-                if (ui != NULL)
+                if (ui != nullptr)
                     text_color.set(ui->theme(), value);
                 break;
             case A_BG_COLOR:
-                if (ui != NULL)
+                if (ui != nullptr)
                     bg_color.set(ui->theme(), value);
                 break;
             case A_BORDER:
@@ -71,7 +71,7 @@ namespace urx
 
     void Gtk2Group::end()
     {
-        if (gtk_widget != NULL)
+        if (gtk_widget != nullptr)
             gtk_container_set_border_width(GTK_CONTAINER(gtk_widget), guint(corner() + long(border)));
     }
 
@@ -82,17 +82,17 @@ namespace urx
 
     void Gtk2Group::render()
     {
-        if (gtk_widget == NULL)
+        if (gtk_widget == nullptr)
             return;
         GdkWindow *window = gtk_widget_get_window(gtk_widget);
-        if (window == NULL)
+        if (window == nullptr)
             return;
 
         GtkAllocation a;
         gtk_widget_get_allocation(gtk_widget, &a);
         const double b = double(border), r = double(radius);
         const double w = a.width - 2.0 * b, h = a.height - 2.0 * b;
-        const long n = corner();
+        const long   n = corner();
 
         cairo_t *cr = gdk_cairo_create(window);
         if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
@@ -121,7 +121,7 @@ namespace urx
         cairo_close_path(cr);
         cairo_stroke(cr);
 
-        if ((text != NULL) && (text[0] != '\0'))
+        if ((text != nullptr) && (text[0] != '\0'))
         {
             cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
             cairo_set_font_size(cr, TITLE_FONT_SIZE);
@@ -155,13 +155,13 @@ namespace urx
 
     void Gtk2Group::resize(long &w, long &h)
     {
-        const long p = (corner() + long(border) + 1) * 3;
-        long w_min = p, h_min = p;
+        const long p     = (corner() + long(border) + 1) * 3;
+        long       w_min = p, h_min = p;
 
-        if ((text != NULL) && (text[0] != '\0'))
+        if ((text != nullptr) && (text[0] != '\0'))
         {
-            cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-            cairo_t *cr = cairo_create(s);
+            cairo_surface_t *s  = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+            cairo_t         *cr = cairo_create(s);
             cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
             cairo_set_font_size(cr, TITLE_FONT_SIZE);
             cairo_text_extents_t te, tall;
@@ -182,6 +182,6 @@ namespace urx
 
     void Gtk2Group::destroy()
     {
-        gtk_widget = NULL;
+        gtk_widget = nullptr;
     }
 }

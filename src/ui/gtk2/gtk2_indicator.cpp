@@ -14,31 +14,30 @@
 namespace urx
 {
     // Cell geometry: 16 pixels per cell, 22 high with the frame.
-    static const int CELL_PITCH         = 16;
-    static const int DISPLAY_HEIGHT     = 22;
-    static const size_t TEXT_CAPACITY   = 128;
+    static const int    CELL_PITCH     = 16;
+    static const int    DISPLAY_HEIGHT = 22;
+    static const size_t TEXT_CAPACITY  = 128;
     // The most digits one number may take: 10^18 is the largest power of
     // ten a 64-bit long holds.
-    static const long MAX_ITEM_DIGITS   = 18;
+    static const long MAX_ITEM_DIGITS = 18;
 
     struct segment_t
     {
-        int x, y, w, h;
+            int x, y, w, h;
     };
 
-    static const segment_t segments[] =
-    {
-        { 4, 6, 1, 5 },     // centre vertical (the bar of "+")
-        { 0, 10, 1, 5 },    // lower left
-        { 0, 2, 1, 5 },     // upper left
-        { 2, 0, 5, 1 },     // top
-        { 8, 2, 1, 5 },     // upper right
-        { 8, 10, 1, 5 },    // lower right
-        { 2, 16, 5, 1 },    // bottom
-        { 2, 8, 5, 1 },     // middle
-        { 12, 16, 1, 1 },   // decimal point
-        { 12, 5, 1, 1 },    // upper colon dot
-        { 12, 11, 1, 1 }    // lower colon dot
+    static const segment_t segments[] = {
+        { 4, 6, 1, 5 },   // centre vertical (the bar of "+")
+        { 0, 10, 1, 5 },  // lower left
+        { 0, 2, 1, 5 },   // upper left
+        { 2, 0, 5, 1 },   // top
+        { 8, 2, 1, 5 },   // upper right
+        { 8, 10, 1, 5 },  // lower right
+        { 2, 16, 5, 1 },  // bottom
+        { 2, 8, 5, 1 },   // middle
+        { 12, 16, 1, 1 }, // decimal point
+        { 12, 5, 1, 1 },  // upper colon dot
+        { 12, 11, 1, 1 }  // lower colon dot
     };
 
     static int char_mask(char ch)
@@ -59,7 +58,7 @@ namespace urx
             case '7': return 0x038;
             case '8': return 0x0FE;
             case '9': return 0x0FC;
-            default:  return 0x7FF;
+            default: return 0x7FF;
         }
     }
 
@@ -79,23 +78,23 @@ namespace urx
     Gtk2Indicator::Gtk2Indicator(plugin_ui *ui):
         Gtk2CustomWidget(ui, W_INDICATOR, GTK_TYPE_WIDGET),
         color(ui->theme(), C_GLASS), text_color(ui->theme(), C_LABEL_TEXT), bg_color(ui->theme(), C_BACKGROUND),
-        port(NULL), value(0.0f), type(0), digits(5), item_count(0), flags(0)
+        port(nullptr), value(0.0f), type(0), digits(5), item_count(0), flags(0)
     {
         memset(items, 0, sizeof(items));
     }
 
     Gtk2Indicator::~Gtk2Indicator()
     {
-        port = NULL;
+        port = nullptr;
     }
 
     void Gtk2Indicator::notify(IUIPort *p)
     {
         IWidget::notify(p);
-        if ((p == NULL) || (p != port))
+        if ((p == nullptr) || (p != port))
             return;
         value = 0.0f;
-        if (p->metadata() != NULL)
+        if (p->metadata() != nullptr)
             value = p->getValue();
         markRedraw();
     }
@@ -104,21 +103,21 @@ namespace urx
     {
         switch (att)
         {
-            case A_COLOR:       color.set(ui->theme(), text); break;
-            case A_TEXT_COLOR:  text_color.set(ui->theme(), text); break;
-            case A_BG_COLOR:    bg_color.set(ui->theme(), text); break;
+            case A_COLOR: color.set(ui->theme(), text); break;
+            case A_TEXT_COLOR: text_color.set(ui->theme(), text); break;
+            case A_BG_COLOR: bg_color.set(ui->theme(), text); break;
             case A_FORMAT:
                 if (!parseFormat(text))
                 {
-                    type        = 0;
-                    digits      = 5;
-                    item_count  = 0;
-                    flags       = 0;
+                    type       = 0;
+                    digits     = 5;
+                    item_count = 0;
+                    flags      = 0;
                 }
                 break;
             case A_ID:
                 port = ui->port(text);
-                if (port != NULL)
+                if (port != nullptr)
                     port->bind(this);
                 break;
             default:
@@ -138,7 +137,7 @@ namespace urx
         *end = s;
         if ((*s < '0') || (*s > '9'))
             return false;
-        errno = 0;
+        errno  = 0;
         long v = strtol(s, end, 10);
         if (errno != 0)
             return false;
@@ -152,32 +151,32 @@ namespace urx
         // of a value has room for, cannot be shown.
         if ((item_count >= MAX_ITEMS) || (count > MAX_ITEM_DIGITS))
             return false;
-        item_t *it      = &items[item_count++];
-        it->type        = type;
-        it->digits      = count;
-        it->precision   = 0;
-        digits         += size_t(count);
+        item_t *it    = &items[item_count++];
+        it->type      = type;
+        it->digits    = count;
+        it->precision = 0;
+        digits += size_t(count);
         return digits < TEXT_CAPACITY;
     }
 
     bool Gtk2Indicator::parseFormat(const char *text)
     {
-        type        = 0;
-        digits      = 0;
-        item_count  = 0;
-        flags       = 0;
-        if (text == NULL)
+        type       = 0;
+        digits     = 0;
+        item_count = 0;
+        flags      = 0;
+        if (text == nullptr)
             return false;
 
         // The number reader needs a writable text.
-        char buf[TEXT_CAPACITY * 2];
+        char   buf[TEXT_CAPACITY * 2];
         size_t n = strlen(text);
         if (n >= sizeof(buf))
             return false;
         memcpy(buf, text, n + 1);
         char *p = buf;
 
-        for ( ; ; ++p)
+        for (;; ++p)
         {
             if (*p == '+')
                 flags |= F_PLUS;
@@ -202,7 +201,7 @@ namespace urx
                 flags |= F_NO_ZERO;
                 ++p;
             }
-            long count = 5;
+            long  count = 5;
             char *end;
             if (parseLong(p, &end, &count))
                 p = end;
@@ -228,10 +227,10 @@ namespace urx
             if (parseLong(p, &end, &precision))
             {
                 items[item_count - 1].precision = precision;
-                p = end;
+                p                               = end;
             }
             else if ((*p >= '0') && (*p <= '9'))
-                return false;       // digits that do not make a number
+                return false; // digits that do not make a number
             if (*p == '!')
             {
                 flags |= F_FIXED_FRAC;
@@ -250,16 +249,18 @@ namespace urx
             ++digits;
         while (*p != '\0')
         {
-            char c = *p++;
-            long count;
+            char  c = *p++;
+            long  count;
             char *end;
             switch (c)
             {
-                case '.': case ':':
+                case '.':
+                case ':':
                     if (!add_item(c, 0))
                         return false;
                     break;
-                case 'D': case 'u':
+                case 'D':
+                case 'u':
                     count = (c == 'D') ? 1 : 6;
                     if (parseLong(p, &end, &count))
                         p = end;
@@ -270,7 +271,10 @@ namespace urx
                     if (!add_item(c, count))
                         return false;
                     break;
-                case 'H': case 'M': case 'S': case 'h':
+                case 'H':
+                case 'M':
+                case 'S':
+                case 'h':
                     if (!add_item(c, 2))
                         return false;
                     break;
@@ -315,8 +319,8 @@ namespace urx
 
     bool Gtk2Indicator::formatInt(buffer_t &buf, item_t *, long v)
     {
-        long D      = long(digits);
-        char pad    = (flags & F_PAD_ZERO) ? '0' : ' ';
+        long D   = long(digits);
+        char pad = (flags & F_PAD_ZERO) ? '0' : ' ';
         char text[32];
 
         if (v > 0)
@@ -371,11 +375,12 @@ namespace urx
         if (isinf(v))
             return append_n(buf, (v < 0) ? '-' : '+', D);
 
-        char pad    = (flags & F_PAD_ZERO) ? '0' : ' ';
-        char sign   = (v < 0.0) ? '-' : (v > 0.0) ? '+' : ' ';
+        char pad  = (flags & F_PAD_ZERO) ? '0' : ' ';
+        char sign = (v < 0.0) ? '-' : (v > 0.0) ? '+' :
+                                                  ' ';
         // What a sign cell shows: a positive value only with "+".
-        char shown  = ((sign == '+') && (!(flags & F_PLUS))) ? ' ' : sign;
-        v = fabs(v);
+        char shown = ((sign == '+') && (!(flags & F_PLUS))) ? ' ' : sign;
+        v          = fabs(v);
 
         bool fixed_sign = false, near_sign = false;
         if (flags & F_SIGN)
@@ -401,7 +406,7 @@ namespace urx
         else
         {
             double room = pow(10.0, double(D - z));
-            f = 0;
+            f           = 0;
             for (double t = v * 10.0; (floor(t) < room) && ((flags & F_FILL_FRAC) || (f < precision)); t *= 10.0)
                 ++f;
         }
@@ -429,7 +434,8 @@ namespace urx
                 return false;
             for (long k = f; k >= 1; --k)
             {
-                char c = (k > len) ? '0' : (cursor < len) ? text[cursor++] : '0';
+                char c = (k > len) ? '0' : (cursor < len) ? text[cursor++] :
+                                                            '0';
                 if (!append_buf(buf, c))
                     return false;
             }
@@ -453,9 +459,10 @@ namespace urx
     {
         if (isnan(v))
             return false;
-        char pad    = (flags & F_PAD_ZERO) ? '0' : ' ';
-        char sign   = (v < 0.0) ? '-' : (v > 0.0) ? '+' : ' ';
-        v = fabs(v);
+        char pad  = (flags & F_PAD_ZERO) ? '0' : ' ';
+        char sign = (v < 0.0) ? '-' : (v > 0.0) ? '+' :
+                                                  ' ';
+        v         = fabs(v);
 
         bool overflow = (sign == '-') && (!(flags & (F_SIGN | F_PLUS)));
         // Seconds beyond a long's range cannot be split into fields.
@@ -499,12 +506,16 @@ namespace urx
             long n;
             switch (it->type)
             {
-                case 'D':   n = s / 86400; break;
-                case 'H':   n = (s / 3600) % 24; break;
-                case 'M':   n = (s / 60) % 60; break;
-                case 'S':   n = s % 60; break;
-                case 'h':   n = (s / 3600) % 12; if (n == 0) n = 12; break;
-                default:    n = long((v - floor(v)) * pow(10.0, double(it->digits))); break;
+                case 'D': n = s / 86400; break;
+                case 'H': n = (s / 3600) % 24; break;
+                case 'M': n = (s / 60) % 60; break;
+                case 'S': n = s % 60; break;
+                case 'h':
+                    n = (s / 3600) % 12;
+                    if (n == 0)
+                        n = 12;
+                    break;
+                default: n = long((v - floor(v)) * pow(10.0, double(it->digits))); break;
             }
             char text[32];
             snprintf(text, sizeof(text), "%ld", n);
@@ -516,13 +527,13 @@ namespace urx
 
     void Gtk2Indicator::format(double v, char *out, size_t len)
     {
-        if ((out == NULL) || (len == 0))
+        if ((out == nullptr) || (len == 0))
             return;
         buffer_t buf = { out, 0, len - 1 };
-        out[0] = '\0';
+        out[0]       = '\0';
 
-        const port_t *meta = (port != NULL) ? port->metadata() : NULL;
-        if (meta != NULL)
+        const port_t *meta = (port != nullptr) ? port->metadata() : nullptr;
+        if (meta != nullptr)
         {
             if (meta->unit == UNIT_GAIN_AMP)
                 v = logf(float(v)) * (20.0f / M_LN10);
@@ -530,8 +541,8 @@ namespace urx
                 v = logf(float(v)) * (10.0f / M_LN10);
         }
 
-        bool ok = false;
-        item_t *item = (item_count > 0) ? &items[0] : NULL;
+        bool    ok   = false;
+        item_t *item = (item_count > 0) ? &items[0] : nullptr;
         switch (type)
         {
             case 1:
@@ -540,7 +551,8 @@ namespace urx
             case 2:
                 // Beyond a long's range the overflow marks show.
                 if (!isnan(v))
-                    ok = formatInt(buf, item, (v >= 9.2e18) ? LONG_MAX : (v <= -9.2e18) ? -LONG_MAX : long(v));
+                    ok = formatInt(buf, item, (v >= 9.2e18) ? LONG_MAX : (v <= -9.2e18) ? -LONG_MAX :
+                                                                                          long(v));
                 break;
             case 3:
                 ok = formatTimeInterval(buf, item, v);
@@ -551,8 +563,8 @@ namespace urx
 
         if (!ok)
         {
-            buf.length  = 0;
-            out[0]      = '\0';
+            buf.length = 0;
+            out[0]     = '\0';
             append_n(buf, '*', long(digits));
         }
     }

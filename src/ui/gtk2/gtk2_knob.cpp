@@ -20,9 +20,9 @@ namespace urx
     namespace
     {
         // Offset that keeps the logarithm finite at a range start of 0.
-        const double LOG_OFFSET     = 0.025;
-        const double SCALE_START    = 2.0943952;    // 2*pi/3: lower left, clockwise on screen
-        const double SCALE_SPAN     = 5.2359877;    // 5*pi/3: 300 degrees
+        const double LOG_OFFSET  = 0.025;
+        const double SCALE_START = 2.0943952; // 2*pi/3: lower left, clockwise on screen
+        const double SCALE_SPAN  = 5.2359877; // 5*pi/3: 300 degrees
 
         enum area_t
         {
@@ -33,22 +33,22 @@ namespace urx
 
         bool is_decibel(const port_t *p)
         {
-            return (p != NULL) && (is_decibel_unit(p->unit));
+            return (p != nullptr) && (is_decibel_unit(p->unit));
         }
 
         bool is_log(const port_t *p)
         {
-            return (p != NULL) && (p->flags & FLAG_LOG);
+            return (p != nullptr) && (p->flags & FLAG_LOG);
         }
 
         bool is_discrete(const port_t *p)
         {
-            return (p != NULL) && (is_discrete_unit(p->unit));
+            return (p != nullptr) && (is_discrete_unit(p->unit));
         }
 
         bool is_integer(const port_t *p)
         {
-            return (p != NULL) && (p->flags & FLAG_INTEGER);
+            return (p != nullptr) && (p->flags & FLAG_INTEGER);
         }
 
         // The scale of decibel and logarithmic ports. A range at or below 0
@@ -67,9 +67,9 @@ namespace urx
     Gtk2Knob::Gtk2Knob(plugin_ui *ui):
         Gtk2CustomWidget(ui, W_KNOB, GTK_TYPE_WIDGET),
         size(24), balance(0.0f), buttons(0), value(0.5f), step(0.01f), min(0.0f), max(1.0f),
-        last_y(0), drag_mode(AREA_NONE), port(NULL)
+        last_y(0), drag_mode(AREA_NONE), port(nullptr)
     {
-        if (ui != NULL)
+        if (ui != nullptr)
         {
             cap_color.set(ui->theme(), C_KNOB_CAP);
             bg_color.set(ui->theme(), C_BACKGROUND);
@@ -109,11 +109,11 @@ namespace urx
         Gtk2CustomWidget::notify(p);
 
         bool redraw = scale_color.notify(p);
-        if ((p != NULL) && (p == port))
+        if ((p != nullptr) && (p == port))
         {
-            value = min;
+            value           = min;
             const port_t *m = p->metadata();
-            if (m != NULL)
+            if (m != nullptr)
                 value = fit(p->getValue(), m->start);
             redraw = true;
         }
@@ -134,16 +134,16 @@ namespace urx
                 break;
             }
             case A_COLOR:
-                if (ui != NULL)
+                if (ui != nullptr)
                     cap_color.set(ui->theme(), text);
                 break;
             case A_BG_COLOR:
-                if (ui != NULL)
+                if (ui != nullptr)
                     bg_color.set(ui->theme(), text);
                 break;
             case A_ID:
-                port = (ui != NULL) ? ui->port(text) : NULL;
-                if (port == NULL)
+                port = (ui != nullptr) ? ui->port(text) : nullptr;
+                if (port == nullptr)
                     break;
                 port->bind(this);
                 apply_metadata_params(port->metadata());
@@ -153,7 +153,8 @@ namespace urx
             {
                 float v;
                 if (parse_float(text, &v))
-                    balance = (v < 0.0f) ? 0.0f : (v > 1.0f) ? 1.0f : v;
+                    balance = (v < 0.0f) ? 0.0f : (v > 1.0f) ? 1.0f :
+                                                               v;
                 break;
             }
             default:
@@ -165,33 +166,34 @@ namespace urx
 
     void Gtk2Knob::apply_metadata_params(const port_t *p)
     {
-        if (p == NULL)
+        if (p == nullptr)
         {
-            step    = 0.01f;
-            min     = 0.0f;
-            max     = 1.0f;
-            value   = (value < 0.0f) ? 0.0f : (value > 1.0f) ? 1.0f : value;
+            step  = 0.01f;
+            min   = 0.0f;
+            max   = 1.0f;
+            value = (value < 0.0f) ? 0.0f : (value > 1.0f) ? 1.0f :
+                                                             value;
             return;
         }
 
         min = (p->flags & FLAG_LOWER) ? p->min : 0.0f;
         if (is_decibel(p))
         {
-            max     = (p->flags & FLAG_UPPER) ? p->max : 4.0f;
-            step    = (p->flags & FLAG_STEP) ? p->step : 0.1f;
+            max  = (p->flags & FLAG_UPPER) ? p->max : 4.0f;
+            step = (p->flags & FLAG_STEP) ? p->step : 0.1f;
         }
         else if (is_discrete(p))
         {
-            max     = (p->flags & FLAG_UPPER) ? p->max : 1.0f;
+            max = (p->flags & FLAG_UPPER) ? p->max : 1.0f;
             if (p->unit == UNIT_ENUM)
-                max     = min + float(list_size(p->items)) - 1.0f;
+                max = min + float(list_size(p->items)) - 1.0f;
             int32_t n = (p->flags & FLAG_STEP) ? truncate_value(p->step) : 1;
-            step    = (n != 0) ? float(n) : 1.0f;
+            step      = (n != 0) ? float(n) : 1.0f;
         }
         else
         {
-            max     = (p->flags & FLAG_UPPER) ? p->max : 1.0f;
-            step    = (p->flags & FLAG_STEP) ? p->step : 0.01f;
+            max  = (p->flags & FLAG_UPPER) ? p->max : 1.0f;
+            step = (p->flags & FLAG_STEP) ? p->step : 0.01f;
         }
 
         value = fit(value, p->start);
@@ -199,33 +201,34 @@ namespace urx
 
     float Gtk2Knob::get_normalized_value()
     {
-        const port_t *p = (port != NULL) ? port->metadata() : NULL;
-        if (p == NULL)
+        const port_t *p = (port != nullptr) ? port->metadata() : nullptr;
+        if (p == nullptr)
             return value;
 
         // A range of one point (an enumeration with one item) sits at the start.
         double t;
         if ((is_decibel(p)) || (is_log(p)))
         {
-            bool mirrored   = max <= 0.0f;
+            bool   mirrored = max <= 0.0f;
             double lo       = log_forward(min, mirrored);
             double span     = log_forward(max, mirrored) - lo;
             t               = (span != 0.0) ? (log_forward(value, mirrored) - lo) / span : 0.0;
         }
         else
         {
-            double span     = double(max) - double(min);
-            t               = (span != 0.0) ? (double(value) - double(min)) / span : 0.0;
+            double span = double(max) - double(min);
+            t           = (span != 0.0) ? (double(value) - double(min)) / span : 0.0;
         }
         return float(t);
     }
 
     void Gtk2Knob::set_normalized_value(float t)
     {
-        t = (t < 0.0f) ? 0.0f : (t > 1.0f) ? 1.0f : t;
+        t = (t < 0.0f) ? 0.0f : (t > 1.0f) ? 1.0f :
+                                             t;
 
-        const port_t *p = (port != NULL) ? port->metadata() : NULL;
-        if (p == NULL)
+        const port_t *p = (port != nullptr) ? port->metadata() : nullptr;
+        if (p == nullptr)
         {
             value = min + (max - min) * t;
             markRedraw();
@@ -235,10 +238,10 @@ namespace urx
         float x;
         if ((is_decibel(p)) || (is_log(p)))
         {
-            bool mirrored   = max <= 0.0f;
+            bool   mirrored = max <= 0.0f;
             double lo       = log_forward(min, mirrored);
             double hi       = log_forward(max, mirrored);
-            float y         = float(lo + (hi - lo) * t);
+            float  y        = float(lo + (hi - lo) * t);
             x               = float(log_inverse(y, mirrored));
         }
         else if (is_discrete(p))
@@ -253,15 +256,16 @@ namespace urx
 
     void Gtk2Knob::update_value(float d)
     {
-        d          *= step;
-        double x    = value;
+        d *= step;
+        double x = value;
 
-        const port_t *p = (port != NULL) ? port->metadata() : NULL;
-        if (p == NULL)
+        const port_t *p = (port != nullptr) ? port->metadata() : nullptr;
+        if (p == nullptr)
         {
-            x      += d;
-            value   = (x < min) ? min : (x > max) ? max : float(x);
-            if (port != NULL)
+            x += d;
+            value = (x < min) ? min : (x > max) ? max :
+                                                  float(x);
+            if (port != nullptr)
             {
                 port->setValue(value);
                 port->notifyAll();
@@ -301,8 +305,8 @@ namespace urx
     {
         float s = (fine) ? 1.0f : 10.0f;
 
-        const port_t *p = (port != NULL) ? port->metadata() : NULL;
-        if (p == NULL)
+        const port_t *p = (port != nullptr) ? port->metadata() : nullptr;
+        if (p == nullptr)
             return s;
 
         if ((is_discrete(p)) || (is_integer(p)))
@@ -310,10 +314,10 @@ namespace urx
             float r = fabsf(max - min) / 100.0f;
             if (s > r)
             {
-                int32_t n   = truncate_value(r);
-                s           = (n != 0) ? float(n) : 1.0f;
+                int32_t n = truncate_value(r);
+                s         = (n != 0) ? float(n) : 1.0f;
                 if (fine)
-                    s          *= 0.25f;
+                    s *= 0.25f;
             }
         }
         else if ((is_decibel(p)) || (is_log(p)))
@@ -324,12 +328,12 @@ namespace urx
 
     long Gtk2Knob::check_mouse_over(long x, long y)
     {
-        long dx     = x - long(width / 2);
-        long dy     = y - long(height / 2);
-        long d2     = dx * dx + dy * dy;
-        long r0     = long(size / 2) + 1;
-        long r1     = r0 + 2;
-        long r2     = r1 + 5;
+        long dx = x - long(width / 2);
+        long dy = y - long(height / 2);
+        long d2 = dx * dx + dy * dy;
+        long r0 = long(size / 2) + 1;
+        long r1 = r0 + 2;
+        long r2 = r1 + 5;
 
         if (d2 <= r0 * r0)
             return AREA_CAP;
@@ -340,13 +344,13 @@ namespace urx
 
     void Gtk2Knob::on_click(long x, long y)
     {
-        double dx   = double(x - long(width / 2));
-        double dy   = double(long(height / 2) - y);
-        double d    = sqrt(dx * dx + dy * dy);
+        double dx = double(x - long(width / 2));
+        double dy = double(long(height / 2) - y);
+        double d  = sqrt(dx * dx + dy * dy);
         if (d <= 0.0)
             return;
 
-        double a    = asin(dy / d);
+        double a = asin(dy / d);
         if (a < -M_PI / 3.0)
         {
             // The gap below the scale: the nearer end.
@@ -366,33 +370,33 @@ namespace urx
             if (area != AREA_NONE)
                 drag_mode = area;
         }
-        buttons    |= button_bit(button);
-        last_y      = y;
+        buttons |= button_bit(button);
+        last_y = y;
     }
 
     void Gtk2Knob::button_double_press(long x, long y, size_t, size_t)
     {
         if (check_mouse_over(x, y) == AREA_NONE)
             return;
-        if (port == NULL)
+        if (port == nullptr)
         {
             markRedraw();
             return;
         }
         const port_t *p = port->metadata();
-        port->setValue((p != NULL) ? p->start : 0.0f);
+        port->setValue((p != nullptr) ? p->start : 0.0f);
         port->notifyAll();
     }
 
     void Gtk2Knob::button_release(long x, long y, size_t, size_t button)
     {
-        buttons    &= ~button_bit(button);
-        last_y      = y;
+        buttons &= ~button_bit(button);
+        last_y = y;
         if (buttons != 0)
             return;
         if ((drag_mode == AREA_RING) && (button == BUTTON_LEFT))
             on_click(x, y);
-        drag_mode   = AREA_NONE;
+        drag_mode = AREA_NONE;
     }
 
     void Gtk2Knob::motion(long x, long y, size_t)
@@ -401,8 +405,8 @@ namespace urx
         if ((drag_mode == AREA_CAP) && (buttons & dragging))
         {
             float s = calc_step(buttons & button_bit(BUTTON_RIGHT));
-            update_value(float(last_y - y) * s);    // upward raises the value
-            last_y  = y;
+            update_value(float(last_y - y) * s); // upward raises the value
+            last_y = y;
         }
         else if ((drag_mode == AREA_RING) && (buttons & button_bit(BUTTON_LEFT)))
             on_click(x, y);
@@ -433,10 +437,10 @@ namespace urx
         cairo_fill(cr);
 
         cairo_translate(cr, W / 2, H / 2);
-        long half   = S / 2;
-        long r0     = S / 2 + 1;
-        long r1     = r0 + 2;
-        long r2     = r1 + 5;
+        long   half = S / 2;
+        long   r0   = S / 2 + 1;
+        long   r1   = r0 + 2;
+        long   r2   = r1 + 5;
         double t    = get_normalized_value();
         double aV   = SCALE_START + t * SCALE_SPAN;
         double aB   = SCALE_START + balance * SCALE_SPAN;
@@ -469,9 +473,9 @@ namespace urx
         cairo_set_line_width(cr, 1.0);
         for (long i = 0; i <= 20; ++i)
         {
-            double a    = SCALE_START + i * SCALE_SPAN / 20.0;
-            double c    = cos(a), s = sin(a);
-            double ri   = r1 + 3 * (i % 2);
+            double a = SCALE_START + i * SCALE_SPAN / 20.0;
+            double c = cos(a), s = sin(a);
+            double ri = r1 + 3 * (i % 2);
             cairo_move_to(cr, (r2 + 1) * c, (r2 + 1) * s);
             cairo_line_to(cr, ri * c, ri * s);
         }
@@ -479,14 +483,14 @@ namespace urx
 
         // The cap in layers lit from the lower right, each with the pointer.
         Color pointer;
-        if (ui != NULL)
+        if (ui != nullptr)
             ui->theme().getColor(C_LABEL_TEXT, &pointer);
-        long n  = (S / 8 <= 1) ? 2 : S / 8;
-        long r  = half;
+        long   n  = (S / 8 <= 1) ? 2 : S / 8;
+        long   r  = half;
         double cv = cos(aV), sv = sin(aV);
         for (long k = 1; k <= n; ++k)
         {
-            double f = double(k) / double(n);
+            double           f  = double(k) / double(n);
             cairo_pattern_t *cp = cairo_pattern_create_radial(r, -r, half, r, -r, 4 * half);
             gtk2::add_stop_scaled(cp, 0.0, cap_color, f);
             gtk2::add_stop_scaled(cp, 1.0, cap_color, f * 0.05);

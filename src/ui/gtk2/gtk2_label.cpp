@@ -14,21 +14,21 @@
 namespace urx
 {
     Gtk2Label::Gtk2Label(plugin_ui *ui, label_type_t type):
-        Gtk2Widget(ui, W_LABEL), text(NULL), port(NULL), type(type), value(0.0f), valign(0.5f), halign(0.5f),
+        Gtk2Widget(ui, W_LABEL), text(nullptr), port(nullptr), type(type), value(0.0f), valign(0.5f), halign(0.5f),
         detailed(true), same_line(false), font_size(-1), units(-1), precision(-1)
     {
-        if (ui != NULL)
+        if (ui != nullptr)
         {
             color.set(ui->theme(), C_LABEL_TEXT);
             bg_color.set(ui->theme(), C_BACKGROUND);
         }
-        gtk_widget = gtk_label_new(NULL);
+        gtk_widget = gtk_label_new(nullptr);
     }
 
     Gtk2Label::~Gtk2Label()
     {
         free(text);
-        text = NULL;
+        text = nullptr;
     }
 
     void Gtk2Label::set(widget_attribute_t att, const char *value)
@@ -37,14 +37,14 @@ namespace urx
         {
             case A_ID:
             {
-                IUIPort *p = (ui != NULL) ? ui->port(value) : NULL;
-                if (p == NULL)
+                IUIPort *p = (ui != nullptr) ? ui->port(value) : nullptr;
+                if (p == nullptr)
                     break;
                 if (type == LT_LABEL)
                 {
                     // A fixed label shows the port's name and does not follow it.
                     const port_t *m = p->metadata();
-                    if ((m != NULL) && (m->name != NULL))
+                    if ((m != nullptr) && (m->name != nullptr))
                         set(A_TEXT, m->name);
                     break;
                 }
@@ -57,12 +57,12 @@ namespace urx
                 if (type != LT_LABEL)
                     break;
                 free(text);
-                text = (value != NULL) ? strdup(value) : NULL;
+                text = (value != nullptr) ? strdup(value) : nullptr;
                 break;
             case A_UNITS:
                 if (type == LT_LABEL)
                     break;
-                if ((value != NULL) && (strcmp(value, "default") == 0))
+                if ((value != nullptr) && (strcmp(value, "default") == 0))
                     units = -1;
                 else
                     units = long(decode_unit(value));
@@ -75,18 +75,18 @@ namespace urx
                     font_size = long(v * 1000.0f);
                 break;
             }
-            case A_VALIGN:      parse_float(value, &valign); break;
-            case A_HALIGN:      parse_float(value, &halign); break;
+            case A_VALIGN: parse_float(value, &valign); break;
+            case A_HALIGN: parse_float(value, &halign); break;
             case A_COLOR:
-                if (ui != NULL)
+                if (ui != nullptr)
                     color.set(ui->theme(), value);
                 break;
             case A_BG_COLOR:
-                if (ui != NULL)
+                if (ui != nullptr)
                     bg_color.set(ui->theme(), value);
                 break;
-            case A_DETAILED:    detailed = parse_bool(value); break;
-            case A_SAME_LINE:   same_line = parse_bool(value); break;
+            case A_DETAILED: detailed = parse_bool(value); break;
+            case A_SAME_LINE: same_line = parse_bool(value); break;
             case A_PRECISION:
             {
                 size_t v;
@@ -103,7 +103,7 @@ namespace urx
     void Gtk2Label::notify(IUIPort *p)
     {
         IWidget::notify(p);
-        if ((type != LT_VALUE) || (p == NULL) || (p != port) || (p->metadata() == NULL))
+        if ((type != LT_VALUE) || (p == nullptr) || (p != port) || (p->metadata() == nullptr))
             return;
         value = p->getValue();
         updateText();
@@ -116,11 +116,11 @@ namespace urx
 
     void Gtk2Label::updateText()
     {
-        char buf[64];
+        char        buf[64];
         const char *s = text;
 
-        const port_t *m = ((type != LT_LABEL) && (port != NULL)) ? port->metadata() : NULL;
-        if (m != NULL)
+        const port_t *m = ((type != LT_LABEL) && (port != nullptr)) ? port->metadata() : nullptr;
+        if (m != nullptr)
         {
             const char *u;
             if (units != -1)
@@ -133,31 +133,31 @@ namespace urx
                 char v[128];
                 format_value(v, sizeof(v), m, value, precision);
                 if (detailed)
-                    print_utf8(buf, sizeof(buf), "%s%c%s", v, same_line ? ' ' : '\n', (u != NULL) ? u : "");
+                    print_utf8(buf, sizeof(buf), "%s%c%s", v, same_line ? ' ' : '\n', (u != nullptr) ? u : "");
                 else
                     print_utf8(buf, sizeof(buf), "%s", v);
             }
-            else if (u != NULL)
+            else if (u != nullptr)
             {
                 if (!detailed)
-                    print_utf8(buf, sizeof(buf), "%s", (m->name != NULL) ? m->name : "");
-                else if (m->name != NULL)
+                    print_utf8(buf, sizeof(buf), "%s", (m->name != nullptr) ? m->name : "");
+                else if (m->name != nullptr)
                     print_utf8(buf, sizeof(buf), "%s (%s)", m->name, u);
                 else
                     print_utf8(buf, sizeof(buf), "(%s)", u);
             }
             else
-                print_utf8(buf, sizeof(buf), "%s", (m->name != NULL) ? m->name : "");
+                print_utf8(buf, sizeof(buf), "%s", (m->name != nullptr) ? m->name : "");
             s = buf;
         }
-        if (s == NULL)
+        if (s == nullptr)
             s = "";
 
         gchar *markup = (font_size > 0) ?
             g_markup_printf_escaped("<span foreground=\"#%06lx\" background=\"#%06lx\" size=\"%d\">%s</span>",
-                                    (unsigned long)color.rgb24(), (unsigned long)bg_color.rgb24(), int(font_size), s) :
+                                    (unsigned long) color.rgb24(), (unsigned long) bg_color.rgb24(), int(font_size), s) :
             g_markup_printf_escaped("<span foreground=\"#%06lx\" background=\"#%06lx\">%s</span>",
-                                    (unsigned long)color.rgb24(), (unsigned long)bg_color.rgb24(), s);
+                                    (unsigned long) color.rgb24(), (unsigned long) bg_color.rgb24(), s);
 
         GtkLabel *label = GTK_LABEL(gtk_widget);
         gtk_label_set_markup(label, markup);

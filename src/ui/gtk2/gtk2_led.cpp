@@ -12,9 +12,9 @@ namespace urx
 {
     Gtk2Led::Gtk2Led(plugin_ui *ui):
         Gtk2CustomWidget(ui, W_LED, GTK_TYPE_WIDGET),
-        size(8), port(NULL), value(0.0f), key(1.0f)
+        size(8), port(nullptr), value(0.0f), key(1.0f)
     {
-        if (ui != NULL)
+        if (ui != nullptr)
             bg_color.set(ui->theme(), C_BACKGROUND);
         color.init(this, C_GREEN, A_COLOR,
                    ColorHolder::NO_ATTRIBUTE, ColorHolder::NO_ATTRIBUTE, ColorHolder::NO_ATTRIBUTE,
@@ -38,9 +38,9 @@ namespace urx
             markRedraw();
             return;
         }
-        if ((p == NULL) || (p != port))
+        if ((p == nullptr) || (p != port))
             return;
-        value = (p->metadata() != NULL) ? p->getValue() : 0.0f;
+        value = (p->metadata() != nullptr) ? p->getValue() : 0.0f;
         markRedraw();
     }
 
@@ -56,12 +56,12 @@ namespace urx
                 break;
             }
             case A_BG_COLOR:
-                if (ui != NULL)
+                if (ui != nullptr)
                     bg_color.set(ui->theme(), text);
                 break;
             case A_ID:
-                port = (ui != NULL) ? ui->port(text) : NULL;
-                if (port != NULL)
+                port = (ui != nullptr) ? ui->port(text) : nullptr;
+                if (port != nullptr)
                     port->bind(this);
                 break;
             case A_KEY:
@@ -97,13 +97,13 @@ namespace urx
         cairo_set_source_rgb(cr, 0, 0, 0);
         gtk2::fill_disc(cr, s / 2 + 1);
 
-        Color c(color);
+        Color            c(color);
         cairo_pattern_t *cp;
         if (!key_matched())
         {
             // Dark: the lamp's colour seen through the glass.
             Color g;
-            if (ui != NULL)
+            if (ui != nullptr)
                 ui->theme().getColor(C_GLASS, &g);
             Color m(g.red() + (c.red() - g.red()) * 0.4f,
                     g.green() + (c.green() - g.green()) * 0.4f,
@@ -136,7 +136,7 @@ namespace urx
 
         // Highlight near the upper right.
         double alpha = (key_matched()) ? 1.0 : 0.2;
-        cp = cairo_pattern_create_radial(s / 8, -s / 8, 0, 0, 0, s / 2);
+        cp           = cairo_pattern_create_radial(s / 8, -s / 8, 0, 0, 0, s / 2);
         cairo_pattern_add_color_stop_rgba(cp, 0.0, 1, 1, 1, alpha);
         cairo_pattern_add_color_stop_rgba(cp, 1.0, 1, 1, 1, 0.0);
         cairo_set_source(cr, cp);

@@ -13,8 +13,8 @@
 namespace urx
 {
     // Ballistics and repaint rate: 20 ticks per second.
-    static const guint METER_PERIOD_MS      = 50;
-    static const size_t METER_TEXT_SIZE     = 32;
+    static const guint  METER_PERIOD_MS = 50;
+    static const size_t METER_TEXT_SIZE = 32;
     // The widest readout the size is reserved for.
     static const char * const METER_TEXT_SAMPLE = "-99.9";
 
@@ -26,7 +26,7 @@ namespace urx
         timer(0)
     {
         for (size_t i = 0; i < 4; ++i)
-            ports[i] = NULL;
+            ports[i] = nullptr;
         for (size_t c = 0; c < 2; ++c)
             peak[c] = rms[c] = value[c] = 0.0f;
 
@@ -44,8 +44,8 @@ namespace urx
             g_source_remove(timer);
             timer = 0;
         }
-        ports[0] = NULL;
-        ports[1] = NULL;
+        ports[0] = nullptr;
+        ports[1] = nullptr;
     }
 
     gboolean Gtk2Meter::redraw_meter(gpointer data)
@@ -79,15 +79,21 @@ namespace urx
     {
         switch (att)
         {
-            case A_ID: case A_ID2: case A_ACTIVITY_ID: case A_ACTIVITY2_ID:
+            case A_ID:
+            case A_ID2:
+            case A_ACTIVITY_ID:
+            case A_ACTIVITY2_ID:
             {
-                size_t i = (att == A_ID) ? 0 : (att == A_ID2) ? 1 : (att == A_ACTIVITY_ID) ? 2 : 3;
+                size_t i = (att == A_ID) ? 0 : (att == A_ID2) ? 1 :
+                    (att == A_ACTIVITY_ID)                    ? 2 :
+                                                                3;
                 ports[i] = ui->port(text);
-                if (ports[i] != NULL)
+                if (ports[i] != nullptr)
                     ports[i]->bind(this);
                 break;
             }
-            case A_MIN: case A_MAX:
+            case A_MIN:
+            case A_MAX:
             {
                 float v;
                 if (parse_float(text, &v))
@@ -106,7 +112,7 @@ namespace urx
                 if (parse_float(text, &v))
                 {
                     balance = peak[0] = peak[1] = v;
-                    flags  |= F_BALANCE;
+                    flags |= F_BALANCE;
                 }
                 break;
             }
@@ -117,7 +123,8 @@ namespace urx
                     angle = long(v % 4);
                 break;
             }
-            case A_WIDTH: case A_HEIGHT:
+            case A_WIDTH:
+            case A_HEIGHT:
             {
                 // A bar of no length or thickness is no meter; a negative
                 // number would wrap into an endless segment loop.
@@ -133,9 +140,12 @@ namespace urx
                     border = size_t(v);
                 break;
             }
-            case A_STEREO: case A_TEXT: case A_REVERSIVE:
+            case A_STEREO:
+            case A_TEXT:
+            case A_REVERSIVE:
             {
-                size_t bit = (att == A_STEREO) ? F_STEREO : (att == A_TEXT) ? F_TEXT : F_REVERSIVE;
+                size_t bit = (att == A_STEREO) ? F_STEREO : (att == A_TEXT) ? F_TEXT :
+                                                                              F_REVERSIVE;
                 if (parse_bool(text))
                     flags |= bit;
                 else
@@ -176,8 +186,8 @@ namespace urx
         if (type == MT_RMS_PEAK)
             flags |= F_RMS;
 
-        const port_t *p = (ports[0] != NULL) ? ports[0]->metadata() : NULL;
-        if (p == NULL)
+        const port_t *p = (ports[0] != nullptr) ? ports[0]->metadata() : nullptr;
+        if (p == nullptr)
             return;
         if ((!(flags & F_MIN)) && (p->flags & FLAG_LOWER))
             min = p->min;
@@ -192,7 +202,8 @@ namespace urx
         }
         if (flags & F_LOG)
             format = ((p->unit == UNIT_DB) || (p->unit == UNIT_GAIN_AMP)) ? 3 :
-                     (p->unit == UNIT_GAIN_POW) ? 2 : 1;
+                (p->unit == UNIT_GAIN_POW)                                ? 2 :
+                                                                            1;
     }
 
     void Gtk2Meter::update_peaks()
@@ -283,7 +294,7 @@ namespace urx
                 snprintf(buf, len, "+inf");
                 return;
             }
-            if (!(a >= 0.000001f))      // also a level that is not a number
+            if (!(a >= 0.000001f)) // also a level that is not a number
             {
                 snprintf(buf, len, "-inf");
                 return;
@@ -298,16 +309,16 @@ namespace urx
             snprintf(buf, len, "%.1f", x);
         else if (a < 9.2e18f)
             snprintf(buf, len, "%ld", long(x));
-        else    // beyond any integer, infinite or not a number
+        else // beyond any integer, infinite or not a number
             snprintf(buf, len, (x > 0.0f) ? "+inf" : "-inf");
     }
 
     // The size of the widest readout at the meters' font.
     static void text_size(double &tw, double &th)
     {
-        tw = th = 0.0;
-        cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-        cairo_t *cr = cairo_create(s);
+        tw = th             = 0.0;
+        cairo_surface_t *s  = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        cairo_t         *cr = cairo_create(s);
         if (cairo_status(cr) == CAIRO_STATUS_SUCCESS)
         {
             cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -368,13 +379,14 @@ namespace urx
         float level[2], pk[2];
         for (long c = 0; c < ch; ++c)
         {
-            level[c]    = (inactive(c)) ? 0.0f : (flags & F_RMS) ? rms[c] : peak[c];
-            pk[c]       = (inactive(c)) ? 0.0f : peak[c];
+            level[c] = (inactive(c)) ? 0.0f : (flags & F_RMS) ? rms[c] :
+                                                                peak[c];
+            pk[c]    = (inactive(c)) ? 0.0f : peak[c];
         }
 
-        long tw = 0, th = 0;
+        long  tw = 0, th = 0;
         Color text_color[2];
-        char text[2][METER_TEXT_SIZE];
+        char  text[2][METER_TEXT_SIZE];
         if (flags & F_TEXT)
         {
             cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -419,13 +431,13 @@ namespace urx
         cairo_set_source_rgb(cr, glass_color.red(), glass_color.green(), glass_color.blue());
         cairo_fill(cr);
 
-        bool reversive = flags & F_REVERSIVE;
+        bool        reversive = flags & F_REVERSIVE;
         ColorHolder seg;
         for (long i = 0; i < n; ++i)
         {
-            long s      = (mirror) ? n - 1 - i : i;
-            float e0    = get_value(size_t(i), size_t(n));
-            float e1    = get_value(size_t(i + 1), size_t(n));
+            long  s  = (mirror) ? n - 1 - i : i;
+            float e0 = get_value(size_t(i), size_t(n));
+            float e1 = get_value(size_t(i + 1), size_t(n));
 
             for (long c = 0; c < ch; ++c)
             {

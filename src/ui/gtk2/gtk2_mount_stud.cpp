@@ -12,18 +12,18 @@
 
 namespace urx
 {
-    static const char * const LOGO_FONT     = "Arial";
-    static const char * const WIDEST_TEXT   = "WWW0";   // the plate is never narrower
-    static const double EAR_FONT_SIZE       = 16.0;
-    static const double TITLE_FONT_SIZE     = 12.0;
-    static const long PLATE_PAD             = 5;
+    static const char * const LOGO_FONT       = "Arial";
+    static const char * const WIDEST_TEXT     = "WWW0"; // the plate is never narrower
+    static const double       EAR_FONT_SIZE   = 16.0;
+    static const double       TITLE_FONT_SIZE = 12.0;
+    static const long         PLATE_PAD       = 5;
 
     Gtk2MountStud::Gtk2MountStud(plugin_ui *ui):
         Gtk2CustomWidget(ui, W_MSTUD, GTK_TYPE_WIDGET),
-        menu(NULL), text(NULL), angle(RIGHT_EAR), plate_height(32), buttons(0), pressed(false),
+        menu(nullptr), text(nullptr), angle(RIGHT_EAR), plate_height(32), buttons(0), pressed(false),
         logo_left(-1), logo_top(-1), logo_right(-1), logo_bottom(-1)
     {
-        if (ui != NULL)
+        if (ui != nullptr)
         {
             bg_color.set(ui->theme(), C_BACKGROUND);
             color.set(ui->theme(), C_LOGO_FACE);
@@ -36,16 +36,15 @@ namespace urx
 
         struct item_t
         {
-            const char     *label;
-            void          (*handler)(GtkWidget *, gpointer);
+                const char *label;
+                void (*handler)(GtkWidget *, gpointer);
         };
-        static const item_t items[] =
-        {
-            { "Export settings...",     export_settings },
-            { "Import settings...",     import_settings },
-            { "Toggle rack mount",      toggle_hide }
+        static const item_t items[] = {
+            { "Export settings...", export_settings },
+            { "Import settings...", import_settings },
+            { "Toggle rack mount", toggle_hide }
         };
-        for (const item_t &it: items)
+        for (const item_t &it : items)
         {
             GtkWidget *item = gtk_menu_item_new_with_label(it.label);
             g_signal_connect(item, "activate", G_CALLBACK(it.handler), this);
@@ -59,19 +58,19 @@ namespace urx
 
     Gtk2MountStud::~Gtk2MountStud()
     {
-        if (menu != NULL)
+        if (menu != nullptr)
         {
             gtk_widget_destroy(GTK_WIDGET(menu));
             g_object_unref(menu);
-            menu = NULL;
+            menu = nullptr;
         }
         free(text);
-        text = NULL;
-        for (cairo_surface_t *&logo: logos)
+        text = nullptr;
+        for (cairo_surface_t *&logo : logos)
         {
-            if (logo != NULL)
+            if (logo != nullptr)
                 cairo_surface_destroy(logo);
-            logo = NULL;
+            logo = nullptr;
         }
     }
 
@@ -81,7 +80,7 @@ namespace urx
         {
             case A_TEXT:
                 free(text);
-                text = ((value != NULL) && (value[0] != '\0')) ? strdup(value) : NULL;
+                text = ((value != nullptr) && (value[0] != '\0')) ? strdup(value) : nullptr;
                 break;
             case A_ANGLE:
             {
@@ -91,15 +90,15 @@ namespace urx
                 break;
             }
             case A_COLOR:
-                if (ui != NULL)
+                if (ui != nullptr)
                     color.set(ui->theme(), value);
                 break;
             case A_TEXT_COLOR:
-                if (ui != NULL)
+                if (ui != nullptr)
                     text_color.set(ui->theme(), value);
                 break;
             case A_BG_COLOR:
-                if (ui != NULL)
+                if (ui != nullptr)
                     bg_color.set(ui->theme(), value);
                 break;
             default:
@@ -130,11 +129,11 @@ namespace urx
 
         if (angle != TITLE_BAR)
         {
-            const long t    = (angle == LEFT_EAR) ? 0 : 1;
-            const long sx   = (angle == LEFT_EAR) ? 20 : W - 20;
+            const long t  = (angle == LEFT_EAR) ? 0 : 1;
+            const long sx = (angle == LEFT_EAR) ? 20 : W - 20;
             draw_screw(cr, size_t(sx), 12, float((t + 1) * M_PI / 8 + M_PI / 16));
             draw_screw(cr, size_t(sx), size_t(H - 12), float((t + 3) * M_PI / 8 + M_PI / 16));
-            if (text == NULL)
+            if (text == nullptr)
                 return;
 
             cairo_set_font_size(cr, EAR_FONT_SIZE);
@@ -147,15 +146,15 @@ namespace urx
 
             const long lx = (angle == LEFT_EAR) ? 8 : 3;
             const long ly = (H - h) >> 1;
-            logo_left   = lx;
-            logo_top    = ly;
-            logo_right  = lx + w - 1;
-            logo_bottom = ly + h - 1;
+            logo_left     = lx;
+            logo_top      = ly;
+            logo_right    = lx + w - 1;
+            logo_bottom   = ly + h - 1;
 
             draw_plate(cr, lx, ly, w, h);
 
             cairo_surface_t *logo = logos[(angle == LEFT_EAR) ? 0 : 1];
-            if (logo != NULL)
+            if (logo != nullptr)
             {
                 const long iw = cairo_image_surface_get_width(logo);
                 cairo_set_source_surface(cr, logo, lx + ((w - iw) >> 1), ly + h + 8);
@@ -168,7 +167,7 @@ namespace urx
 
         draw_screw(cr, 18, 10, float(3 * M_PI / 16));
         draw_screw(cr, size_t(std::max(W - 18, 0L)), 10, float(7 * M_PI / 16));
-        if (text == NULL)
+        if (text == nullptr)
             return;
 
         cairo_set_font_size(cr, TITLE_FONT_SIZE);
@@ -180,21 +179,21 @@ namespace urx
 
         const long lx = (W - w) >> 1;
         const long ly = (H - h) >> 1;
-        logo_left   = lx;
-        logo_top    = ly;
-        logo_right  = lx + w - 1;
-        logo_bottom = ly + h - 1;
+        logo_left     = lx;
+        logo_top      = ly;
+        logo_right    = lx + w - 1;
+        logo_bottom   = ly + h - 1;
 
         draw_plate(cr, lx, ly, w, h);
 
-        if (logos[0] != NULL)
+        if (logos[0] != nullptr)
         {
             const long iw = cairo_image_surface_get_width(logos[0]);
             const long ih = cairo_image_surface_get_height(logos[0]);
             cairo_set_source_surface(cr, logos[0], lx - iw - 8, ly + ((h - ih) >> 1));
             cairo_paint(cr);
         }
-        if (logos[1] != NULL)
+        if (logos[1] != nullptr)
         {
             const long ih = cairo_image_surface_get_height(logos[1]);
             cairo_set_source_surface(cr, logos[1], lx + w + 8, ly + ((h - ih) >> 1));
@@ -206,13 +205,13 @@ namespace urx
 
     void Gtk2MountStud::draw_plate(cairo_t *cr, long lx, long ly, long w, long h)
     {
-        Color c(color);
-        const float L = c.lightness();
-        const long pad = PLATE_PAD;
+        Color       c(color);
+        const float L   = c.lightness();
+        const long  pad = PLATE_PAD;
 
         for (long i = 0; i < 4; ++i)
         {
-            const float k = (i + 1) * L / 4.0f;
+            const float      k = (i + 1) * L / 4.0f;
             cairo_pattern_t *p = pressed ?
                 cairo_pattern_create_radial(lx - w, ly + h, w / 4, lx - w, ly + h, w) :
                 cairo_pattern_create_radial(lx + w, ly, w / 4, lx + w, ly, w);
@@ -258,12 +257,12 @@ namespace urx
 
         // Slot hole: a horizontal stadium, darker towards its rim.
         cairo_set_line_width(cr, 1.0);
-        Color c(bg_color);
+        Color       c(bg_color);
         const float L0 = c.lightness() + 0.5f;
         for (int i = 0; i < 4; ++i)
         {
             c.lightness(L0 * (3 - i) / 3.0f);
-            Color half(c.red() * 0.5f, c.green() * 0.5f, c.blue() * 0.5f);
+            Color            half(c.red() * 0.5f, c.green() * 0.5f, c.blue() * 0.5f);
             cairo_pattern_t *p = cairo_pattern_create_radial(x - R, y + R, R / 4, x - R, y + R, 2 * R);
             add_stop(p, 0.0, c);
             add_stop(p, 1.0, half);
@@ -277,13 +276,13 @@ namespace urx
         }
 
         // Screw head: rings lit from the top right.
-        Color base(0.0f, 0.0f, 0.0f);
+        Color       base(0.0f, 0.0f, 0.0f);
         const float Lb = base.lightness(), Lt = Lb + 0.2f;
         for (int i = 0; i <= 5; ++i)
         {
             Color ring(0.0f, 0.0f, 0.0f);
             ring.lightness(i * (sinf(i * float(M_PI) / 5.0f) * (Lt - Lb) + Lb) / 5.0f);
-            Color half(ring.red() * 0.5f, ring.green() * 0.5f, ring.blue() * 0.5f);
+            Color            half(ring.red() * 0.5f, ring.green() * 0.5f, ring.blue() * 0.5f);
             cairo_pattern_t *p = cairo_pattern_create_radial(x + R / 2, y - R / 2, 0, x + R / 2, y - R / 2, 1.5 * R);
             cairo_pattern_add_color_stop_rgb(p, 0.0, 1.0, 1.0, 1.0);
             add_stop(p, 1.0, half);
@@ -299,7 +298,7 @@ namespace urx
         for (int j = 0; j < 3; ++j)
         {
             const double dc = cos(angle) * (R - j), ds = sin(angle) * (R - j);
-            Color white(1.0f, 1.0f, 1.0f);
+            Color        white(1.0f, 1.0f, 1.0f);
             white.blend(0.5f, 0.5f, 0.5f, j / 3.0f);
             cairo_set_line_width(cr, 3 - j);
             cairo_pattern_t *p = cairo_pattern_create_radial(x - R / 2, y + R / 2, 0, x - R / 2, y + R / 2, 1.5 * R);
@@ -318,11 +317,11 @@ namespace urx
 
     void Gtk2MountStud::resize(size_t &w, size_t &h)
     {
-        cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-        cairo_t *cr = cairo_create(s);
+        cairo_surface_t *s  = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        cairo_t         *cr = cairo_create(s);
         cairo_select_font_face(cr, LOGO_FONT, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
 
-        const char *sample = ((text != NULL) && (strlen(text) > 4)) ? text : WIDEST_TEXT;
+        const char          *sample = ((text != nullptr) && (strlen(text) > 4)) ? text : WIDEST_TEXT;
         cairo_text_extents_t e;
         if (angle != TITLE_BAR)
         {
@@ -381,22 +380,22 @@ namespace urx
             buttons &= ~(size_t(1) << button);
         update_pressed(x, y);
 
-        if ((buttons == 0) && (button == 1) && (menu != NULL) && (mouse_over_logo(x, y)))
-            gtk_menu_popup(menu, NULL, NULL, NULL, NULL, 1, 0);
+        if ((buttons == 0) && (button == 1) && (menu != nullptr) && (mouse_over_logo(x, y)))
+            gtk_menu_popup(menu, nullptr, nullptr, nullptr, nullptr, 1, 0);
     }
 
     // A file chooser for the settings menu; the chosen name, to be freed
     // with g_free, or null when the user cancels.
     static gchar *choose_file(const char *title, GtkFileChooserAction action, bool confirm_overwrite)
     {
-        GtkWidget *dialog = gtk_file_chooser_dialog_new(title, NULL, action,
+        GtkWidget *dialog = gtk_file_chooser_dialog_new(title, nullptr, action,
                                                         GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL,
                                                         GTK_STOCK_OPEN, GTK_RESPONSE_ACCEPT,
-                                                        (char *)NULL);
+                                                        (char *) nullptr);
         gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog), confirm_overwrite);
         gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
 
-        gchar *name = NULL;
+        gchar *name = nullptr;
         if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT)
             name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
         gtk_widget_destroy(dialog);
@@ -406,10 +405,10 @@ namespace urx
     void Gtk2MountStud::export_settings(GtkWidget *, gpointer data)
     {
         Gtk2MountStud *self = static_cast<Gtk2MountStud *>(data);
-        gchar *name = choose_file("Export Settings", GTK_FILE_CHOOSER_ACTION_SAVE, true);
-        if (name == NULL)
+        gchar         *name = choose_file("Export Settings", GTK_FILE_CHOOSER_ACTION_SAVE, true);
+        if (name == nullptr)
             return;
-        if ((self->ui != NULL) && (!self->ui->export_settings(name)))
+        if ((self->ui != nullptr) && (!self->ui->export_settings(name)))
             fprintf(stderr, "[ERR] Could not export settings to %s\n", name);
         g_free(name);
     }
@@ -417,10 +416,10 @@ namespace urx
     void Gtk2MountStud::import_settings(GtkWidget *, gpointer data)
     {
         Gtk2MountStud *self = static_cast<Gtk2MountStud *>(data);
-        gchar *name = choose_file("Import Settings", GTK_FILE_CHOOSER_ACTION_OPEN, false);
-        if (name == NULL)
+        gchar         *name = choose_file("Import Settings", GTK_FILE_CHOOSER_ACTION_OPEN, false);
+        if (name == nullptr)
             return;
-        if (self->ui != NULL)
+        if (self->ui != nullptr)
         {
             errno = 0;
             if (!self->ui->import_settings(name))
@@ -433,8 +432,8 @@ namespace urx
     void Gtk2MountStud::toggle_hide(GtkWidget *, gpointer data)
     {
         Gtk2MountStud *self = static_cast<Gtk2MountStud *>(data);
-        IUIPort *p = self->visibility_port;
-        if (p == NULL)
+        IUIPort       *p    = self->visibility_port;
+        if (p == nullptr)
             return;
         p->setValue((p->getValue() >= 0.5f) ? 0.0f : 1.0f);
         p->notifyAll();

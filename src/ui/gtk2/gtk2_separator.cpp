@@ -7,13 +7,13 @@ namespace urx
     Gtk2Separator::Gtk2Separator(plugin_ui *ui, widget_t kind):
         Gtk2Widget(ui, kind), border(2), size(1)
     {
-        if (ui != NULL)
+        if (ui != nullptr)
             color.set(ui->theme(), C_LABEL_TEXT);
     }
 
     void Gtk2Separator::set(widget_attribute_t att, const char *value)
     {
-        if ((att == A_COLOR) && (ui != NULL))
+        if ((att == A_COLOR) && (ui != nullptr))
             color.set(ui->theme(), value);
         else
             Gtk2Widget::set(att, value);
@@ -25,10 +25,10 @@ namespace urx
 
     void Gtk2Separator::render()
     {
-        if (gtk_widget == NULL)
+        if (gtk_widget == nullptr)
             return;
         GdkWindow *window = gtk_widget_get_window(gtk_widget);
-        if (window == NULL)
+        if (window == nullptr)
             return;
 
         GtkAllocation a;
@@ -55,7 +55,7 @@ namespace urx
 
     void Gtk2Separator::destroy()
     {
-        gtk_widget = NULL;
+        gtk_widget = nullptr;
     }
 
     Gtk2HSeparator::Gtk2HSeparator(plugin_ui *ui):
@@ -67,7 +67,7 @@ namespace urx
     Gtk2HSeparator::~Gtk2HSeparator()
     {
         impl_t::forget(gtk_widget);
-        gtk_widget = NULL;
+        gtk_widget = nullptr;
     }
 
     Gtk2VSeparator::Gtk2VSeparator(plugin_ui *ui):
@@ -79,6 +79,6 @@ namespace urx
     Gtk2VSeparator::~Gtk2VSeparator()
     {
         impl_t::forget(gtk_widget);
-        gtk_widget = NULL;
+        gtk_widget = nullptr;
     }
 }

@@ -16,7 +16,7 @@ namespace urx
 
     namespace
     {
-        const double ANGLE          = 0.2617994;    // tilt step of the lever: 15 degrees
+        const double ANGLE = 0.2617994; // tilt step of the lever: 15 degrees
 
         // Rectangle from u0 to u1 along the lever's axis, across its full width.
         void fill_band(cairo_t *cr, bool vertical, long e, long across, long u0, long u1)
@@ -31,9 +31,9 @@ namespace urx
 
     Gtk2Switch::Gtk2Switch(plugin_ui *ui):
         Gtk2CustomWidget(ui, W_SWITCH, GTK_TYPE_WIDGET),
-        port(NULL), size(24), border(8), aspect(1.4142135f), state(0), buttons(0), angle(0)
+        port(nullptr), size(24), border(8), aspect(1.4142135f), state(0), buttons(0), angle(0)
     {
-        if (ui != NULL)
+        if (ui != nullptr)
         {
             color.set(ui->theme(), C_KNOB_CAP);
             text_color.set(ui->theme(), C_LABEL_TEXT);
@@ -49,12 +49,12 @@ namespace urx
     void Gtk2Switch::notify(IUIPort *p)
     {
         Gtk2CustomWidget::notify(p);
-        if ((p == NULL) || (p != port))
+        if ((p == nullptr) || (p != port))
             return;
 
-        float v     = (p->metadata() != NULL) ? p->getValue() : 0.0f;
-        bool on     = (v > 0.5f) != bool(state & S_INVERT);
-        state       = (on) ? state | S_ON : state & ~size_t(S_ON);
+        float v  = (p->metadata() != nullptr) ? p->getValue() : 0.0f;
+        bool  on = (v > 0.5f) != bool(state & S_INVERT);
+        state    = (on) ? state | S_ON : state & ~size_t(S_ON);
         markRedraw();
     }
 
@@ -91,20 +91,20 @@ namespace urx
                 state = (parse_bool(text)) ? state | S_INVERT : state & ~size_t(S_INVERT);
                 break;
             case A_COLOR:
-                if (ui != NULL)
+                if (ui != nullptr)
                     color.set(ui->theme(), text);
                 break;
             case A_TEXT_COLOR:
-                if (ui != NULL)
+                if (ui != nullptr)
                     text_color.set(ui->theme(), text);
                 break;
             case A_BG_COLOR:
-                if (ui != NULL)
+                if (ui != nullptr)
                     bg_color.set(ui->theme(), text);
                 break;
             case A_ID:
-                port = (ui != NULL) ? ui->port(text) : NULL;
-                if (port != NULL)
+                port = (ui != nullptr) ? ui->port(text) : nullptr;
+                if (port != nullptr)
                     port->bind(this);
                 break;
             default:
@@ -115,7 +115,7 @@ namespace urx
 
     void Gtk2Switch::on_click(bool on)
     {
-        if (port == NULL)
+        if (port == nullptr)
             return;
         port->setValue((on != bool(state & S_INVERT)) ? 1.0f : 0.0f);
         port->notifyAll();
@@ -123,18 +123,18 @@ namespace urx
 
     void Gtk2Switch::dimensions(long &w, long &h)
     {
-        long s  = long(size) + 2;
-        long l  = lround(size * aspect) + 2;
+        long s = long(size) + 2;
+        long l = lround(size * aspect) + 2;
         if (border != 0)
         {
-            s      += 2 * (long(border) + 1);
-            l      += 2 * (long(border) + 1);
+            s += 2 * (long(border) + 1);
+            l += 2 * (long(border) + 1);
         }
-        s      += s & 1;
-        l      += l & 1;
+        s += s & 1;
+        l += l & 1;
 
-        w   = (angle & O_VERTICAL) ? s : l;
-        h   = (angle & O_VERTICAL) ? l : s;
+        w = (angle & O_VERTICAL) ? s : l;
+        h = (angle & O_VERTICAL) ? l : s;
     }
 
     void Gtk2Switch::resize(size_t &w, size_t &h)
@@ -158,38 +158,38 @@ namespace urx
 
     void Gtk2Switch::button_press(long x, long y, size_t, size_t button)
     {
-        buttons    |= button_bit(button);
-        bool armed  = (buttons == button_bit(BUTTON_LEFT)) && (check_mouse_over(x, y));
+        buttons |= button_bit(button);
+        bool armed = (buttons == button_bit(BUTTON_LEFT)) && (check_mouse_over(x, y));
         if (armed != bool(state & S_ARMED))
         {
-            state  ^= S_ARMED;
+            state ^= S_ARMED;
             markRedraw();
         }
     }
 
     void Gtk2Switch::motion(long x, long y, size_t)
     {
-        bool armed  = (buttons == button_bit(BUTTON_LEFT)) && (check_mouse_over(x, y));
+        bool armed = (buttons == button_bit(BUTTON_LEFT)) && (check_mouse_over(x, y));
         if (armed != bool(state & S_ARMED))
         {
-            state  ^= S_ARMED;
+            state ^= S_ARMED;
             markRedraw();
         }
     }
 
     void Gtk2Switch::button_release(long x, long y, size_t, size_t button)
     {
-        buttons    &= ~button_bit(button);
+        buttons &= ~button_bit(button);
 
         // Releasing the last button ends the click; releasing another button
         // while the left one stays held arms the switch again over the lever.
-        bool hit    = (button != BUTTON_LEFT) && (buttons == button_bit(BUTTON_LEFT)) && (check_mouse_over(x, y));
+        bool hit = (button != BUTTON_LEFT) && (buttons == button_bit(BUTTON_LEFT)) && (check_mouse_over(x, y));
         if (hit == bool(state & S_ARMED))
             return;
 
         if (state & S_ARMED)
-            state  ^= S_ON;
-        state       = (hit) ? state | S_ARMED : state & ~size_t(S_ARMED);
+            state ^= S_ON;
+        state = (hit) ? state | S_ARMED : state & ~size_t(S_ARMED);
         if (buttons == 0)
             on_click(state & S_ON);
         markRedraw();
@@ -200,7 +200,7 @@ namespace urx
         if (border == 0)
         {
             Color hole;
-            if (ui != NULL)
+            if (ui != nullptr)
                 ui->theme().getColor(C_HOLE, &hole);
             gtk2::set_source(cr, hole);
             cairo_rectangle(cr, 0, 0, w, h);
@@ -209,11 +209,11 @@ namespace urx
         }
 
         // Bevelled frame lit from the upper right corner.
-        double diag = sqrt(double(w * w + h * h));
-        long layers = (border < 3) ? long(border) : 3;
+        double diag   = sqrt(double(w * w + h * h));
+        long   layers = (border < 3) ? long(border) : 3;
         for (long i = 0; i < layers; ++i)
         {
-            double f = double(i + 1) / 3.0;
+            double           f  = double(i + 1) / 3.0;
             cairo_pattern_t *cp = cairo_pattern_create_radial(w - 6, 6, diag * 0.5, w - 6, 6, 2.0 * diag / (f + 1.0));
             gtk2::add_stop_scaled(cp, 0.0, border_color, f);
             gtk2::add_stop_scaled(cp, 1.0, border_color, 0.5);
@@ -236,7 +236,7 @@ namespace urx
 
         Color well(border_color);
         well.darken(0.75f);
-        long b = long(border);
+        long             b  = long(border);
         cairo_pattern_t *cp = cairo_pattern_create_radial(w - 6, 6, 0.0, w - 6, 6, 2.0 * diag);
         gtk2::add_stop_scaled(cp, 0.0, well, 1.0);
         gtk2::add_stop_scaled(cp, 1.0, well, 0.5);
@@ -248,26 +248,26 @@ namespace urx
 
     void Gtk2Switch::draw_lever(cairo_t *cr, long w, long h, long pos)
     {
-        bool vertical   = angle & O_VERTICAL;
-        bool mirrored   = angle & O_MIRRORED;
+        bool   vertical = angle & O_VERTICAL;
+        bool   mirrored = angle & O_MIRRORED;
         double R        = size * aspect * 0.5 / cos(ANGLE);
-        long e          = long(border) + 1;
-        long lw         = w - 2 * e, lh = h - 2 * e;
-        long len        = (vertical) ? lh : lw;
-        long across     = (vertical) ? lw : lh;
+        long   e        = long(border) + 1;
+        long   lw = w - 2 * e, lh = h - 2 * e;
+        long   len    = (vertical) ? lh : lw;
+        long   across = (vertical) ? lw : lh;
 
         // The lever tilts: the face towards its position is short and steep.
-        long a          = long((sin((pos + 1) * ANGLE) - sin(ANGLE)) * R);
-        long b          = long((sin((3 - pos) * ANGLE) - sin(ANGLE)) * R);
-        long mid        = (a + len - b) / 2;
-        long s1         = mid - a;
-        long s2         = len - b - mid;
+        long a   = long((sin((pos + 1) * ANGLE) - sin(ANGLE)) * R);
+        long b   = long((sin((3 - pos) * ANGLE) - sin(ANGLE)) * R);
+        long mid = (a + len - b) / 2;
+        long s1  = mid - a;
+        long s2  = len - b - mid;
 
         Color c(color);
-        float L         = c.lightness();
-        float hi1       = L + 0.1f * pos;
-        float hi2       = L + 0.1f * (2 - pos);
-        float lo        = 0.1f * L;
+        float L   = c.lightness();
+        float hi1 = L + 0.1f * pos;
+        float hi2 = L + 0.1f * (2 - pos);
+        float lo  = 0.1f * L;
 
         for (long i = 0; i < a; ++i)
         {
@@ -297,19 +297,19 @@ namespace urx
         // A ring on one face and a bar on the other.
         Color m;
         m.copy(text_color);
-        float Lm        = m.lightness();
-        float d1        = Lm - 0.1f * (2 - pos);
-        float d2        = Lm - 0.1f * pos;
-        long len2       = len - a - b;
-        long q          = len2 / 4;
-        long r          = len2 / 8;
-        long k          = (vertical) ? angle - 2 : angle - 1;
-        double middle   = (vertical) ? w / 2 : h / 2;
+        float  Lm     = m.lightness();
+        float  d1     = Lm - 0.1f * (2 - pos);
+        float  d2     = Lm - 0.1f * pos;
+        long   len2   = len - a - b;
+        long   q      = len2 / 4;
+        long   r      = len2 / 8;
+        long   k      = (vertical) ? angle - 2 : angle - 1;
+        double middle = (vertical) ? w / 2 : h / 2;
         cairo_set_line_width(cr, 2.0);
 
         m.lightness((mirrored) ? d2 : d1);
         gtk2::set_source(cr, m);
-        double ring     = e + mid + q * k;
+        double ring = e + mid + q * k;
         cairo_new_path(cr);
         if (vertical)
             cairo_arc(cr, middle, ring, r, 0.0, 2.0 * M_PI);
@@ -319,7 +319,7 @@ namespace urx
 
         m.lightness((mirrored) ? d1 : d2);
         gtk2::set_source(cr, m);
-        double bar      = e + mid - q * k;
+        double bar = e + mid - q * k;
         if (vertical)
         {
             cairo_move_to(cr, middle, bar + r);
@@ -346,7 +346,8 @@ namespace urx
 
         draw_frame(cr, w, h);
 
-        long pos = (state & S_ARMED) ? 1 : (state & S_ON) ? 2 : 0;
+        long pos = (state & S_ARMED) ? 1 : (state & S_ON) ? 2 :
+                                                            0;
         if (angle & O_MIRRORED)
             pos = 2 - pos;
         draw_lever(cr, w, h, pos);

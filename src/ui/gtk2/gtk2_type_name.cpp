@@ -4,7 +4,7 @@ namespace urx
 {
     GType gtk2_register_versioned_type(GType parent, const char *base, const GTypeInfo *info)
     {
-        for (int n = 0; ; ++n)
+        for (int n = 0;; ++n)
         {
             gchar *name = g_strdup_printf("%s-v%d", base, n);
             if (g_type_from_name(name) != 0)

@@ -8,14 +8,14 @@
 namespace urx
 {
     Gtk2Widget::Gtk2Widget(plugin_ui *ui, widget_t kind):
-        IWidget(ui, kind), children(0), flags(0), redraw_allowed(1), gtk_widget(NULL)
+        IWidget(ui, kind), children(0), flags(0), redraw_allowed(1), gtk_widget(nullptr)
     {
     }
 
     Gtk2Widget::~Gtk2Widget()
     {
         // GTK destroys the GTK widget with its parent.
-        gtk_widget = NULL;
+        gtk_widget = nullptr;
     }
 
     void Gtk2Widget::set(widget_attribute_t att, const char *value)
@@ -37,14 +37,14 @@ namespace urx
 
     void Gtk2Widget::add(IWidget *child)
     {
-        if ((gtk_widget == NULL) || (!GTK_IS_CONTAINER(gtk_widget)))
+        if ((gtk_widget == nullptr) || (!GTK_IS_CONTAINER(gtk_widget)))
         {
             fprintf(stderr, "[ERR] Could not cast widget to container\n");
             return;
         }
 
         Gtk2Widget *w = cast(child);
-        if (w == NULL)
+        if (w == nullptr)
             return;
         gtk_container_add(GTK_CONTAINER(gtk_widget), w->widget());
         ++children;
@@ -64,7 +64,7 @@ namespace urx
 
     void Gtk2Widget::draw()
     {
-        if (gtk_widget != NULL)
+        if (gtk_widget != nullptr)
             gtk_widget_queue_draw(gtk_widget);
     }
 
@@ -85,10 +85,10 @@ namespace urx
 
     void Gtk2Widget::markRedraw()
     {
-        if (ui == NULL)
+        if (ui == nullptr)
             return;
         if (atomic_exchange(&redraw_allowed, 0) == 0)
-            return;     // already queued
+            return; // already queued
         if (!ui->queue_redraw(this))
             redraw_allowed = 1;
     }
@@ -100,7 +100,7 @@ namespace urx
 
     void Gtk2Widget::update_gtk2_visibility()
     {
-        if ((gtk_widget == NULL) || (!GTK_IS_WIDGET(gtk_widget)))
+        if ((gtk_widget == nullptr) || (!GTK_IS_WIDGET(gtk_widget)))
             return;
 
         gtk_widget_set_no_show_all(gtk_widget, !visible);
@@ -115,20 +115,38 @@ namespace urx
 
     Gtk2Widget *Gtk2Widget::cast(IWidget *w)
     {
-        if (w == NULL)
-            return NULL;
+        if (w == nullptr)
+            return nullptr;
 
         switch (w->getClass())
         {
-            case W_PLUGIN:  case W_MSTUD:   case W_BUTTON:  case W_VBOX:
-            case W_HBOX:    case W_GRID:    case W_ROW:     case W_CELL:
-            case W_LABEL:   case W_PARAM:   case W_VALUE:   case W_INDICATOR:
-            case W_LED:     case W_KNOB:    case W_GROUP:   case W_ALIGN:
-            case W_SWITCH:  case W_GRAPH:   case W_BODY:    case W_COMBO:
-            case W_FILE:    case W_HSEP:    case W_VSEP:    case W_METER:
+            case W_PLUGIN:
+            case W_MSTUD:
+            case W_BUTTON:
+            case W_VBOX:
+            case W_HBOX:
+            case W_GRID:
+            case W_ROW:
+            case W_CELL:
+            case W_LABEL:
+            case W_PARAM:
+            case W_VALUE:
+            case W_INDICATOR:
+            case W_LED:
+            case W_KNOB:
+            case W_GROUP:
+            case W_ALIGN:
+            case W_SWITCH:
+            case W_GRAPH:
+            case W_BODY:
+            case W_COMBO:
+            case W_FILE:
+            case W_HSEP:
+            case W_VSEP:
+            case W_METER:
                 return static_cast<Gtk2Widget *>(w);
             default:
-                return NULL;
+                return nullptr;
         }
     }
 }

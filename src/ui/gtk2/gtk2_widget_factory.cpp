@@ -31,7 +31,7 @@
 namespace urx
 {
     Gtk2WidgetFactory::Gtk2WidgetFactory(const char *path):
-        IWidgetFactory(path), root_window(NULL)
+        IWidgetFactory(path), root_window(nullptr)
     {
     }
 
@@ -50,36 +50,36 @@ namespace urx
             case W_PLUGIN:
             {
                 Gtk2Window *w = new (std::nothrow) Gtk2Window(ui);
-                if (w != NULL)
+                if (w != nullptr)
                     root_window = w;
                 return w;
             }
-            case W_MSTUD:       return new (std::nothrow) Gtk2MountStud(ui);
-            case W_VBOX:        return new (std::nothrow) Gtk2Box(ui, false);
-            case W_HBOX:        return new (std::nothrow) Gtk2Box(ui, true);
-            case W_GRID:        return new (std::nothrow) Gtk2Grid(ui);
-            case W_CELL:        return new (std::nothrow) Gtk2Cell(ui);
-            case W_LABEL:       return new (std::nothrow) Gtk2Label(ui, LT_LABEL);
-            case W_VALUE:       return new (std::nothrow) Gtk2Label(ui, LT_VALUE);
-            case W_PARAM:       return new (std::nothrow) Gtk2Label(ui, LT_PARAM);
-            case W_GROUP:       return new (std::nothrow) Gtk2Group(ui);
-            case W_ALIGN:       return new (std::nothrow) Gtk2Align(ui);
-            case W_BODY:        return new (std::nothrow) Gtk2Body(ui);
-            case W_HSEP:        return new (std::nothrow) Gtk2HSeparator(ui);
-            case W_VSEP:        return new (std::nothrow) Gtk2VSeparator(ui);
+            case W_MSTUD: return new (std::nothrow) Gtk2MountStud(ui);
+            case W_VBOX: return new (std::nothrow) Gtk2Box(ui, false);
+            case W_HBOX: return new (std::nothrow) Gtk2Box(ui, true);
+            case W_GRID: return new (std::nothrow) Gtk2Grid(ui);
+            case W_CELL: return new (std::nothrow) Gtk2Cell(ui);
+            case W_LABEL: return new (std::nothrow) Gtk2Label(ui, LT_LABEL);
+            case W_VALUE: return new (std::nothrow) Gtk2Label(ui, LT_VALUE);
+            case W_PARAM: return new (std::nothrow) Gtk2Label(ui, LT_PARAM);
+            case W_GROUP: return new (std::nothrow) Gtk2Group(ui);
+            case W_ALIGN: return new (std::nothrow) Gtk2Align(ui);
+            case W_BODY: return new (std::nothrow) Gtk2Body(ui);
+            case W_HSEP: return new (std::nothrow) Gtk2HSeparator(ui);
+            case W_VSEP: return new (std::nothrow) Gtk2VSeparator(ui);
 
             // Controls.
-            case W_BUTTON:      return new (std::nothrow) Gtk2Button(ui);
-            case W_LED:         return new (std::nothrow) Gtk2Led(ui);
-            case W_KNOB:        return new (std::nothrow) Gtk2Knob(ui);
-            case W_SWITCH:      return new (std::nothrow) Gtk2Switch(ui);
-            case W_COMBO:       return new (std::nothrow) Gtk2ComboBox(ui);
+            case W_BUTTON: return new (std::nothrow) Gtk2Button(ui);
+            case W_LED: return new (std::nothrow) Gtk2Led(ui);
+            case W_KNOB: return new (std::nothrow) Gtk2Knob(ui);
+            case W_SWITCH: return new (std::nothrow) Gtk2Switch(ui);
+            case W_COMBO: return new (std::nothrow) Gtk2ComboBox(ui);
 
             // Displays and the file loader.
-            case W_GRAPH:       return new (std::nothrow) Gtk2Graph(ui);
-            case W_INDICATOR:   return new (std::nothrow) Gtk2Indicator(ui);
-            case W_METER:       return new (std::nothrow) Gtk2Meter(ui);
-            case W_FILE:        return new (std::nothrow) Gtk2File(ui);
+            case W_GRAPH: return new (std::nothrow) Gtk2Graph(ui);
+            case W_INDICATOR: return new (std::nothrow) Gtk2Indicator(ui);
+            case W_METER: return new (std::nothrow) Gtk2Meter(ui);
+            case W_FILE: return new (std::nothrow) Gtk2File(ui);
 
             default:
                 break;
@@ -89,6 +89,6 @@ namespace urx
 
     void *Gtk2WidgetFactory::root_widget()
     {
-        return (root_window != NULL) ? root_window->widget() : NULL;
+        return (root_window != nullptr) ? root_window->widget() : nullptr;
     }
 }

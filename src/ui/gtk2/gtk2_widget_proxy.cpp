@@ -3,7 +3,7 @@
 namespace urx
 {
     Gtk2WidgetProxy::Gtk2WidgetProxy(plugin_ui *ui, widget_t kind):
-        Gtk2Widget(ui, kind), child(NULL)
+        Gtk2Widget(ui, kind), child(nullptr)
     {
     }
 
@@ -14,16 +14,16 @@ namespace urx
 
     GtkWidget *Gtk2WidgetProxy::widget()
     {
-        return (child != NULL) ? child->widget() : NULL;
+        return (child != nullptr) ? child->widget() : nullptr;
     }
 
     bool Gtk2WidgetProxy::expand() const
     {
-        return (child != NULL) && (child->expand());
+        return (child != nullptr) && (child->expand());
     }
 
     bool Gtk2WidgetProxy::fill() const
     {
-        return (child != NULL) && (child->fill());
+        return (child != nullptr) && (child->fill());
     }
 }

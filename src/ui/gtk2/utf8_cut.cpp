@@ -28,13 +28,13 @@ namespace urx
         for (size_t k = 0; (k < 4) && (start > 0); ++k)
         {
             --start;
-            if (sequence_length((unsigned char)text[start]) != 0)
+            if (sequence_length((unsigned char) text[start]) != 0)
                 break;
         }
         if (start >= len)
             return;
 
-        size_t need = sequence_length((unsigned char)text[start]);
+        size_t need = sequence_length((unsigned char) text[start]);
         if ((need != 0) && (start + need > len))
             text[start] = '\0';
     }
