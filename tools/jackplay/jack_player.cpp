@@ -6,7 +6,12 @@
 
 namespace
 {
-    enum { IDLE, RUNNING, DONE };
+    enum
+    {
+        IDLE,
+        RUNNING,
+        DONE
+    };
 
     void sleep_ms(long ms)
     {
@@ -39,7 +44,7 @@ JackPlayer::~JackPlayer()
 bool JackPlayer::open(const char *name, size_t plays, size_t records)
 {
     jack_status_t status = jack_status_t(0);
-    client = jack_client_open(name, JackNoStartServer, &status);
+    client               = jack_client_open(name, JackNoStartServer, &status);
     if (client == nullptr)
     {
         fprintf(stderr, "[ERR] Could not connect to JACK (status=0x%08x)\n", unsigned(status));
@@ -91,7 +96,7 @@ bool JackPlayer::connect(const std::vector<std::string> &targets,
     if ((client == nullptr) || (targets.size() != out_ports.size()) || (sources.size() != in_ports.size()))
         return false;
 
-    const double deadline = now() + timeout;
+    const double             deadline = now() + timeout;
     std::vector<std::string> all(targets);
     all.insert(all.end(), sources.begin(), sources.end());
     for (const std::string &name : all)
@@ -145,12 +150,12 @@ bool JackPlayer::play(const std::vector<std::vector<float>> &signals, size_t tai
     }
 
     const size_t length = signals.empty() ? 0 : signals[0].size();
-    signal  = signals;
+    signal              = signals;
     for (std::vector<float> &s : signal)
         s.resize(length + tail, 0.0f);
     record.assign(in_ports.size(), std::vector<float>(length + tail, 0.0f));
-    frames      = length + tail;
-    position    = 0;
+    frames   = length + tail;
+    position = 0;
     // Publishes the buffers to the process thread.
     state.store(RUNNING, std::memory_order_release);
 
@@ -176,7 +181,7 @@ void JackPlayer::close()
     {
         jack_deactivate(client);
         jack_client_close(client);
-        client  = nullptr;
+        client = nullptr;
     }
     out_ports.clear();
     in_ports.clear();
@@ -195,9 +200,9 @@ int JackPlayer::process(jack_nframes_t nframes, void *arg)
 
 void JackPlayer::run(jack_nframes_t nframes)
 {
-    const bool running  = state.load(std::memory_order_acquire) == RUNNING;
-    const size_t left   = (running) ? frames - position : 0;
-    const size_t n      = (left < nframes) ? left : nframes;
+    const bool   running = state.load(std::memory_order_acquire) == RUNNING;
+    const size_t left    = (running) ? frames - position : 0;
+    const size_t n       = (left < nframes) ? left : nframes;
 
     for (size_t i = 0; i < out_ports.size(); ++i)
     {
@@ -215,7 +220,7 @@ void JackPlayer::run(jack_nframes_t nframes)
 
     if (!running)
         return;
-    position   += n;
+    position += n;
     if (position >= frames)
         state.store(DONE, std::memory_order_release);
 }

@@ -41,13 +41,13 @@ namespace
         if ((!fits) || (unsigned(info.samplerate) != rate))
         {
             fprintf(stderr, "[ERR] %s has %d channels at %d Hz; %d channels at %u Hz are needed\n",
-                path, info.channels, info.samplerate, int(channels), rate);
+                    path, info.channels, info.samplerate, int(channels), rate);
             sf_close(f);
             return false;
         }
 
         std::vector<float> frames(size_t(info.frames) * size_t(info.channels));
-        const sf_count_t got = sf_readf_float(f, frames.data(), info.frames);
+        const sf_count_t   got = sf_readf_float(f, frames.data(), info.frames);
         sf_close(f);
 
         signals->assign(channels, std::vector<float>(size_t(got)));
@@ -67,13 +67,13 @@ namespace
         info.samplerate = int(rate);
         info.channels   = int(record.size());
         info.format     = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-        SNDFILE *f = sf_open(path, SFM_WRITE, &info);
+        SNDFILE *f      = sf_open(path, SFM_WRITE, &info);
         if (f == nullptr)
         {
             fprintf(stderr, "[ERR] Could not write %s: %s\n", path, sf_strerror(nullptr));
             return false;
         }
-        const size_t length = record.empty() ? 0 : record[0].size();
+        const size_t       length = record.empty() ? 0 : record[0].size();
         std::vector<float> frames(length * record.size());
         for (size_t c = 0; c < record.size(); ++c)
             for (size_t i = 0; i < length; ++i)
@@ -90,8 +90,8 @@ int main(int argc, char **argv)
         return usage();
 
     std::vector<std::string> to, from;
-    size_t tail     = 8192;
-    double wait     = 30.0;
+    size_t                   tail = 8192;
+    double                   wait = 30.0;
     for (int i = 3; i < argc; ++i)
     {
         if (i + 1 >= argc)
@@ -102,9 +102,9 @@ int main(int argc, char **argv)
         else if (strcmp(argv[i - 1], "--from") == 0)
             from.push_back(value);
         else if (strcmp(argv[i - 1], "--tail") == 0)
-            tail    = size_t(strtoul(value, nullptr, 10));
+            tail = size_t(strtoul(value, nullptr, 10));
         else if (strcmp(argv[i - 1], "--wait") == 0)
-            wait    = strtod(value, nullptr);
+            wait = strtod(value, nullptr);
         else
             return usage();
     }

@@ -38,8 +38,8 @@ namespace
     bool has_title(Display *dpy, Window w, const char *title)
     {
         XTextProperty prop;
-        bool match = false;
-        Atom net_name = XInternAtom(dpy, "_NET_WM_NAME", False);
+        bool          match    = false;
+        Atom          net_name = XInternAtom(dpy, "_NET_WM_NAME", False);
         if (XGetTextProperty(dpy, w, &prop, net_name) && (prop.value != nullptr))
         {
             match = strcmp(reinterpret_cast<const char *>(prop.value), title) == 0;
@@ -61,7 +61,7 @@ namespace
     template <class F>
     void each_toplevel(Display *dpy, F f)
     {
-        Window root, parent, *children = nullptr;
+        Window   root, parent, *children = nullptr;
         unsigned n = 0;
         if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &n))
             return;
@@ -76,11 +76,11 @@ namespace
         for (long waited = 0; waited <= long(seconds * 1000.0); waited += 50)
         {
             Window found = 0;
-            each_toplevel(dpy, [&](Window w) {
+            each_toplevel(dpy, [&](Window w)
+                          {
                 XWindowAttributes attr;
                 if ((found == 0) && is_mapped(dpy, w, &attr) && has_title(dpy, w, title))
-                    found = w;
-            });
+                    found = w; });
             if (found != 0)
             {
                 printf("0x%lx\n", found);
@@ -94,12 +94,12 @@ namespace
 
     int transients(Display *dpy, Window owner)
     {
-        each_toplevel(dpy, [&](Window w) {
+        each_toplevel(dpy, [&](Window w)
+                      {
             XWindowAttributes attr;
             Window of = 0;
             if (is_mapped(dpy, w, &attr) && XGetTransientForHint(dpy, w, &of) && (of == owner))
-                printf("0x%lx\n", w);
-        });
+                printf("0x%lx\n", w); });
         return 0;
     }
 
@@ -113,7 +113,7 @@ namespace
         }
         cairo_surface_t *src = cairo_xlib_surface_create(dpy, w, attr.visual, attr.width, attr.height);
         cairo_surface_t *dst = cairo_image_surface_create(CAIRO_FORMAT_RGB24, attr.width, attr.height);
-        cairo_t *cr = cairo_create(dst);
+        cairo_t         *cr  = cairo_create(dst);
         cairo_set_source_surface(cr, src, 0, 0);
         cairo_paint(cr);
         cairo_destroy(cr);
@@ -161,9 +161,9 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    const char *cmd = argv[1];
-    const Window id = Window(strtoul(argv[2], nullptr, 0));
-    int result;
+    const char  *cmd = argv[1];
+    const Window id  = Window(strtoul(argv[2], nullptr, 0));
+    int          result;
     if ((strcmp(cmd, "wait") == 0) && (argc == 4))
         result = wait_window(dpy, argv[2], strtod(argv[3], nullptr));
     else if ((strcmp(cmd, "transients") == 0) && (argc == 3))

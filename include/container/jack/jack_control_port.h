@@ -12,8 +12,8 @@ namespace urx
     class JACKControlPort: public JACKPort
     {
         private:
-            std::atomic<float>  pending;        // written by the editor side
-            std::atomic<float>  value;          // read by the plug-in
+            std::atomic<float> pending; // written by the editor side
+            std::atomic<float> value;   // read by the plug-in
 
         public:
             // GTK thread.
@@ -21,14 +21,14 @@ namespace urx
 
         public:
             // Process thread.
-            virtual float       getValue() override;
+            virtual float getValue() override;
             // Process thread: true when the pending value differs (a NaN
             // always does).
-            virtual bool        pre_process(size_t samples) override;
+            virtual bool pre_process(size_t samples) override;
 
             // GTK thread: the value for the next cycle, limited to the
             // port's range.
-            void                updateValue(float v);
+            void updateValue(float v);
     };
 }
 

@@ -13,9 +13,9 @@ namespace urx
     class JACKDataPort: public JACKPort
     {
         private:
-            jack_port_t        *port;           // null until init()
-            void               *buffer;         // JACK's buffer of this cycle, or null
-            midi_t             *midi;           // MIDI ports only
+            jack_port_t *port;   // null until init()
+            void        *buffer; // JACK's buffer of this cycle, or null
+            midi_t      *midi;   // MIDI ports only
 
         public:
             // GTK thread.
@@ -24,22 +24,22 @@ namespace urx
 
         public:
             // GTK thread.
-            virtual status_t    init() override;
-            virtual void        destroy() override;
+            virtual status_t init() override;
+            virtual void     destroy() override;
 
             // Process thread: the midi_t of a MIDI port, else the cycle's
             // samples (null outside a cycle).
-            virtual void       *getBuffer() override;
+            virtual void *getBuffer() override;
             // Process thread: fetches the buffer; a MIDI input decodes the
             // cycle's events. Never reports a change.
-            virtual bool        pre_process(size_t samples) override;
+            virtual bool pre_process(size_t samples) override;
             // Process thread: a MIDI output writes its events; the buffer is
             // forgotten.
-            virtual void        post_process(size_t samples) override;
+            virtual void post_process(size_t samples) override;
 
         private:
-            void                read_midi();
-            void                write_midi();
+            void read_midi();
+            void write_midi();
     };
 }
 

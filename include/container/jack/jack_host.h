@@ -27,14 +27,14 @@ namespace urx
 
     // The host body for one constructed plug-in, destroyed on return;
     // returns a status.
-    status_t    jack_plugin_main(plugin_t *plugin, int argc, const char **argv);
+    status_t jack_plugin_main(plugin_t *plugin, int argc, const char **argv);
 
     // Shows the editor window with root in it and runs the GTK main loop
     // until it is closed; 0, or STATUS_NO_MEM without a window.
-    status_t    execute_ui(const plugin_metadata_t *meta, JACKWrapper *wrapper, void *root);
+    status_t execute_ui(const plugin_metadata_t *meta, JACKWrapper *wrapper, void *root);
 
     // The window's "destroy" handler: ends the main loop.
-    void        jack_ui_window_destroy(GtkWidget *w, void *arg);
+    void jack_ui_window_destroy(GtkWidget *w, void *arg);
 }
 
 #endif // URX_CONTAINER_JACK_JACK_HOST_H_

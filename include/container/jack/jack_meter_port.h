@@ -12,7 +12,7 @@ namespace urx
     class JACKMeterPort: public JACKPort
     {
         private:
-            std::atomic<float>  value;
+            std::atomic<float> value;
 
         public:
             // GTK thread.
@@ -20,13 +20,13 @@ namespace urx
 
         public:
             // Any thread.
-            virtual float       getValue() override;
+            virtual float getValue() override;
             // Process thread: limited to the port's range.
-            virtual void        setValue(float v) override;
+            virtual void setValue(float v) override;
 
             // GTK thread: the value, and the peak restarts at 0 in the same
             // step.
-            float               syncValue();
+            float syncValue();
     };
 }
 

@@ -14,28 +14,28 @@ namespace urx
     class jack_path_t: public path_t
     {
         public:
-            static constexpr size_t PATH_MAX_BYTES  = 4096;
+            static constexpr size_t PATH_MAX_BYTES = 4096;
 
         private:
             enum flags_t
             {
-                F_PENDING   = 1 << 0,
-                F_ACCEPTED  = 1 << 1
+                F_PENDING  = 1 << 0,
+                F_ACCEPTED = 1 << 1
             };
 
-            int             lock;               // 1 free, 0 taken
-            uint32_t        request_serial;     // moved by every submit()
-            uint32_t        commit_serial;      // request_serial last taken over
-            int             flags;
-            char            path[PATH_MAX_BYTES];
-            char            request[PATH_MAX_BYTES];
+            int      lock;           // 1 free, 0 taken
+            uint32_t request_serial; // moved by every submit()
+            uint32_t commit_serial;  // request_serial last taken over
+            int      flags;
+            char     path[PATH_MAX_BYTES];
+            char     request[PATH_MAX_BYTES];
 
         public:
             jack_path_t();
 
         public:
             // Any thread, before use.
-            virtual void        init() override;
+            virtual void init() override;
             // Process thread.
             virtual const char *get_path() override;
             virtual void        accept() override;
@@ -45,7 +45,7 @@ namespace urx
 
             // GTK thread: may sleep in steps of 100 ms while the process
             // thread holds the lock. A path that does not fit is cut.
-            void                submit(const char *path);
+            void submit(const char *path);
     };
 }
 

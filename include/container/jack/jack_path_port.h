@@ -10,7 +10,7 @@ namespace urx
     class JACKPathPort: public JACKPort
     {
         private:
-            jack_path_t         path;
+            jack_path_t path;
 
         public:
             // GTK thread.
@@ -18,10 +18,10 @@ namespace urx
 
         public:
             // Any thread: the jack_path_t.
-            virtual void       *getBuffer() override;
+            virtual void *getBuffer() override;
             // Process thread: true while a path waits to be accepted, so the
             // plug-in's settings run until it takes it.
-            virtual bool        pre_process(size_t samples) override;
+            virtual bool pre_process(size_t samples) override;
     };
 }
 

@@ -14,7 +14,7 @@ namespace urx
     class JACKPort: public IPort
     {
         protected:
-            JACKWrapper        *wrapper;
+            JACKWrapper *wrapper;
 
         public:
             // GTK thread.
@@ -23,9 +23,9 @@ namespace urx
 
         public:
             // GTK thread (wrapper init): acquires the port's resources.
-            virtual status_t    init();
+            virtual status_t init();
             // GTK thread (wrapper destroy): releases them.
-            virtual void        destroy();
+            virtual void destroy();
     };
 }
 

@@ -13,8 +13,8 @@ namespace urx
     class JACKPortGroup: public JACKPort
     {
         private:
-            std::atomic<float>  value;          // the selected row
-            size_t              row_count;
+            std::atomic<float> value; // the selected row
+            size_t             row_count;
 
         public:
             // GTK thread.
@@ -22,11 +22,11 @@ namespace urx
 
         public:
             // Any thread.
-            virtual float       getValue() override;
+            virtual float getValue() override;
             // GTK thread: the row v names, truncated; other values are ignored.
-            virtual void        setValue(float v) override;
+            virtual void setValue(float v) override;
 
-            size_t              rows() const { return row_count; }
+            size_t rows() const { return row_count; }
     };
 }
 

@@ -11,17 +11,17 @@ namespace urx
     class JACKUIControlPort: public JACKUIPort
     {
         private:
-            float               value;
+            float value;
 
         public:
             explicit JACKUIControlPort(JACKControlPort *port);
 
         public:
-            virtual float       getValue() override;
+            virtual float getValue() override;
             // Limited to the port's range.
-            virtual void        setValue(float v) override;
+            virtual void setValue(float v) override;
             // One float: kept as it is here, limited for the processing side.
-            virtual void        write(const void *data, size_t size) override;
+            virtual void write(const void *data, size_t size) override;
     };
 }
 

@@ -11,17 +11,17 @@ namespace urx
     class JACKUIMeshPort: public JACKUIPort
     {
         private:
-            mesh_t             *mesh;           // null when the allocation failed
+            mesh_t *mesh; // null when the allocation failed
 
         public:
             explicit JACKUIMeshPort(JACKMeshPort *port);
             virtual ~JACKUIMeshPort() override;
 
         public:
-            virtual void       *getBuffer() override;
+            virtual void *getBuffer() override;
             // Copies a filled processing-side mesh, non-finite values made
             // finite, and hands it back empty.
-            virtual bool        sync() override;
+            virtual bool sync() override;
     };
 }
 

@@ -11,15 +11,15 @@ namespace urx
     class JACKUIMeterPort: public JACKUIPort
     {
         private:
-            float               value;
+            float value;
 
         public:
             explicit JACKUIMeterPort(JACKMeterPort *port);
 
         public:
-            virtual float       getValue() override;
+            virtual float getValue() override;
             // A peak meter takes the peak and restarts it.
-            virtual bool        sync() override;
+            virtual bool sync() override;
     };
 }
 

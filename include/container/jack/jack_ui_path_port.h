@@ -10,18 +10,18 @@ namespace urx
     class JACKUIPathPort: public JACKUIPort
     {
         private:
-            jack_path_t        *path;           // the processing side's, or null
-            char                text[jack_path_t::PATH_MAX_BYTES];
+            jack_path_t *path; // the processing side's, or null
+            char         text[jack_path_t::PATH_MAX_BYTES];
 
         public:
             explicit JACKUIPathPort(JACKPathPort *port);
 
         public:
             // The path text.
-            virtual void       *getBuffer() override;
+            virtual void *getBuffer() override;
             // Keeps the text (cut to 4095 bytes) and submits it; may sleep
             // while the process thread holds the path's lock.
-            virtual void        write(const void *data, size_t size) override;
+            virtual void write(const void *data, size_t size) override;
     };
 }
 

@@ -11,7 +11,7 @@ namespace urx
     class JACKUIPort: public IUIPort
     {
         protected:
-            JACKPort           *port;
+            JACKPort *port;
 
         public:
             explicit JACKUIPort(JACKPort *port);
@@ -20,9 +20,9 @@ namespace urx
         public:
             // Takes the processing side's state into the mirror; true when
             // it changed.
-            virtual bool        sync();
+            virtual bool sync();
             // Nothing here; no mirror of this host needs it.
-            virtual void        resync();
+            virtual void resync();
     };
 }
 

@@ -11,14 +11,14 @@ namespace urx
     class JACKUIPortGroup: public JACKUIPort
     {
         private:
-            JACKPortGroup      *group;
+            JACKPortGroup *group;
 
         public:
             explicit JACKUIPortGroup(JACKPortGroup *port);
 
         public:
-            virtual float       getValue() override;
-            virtual void        setValue(float v) override;
+            virtual float getValue() override;
+            virtual void  setValue(float v) override;
     };
 }
 

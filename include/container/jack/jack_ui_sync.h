@@ -14,17 +14,17 @@ namespace urx
     // What the window's timer works on.
     struct ui_timer_state
     {
-        JACKWrapper    *wrapper;
-        GtkWidget      *window;
-        bool            shutdown_reported;
-        size_t          ticks;
+            JACKWrapper *wrapper;
+            GtkWidget   *window;
+            bool         shutdown_reported;
+            size_t       ticks;
     };
 
     // GTK thread, every 1000 / MESH_REFRESH_RATE ms: results of processing
     // into the editor, a lost server reported once in a dialog, and the
     // window icon redrawn from the inline display about twice a second when
     // the plug-in asked for it. Keeps the timer running.
-    gboolean    jack_ui_synchronize(gpointer arg);
+    gboolean jack_ui_synchronize(gpointer arg);
 }
 
 #endif // URX_CONTAINER_JACK_JACK_UI_SYNC_H_

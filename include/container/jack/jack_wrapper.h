@@ -28,20 +28,20 @@ namespace urx
     class JACKWrapper: public IWrapper, public IUIWrapper
     {
         private:
-            plugin_t                       *plugin;
-            plugin_ui                      *ui;
-            NativeExecutor                 *executor;       // created on first use
-            std::atomic<jack_client_t *>    client_ptr;     // null once the server shut down
-            jack_client_t                  *client_handle;  // what init() opened; closed by destroy()
-            std::atomic<int32_t>            draw_requests;
-            int32_t                         draw_requests_seen;
-            CairoCanvas                    *canvas;         // created on first use
-            std::atomic<bool>               started;        // init() handed everything to processing
-            bool                            update_pending;
-            cvector<JACKPort>               ports;
-            cvector<JACKUIPort>             ui_ports;
-            cvector<JACKUIPort>             dsp_to_ui_ports;
-            cvector<port_t>                 cloned_metadata;
+            plugin_t                    *plugin;
+            plugin_ui                   *ui;
+            NativeExecutor              *executor;      // created on first use
+            std::atomic<jack_client_t *> client_ptr;    // null once the server shut down
+            jack_client_t               *client_handle; // what init() opened; closed by destroy()
+            std::atomic<int32_t>         draw_requests;
+            int32_t                      draw_requests_seen;
+            CairoCanvas                 *canvas;  // created on first use
+            std::atomic<bool>            started; // init() handed everything to processing
+            bool                         update_pending;
+            cvector<JACKPort>            ports;
+            cvector<JACKUIPort>          ui_ports;
+            cvector<JACKUIPort>          dsp_to_ui_ports;
+            cvector<port_t>              cloned_metadata;
 
         public:
             // GTK thread.
@@ -51,33 +51,33 @@ namespace urx
         public:
             // GTK thread: client, ports, plug-in and editor, then the client
             // is activated. 0, or STATUS_JACK_FAILED with the cause printed.
-            status_t                init();
+            status_t init();
             // GTK thread: closes the client and releases everything; harmless
             // twice.
-            void                    destroy();
+            void destroy();
 
             // Process thread: one cycle of the plug-in over the whole period.
-            int                     run(size_t samples);
+            int run(size_t samples);
 
             // Any thread (the plug-in's init, normally): the first call
             // starts the worker.
-            virtual IExecutor      *get_executor() override;
+            virtual IExecutor *get_executor() override;
             // Any thread.
-            virtual void            query_display_draw() override;
+            virtual void query_display_draw() override;
 
             // GTK thread: true once after any number of redraw requests.
-            bool                    test_display_draw();
+            bool test_display_draw();
             // GTK thread: the plug-in's inline display, or null when it drew
             // nothing.
-            canvas_data_t          *render_inline_display(size_t width, size_t height);
+            canvas_data_t *render_inline_display(size_t width, size_t height);
             // GTK thread: meters and output meshes into their mirrors, whose
             // listeners hear of a change; false once the client is gone.
-            bool                    transfer_dsp_to_ui();
+            bool transfer_dsp_to_ui();
 
             // Any thread: null after a server shutdown.
-            jack_client_t          *client() const { return client_ptr.load(std::memory_order_acquire); }
+            jack_client_t *client() const { return client_ptr.load(std::memory_order_acquire); }
             // GTK thread: the client's name as JACK reports it, or null.
-            const char             *client_id() const;
+            const char *client_id() const;
 
             // GTK thread: the mirrors, in creation order.
             const cvector<JACKUIPort> &editor_ports() const { return ui_ports; }
@@ -85,15 +85,15 @@ namespace urx
         private:
             class port_creator_t;
 
-            bool                    create_ports(const port_t *list);
+            bool create_ports(const port_t *list);
             // False when memory runs out or a port's init() failed.
-            bool                    create_port(const port_t *p);
-            bool                    add_pair(JACKPort *port, JACKUIPort *mirror);
+            bool create_port(const port_t *p);
+            bool add_pair(JACKPort *port, JACKUIPort *mirror);
 
             // JACK's process thread.
-            static int              process(jack_nframes_t nframes, void *arg);
+            static int process(jack_nframes_t nframes, void *arg);
             // JACK's notification thread.
-            static void             shutdown(void *arg);
+            static void shutdown(void *arg);
     };
 }
 

@@ -25,13 +25,13 @@ namespace urx
     {
         const char *type;
         if (meta->role == ROLE_AUDIO)
-            type    = JACK_DEFAULT_AUDIO_TYPE;
+            type = JACK_DEFAULT_AUDIO_TYPE;
         else if (meta->role == ROLE_MIDI)
         {
-            midi    = new (std::nothrow) midi_t();
+            midi = new (std::nothrow) midi_t();
             if (midi == nullptr)
                 return STATUS_NO_MEM;
-            type    = JACK_DEFAULT_MIDI_TYPE;
+            type = JACK_DEFAULT_MIDI_TYPE;
         }
         else
             return STATUS_BAD_FORMAT;
@@ -40,12 +40,12 @@ namespace urx
         if (client == nullptr)
         {
             delete midi;
-            midi    = nullptr;
+            midi = nullptr;
             return STATUS_JACK_FAILED;
         }
 
         const unsigned long flags = (meta->flags & FLAG_OUTPUT) ? JackPortIsOutput : JackPortIsInput;
-        port    = jack_port_register(client, meta->id, type, flags, 0);
+        port                      = jack_port_register(client, meta->id, type, flags, 0);
         return (port != nullptr) ? STATUS_OK : STATUS_UNKNOWN_ERR;
     }
 
@@ -57,11 +57,11 @@ namespace urx
             jack_client_t *client = (wrapper != nullptr) ? wrapper->client() : nullptr;
             if (client != nullptr)
                 jack_port_unregister(client, port);
-            port    = nullptr;
+            port = nullptr;
         }
-        buffer  = nullptr;
+        buffer = nullptr;
         delete midi;
-        midi    = nullptr;
+        midi = nullptr;
     }
 
     void *JACKDataPort::getBuffer()
@@ -71,7 +71,7 @@ namespace urx
 
     bool JACKDataPort::pre_process(size_t samples)
     {
-        buffer  = (port != nullptr) ? jack_port_get_buffer(port, jack_nframes_t(samples)) : nullptr;
+        buffer = (port != nullptr) ? jack_port_get_buffer(port, jack_nframes_t(samples)) : nullptr;
         if ((midi != nullptr) && (!(meta->flags & FLAG_OUTPUT)))
             read_midi();
         return false;
@@ -81,7 +81,7 @@ namespace urx
     {
         if ((midi != nullptr) && (meta->flags & FLAG_OUTPUT) && (buffer != nullptr))
             write_midi();
-        buffer  = nullptr;
+        buffer = nullptr;
     }
 
     void JACKDataPort::read_midi()
@@ -104,13 +104,13 @@ namespace urx
             if (!decode_midi_message(&ev, jev.buffer, jev.size))
             {
                 fprintf(stderr, "[WRN] Could not decode MIDI event #%d at timestamp %d from JACK port\n",
-                    int(i), int(jev.time));
+                        int(i), int(jev.time));
                 continue;
             }
-            ev.timestamp    = jev.time;
+            ev.timestamp = jev.time;
             if (!midi->push(ev))
                 fprintf(stderr, "[WRN] Could not append MIDI event #%d at timestamp %d due to buffer overflow\n",
-                    int(i), int(jev.time));
+                        int(i), int(jev.time));
         }
     }
 
@@ -124,26 +124,26 @@ namespace urx
             for (size_t j = i + 1; j < n; ++j)
                 if (midi->events[j].timestamp < midi->events[i].timestamp)
                 {
-                    const midi_event_t tmp  = midi->events[i];
-                    midi->events[i]         = midi->events[j];
-                    midi->events[j]         = tmp;
+                    const midi_event_t tmp = midi->events[i];
+                    midi->events[i]        = midi->events[j];
+                    midi->events[j]        = tmp;
                 }
 
         for (size_t i = 0; i < n; ++i)
         {
-            const midi_event_t *ev  = &midi->events[i];
-            const size_t size       = encoded_midi_message_size(ev);
+            const midi_event_t *ev   = &midi->events[i];
+            const size_t        size = encoded_midi_message_size(ev);
             if (size == 0)
             {
                 fprintf(stderr, "[WRN] Could not encode output MIDI message of type 0x%02x, timestamp=%d\n",
-                    int(ev->type), int(ev->timestamp));
+                        int(ev->type), int(ev->timestamp));
                 continue;
             }
-            jack_midi_data_t *data  = jack_midi_event_reserve(buffer, ev->timestamp, size);
+            jack_midi_data_t *data = jack_midi_event_reserve(buffer, ev->timestamp, size);
             if (data == nullptr)
             {
                 fprintf(stderr, "[WRN] Could not write MIDI message of type 0x%02x, timestamp=%d to JACK output port\n",
-                    int(ev->type), int(ev->timestamp));
+                        int(ev->type), int(ev->timestamp));
                 continue;
             }
             encode_midi_message(ev, data);

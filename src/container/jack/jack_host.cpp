@@ -14,10 +14,10 @@ namespace urx
 {
     namespace
     {
-        constexpr size_t TITLE_SIZE     = 1024;
-        constexpr int    WINDOW_WIDTH   = 500;
-        constexpr int    WINDOW_HEIGHT  = 300;
-        const char RESOURCE_PATH[]      = "./res";
+        constexpr size_t TITLE_SIZE      = 1024;
+        constexpr int    WINDOW_WIDTH    = 500;
+        constexpr int    WINDOW_HEIGHT   = 300;
+        const char       RESOURCE_PATH[] = "./res";
     }
 
     void jack_ui_window_destroy(GtkWidget *, void *)
@@ -27,17 +27,17 @@ namespace urx
 
     status_t execute_ui(const plugin_metadata_t *meta, JACKWrapper *wrapper, void *root)
     {
-        char title[TITLE_SIZE];
+        char        title[TITLE_SIZE];
         const char *id = wrapper->client_id();
         snprintf(title, sizeof(title), "URX %s - %s (Client ID: %s)",
-            meta->description, meta->name, (id != nullptr) ? id : "");
+                 meta->description, meta->name, (id != nullptr) ? id : "");
 
         GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         if (window == nullptr)
             return STATUS_NO_MEM;
 
         ui_timer_state state = { wrapper, window, false, 0 };
-        const guint timer = g_timeout_add(1000 / MESH_REFRESH_RATE, jack_ui_synchronize, &state);
+        const guint    timer = g_timeout_add(1000 / MESH_REFRESH_RATE, jack_ui_synchronize, &state);
 
         gtk_window_set_title(GTK_WINDOW(window), title);
         gtk_window_set_default_size(GTK_WINDOW(window), WINDOW_WIDTH, WINDOW_HEIGHT);
@@ -55,12 +55,12 @@ namespace urx
 
     status_t jack_plugin_main(plugin_t *plugin, int argc, const char **argv)
     {
-        status_t status = STATUS_OK;
-        const plugin_metadata_t *meta = plugin->get_metadata();
+        status_t                 status = STATUS_OK;
+        const plugin_metadata_t *meta   = plugin->get_metadata();
         if (meta == nullptr)
         {
             fprintf(stderr, "[ERR] Plugin has no metadata\n");
-            status  = STATUS_NO_MEM;
+            status = STATUS_NO_MEM;
         }
         else
         {
@@ -78,10 +78,10 @@ namespace urx
 
             Gtk2WidgetFactory *factory = new (std::nothrow) Gtk2WidgetFactory(RESOURCE_PATH);
             if (factory == nullptr)
-                status  = STATUS_NO_MEM;
+                status = STATUS_NO_MEM;
             else
             {
-                plugin_ui ui(meta, factory);
+                plugin_ui   ui(meta, factory);
                 JACKWrapper wrapper(plugin, &ui);
 
                 status = wrapper.init();
@@ -102,8 +102,7 @@ namespace urx
 
 extern "C"
 {
-    __attribute__((visibility("default")))
-    int urx_jack_main(const char *plugin_id, int argc, const char **argv)
+    __attribute__((visibility("default"))) int urx_jack_main(const char *plugin_id, int argc, const char **argv)
     {
         using namespace urx;
 

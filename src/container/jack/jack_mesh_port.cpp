@@ -6,15 +6,15 @@ namespace urx
 {
     namespace
     {
-        constexpr size_t MESH_ALIGN     = 64;
+        constexpr size_t MESH_ALIGN = 64;
         // Beyond this a description's size is not a count of floats.
-        constexpr float  MESH_SIZE_MAX  = 16777216.0f;
+        constexpr float MESH_SIZE_MAX = 16777216.0f;
 
         bool mesh_size(float v, size_t *n)
         {
             if (!((v >= 0.0f) && (v <= MESH_SIZE_MAX)))
                 return false;
-            *n  = size_t(v);
+            *n = size_t(v);
             return true;
         }
     }
@@ -40,14 +40,14 @@ namespace urx
 
     status_t JACKMeshPort::init()
     {
-        mesh    = jack_create_mesh(meta);
+        mesh = jack_create_mesh(meta);
         return (mesh != nullptr) ? STATUS_OK : STATUS_NO_MEM;
     }
 
     void JACKMeshPort::destroy()
     {
         mesh_t::destroy(mesh);
-        mesh    = nullptr;
+        mesh = nullptr;
     }
 
     void *JACKMeshPort::getBuffer()

@@ -13,7 +13,7 @@ namespace urx
         {
             const size_t n = strnlen(src, jack_path_t::PATH_MAX_BYTES - 1);
             memcpy(dst, src, n);
-            dst[n]  = '\0';
+            dst[n] = '\0';
         }
     }
 
@@ -25,11 +25,11 @@ namespace urx
     void jack_path_t::init()
     {
         __atomic_store_n(&lock, 1, __ATOMIC_RELEASE);
-        request_serial  = 0;
-        commit_serial   = 0;
-        flags           = 0;
-        path[0]         = '\0';
-        request[0]      = '\0';
+        request_serial = 0;
+        commit_serial  = 0;
+        flags          = 0;
+        path[0]        = '\0';
+        request[0]     = '\0';
     }
 
     const char *jack_path_t::get_path()
@@ -40,13 +40,13 @@ namespace urx
     void jack_path_t::accept()
     {
         if (flags & F_PENDING)
-            flags  |= F_ACCEPTED;
+            flags |= F_ACCEPTED;
     }
 
     void jack_path_t::commit()
     {
         if (flags & (F_PENDING | F_ACCEPTED))
-            flags   = 0;
+            flags = 0;
     }
 
     bool jack_path_t::accepted()
@@ -68,8 +68,8 @@ namespace urx
         {
             copy_path(path, request);
             ++commit_serial;
-            flags   = F_PENDING;
-            result  = true;
+            flags  = F_PENDING;
+            result = true;
         }
 
         __atomic_store_n(&lock, 1, __ATOMIC_RELEASE);

@@ -10,7 +10,7 @@ namespace urx
 
     JACKPort::~JACKPort()
     {
-        wrapper     = nullptr;
+        wrapper = nullptr;
     }
 
     status_t JACKPort::init()

@@ -18,7 +18,7 @@ namespace urx
 
     void JACKUIControlPort::setValue(float v)
     {
-        value   = limit_value(meta, v);
+        value = limit_value(meta, v);
         static_cast<JACKControlPort *>(port)->updateValue(value);
     }
 

@@ -13,7 +13,7 @@ namespace urx
     JACKUIMeshPort::~JACKUIMeshPort()
     {
         mesh_t::destroy(mesh);
-        mesh    = nullptr;
+        mesh = nullptr;
     }
 
     void *JACKUIMeshPort::getBuffer()

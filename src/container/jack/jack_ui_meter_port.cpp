@@ -15,9 +15,9 @@ namespace urx
 
     bool JACKUIMeterPort::sync()
     {
-        const float old         = value;
-        JACKMeterPort *meter    = static_cast<JACKMeterPort *>(port);
-        value   = (meta->flags & FLAG_PEAK) ? meter->syncValue() : meter->getValue();
+        const float    old   = value;
+        JACKMeterPort *meter = static_cast<JACKMeterPort *>(port);
+        value                = (meta->flags & FLAG_PEAK) ? meter->syncValue() : meter->getValue();
         return old != value;
     }
 }

@@ -19,12 +19,12 @@ namespace urx
     void JACKUIPathPort::write(const void *data, size_t size)
     {
         if (data == nullptr)
-            size    = 0;
+            size = 0;
         if (size > sizeof(text) - 1)
-            size    = sizeof(text) - 1;
+            size = sizeof(text) - 1;
         if (size > 0)
             memcpy(text, data, size);
-        text[size]  = '\0';
+        text[size] = '\0';
 
         if (path != nullptr)
             path->submit(text);

@@ -10,7 +10,7 @@ namespace urx
 
     JACKUIPort::~JACKUIPort()
     {
-        port    = nullptr;
+        port = nullptr;
     }
 
     bool JACKUIPort::sync()

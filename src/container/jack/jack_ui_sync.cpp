@@ -6,17 +6,17 @@ namespace urx
 {
     namespace
     {
-        constexpr size_t ICON_SIZE      = 128;
+        constexpr size_t ICON_SIZE = 128;
         // The icon is redrawn when the count before a tick passes this, on
         // every 11th tick: about twice a second.
-        constexpr size_t ICON_TICKS     = 9;
+        constexpr size_t ICON_TICKS = 9;
 
         void report_shutdown(ui_timer_state *state)
         {
             GtkWidget *dialog = gtk_message_dialog_new(GTK_WINDOW(state->window), GtkDialogFlags(0),
-                GTK_MESSAGE_WARNING, GTK_BUTTONS_OK,
-                "JACK backend has been shutdown. Further sound processing is not possible. "
-                "Please consider to save the configuration of the plugin before shutting it down.");
+                                                       GTK_MESSAGE_WARNING, GTK_BUTTONS_OK,
+                                                       "JACK backend has been shutdown. Further sound processing is not possible. "
+                                                       "Please consider to save the configuration of the plugin before shutting it down.");
             if (dialog != nullptr)
             {
                 gtk_dialog_run(GTK_DIALOG(dialog));
@@ -47,7 +47,7 @@ namespace urx
                 }
 
             GdkPixbuf *pb = gdk_pixbuf_new_from_data(data->pixels, GDK_COLORSPACE_RGB, TRUE, 8,
-                int(data->width), int(data->height), int(data->stride), nullptr, nullptr);
+                                                     int(data->width), int(data->height), int(data->stride), nullptr, nullptr);
             if (pb == nullptr)
                 return;
             gtk_window_set_icon(GTK_WINDOW(state->window), pb);
@@ -65,7 +65,7 @@ namespace urx
 
         if (state->ticks++ > ICON_TICKS)
         {
-            state->ticks    = 0;
+            state->ticks = 0;
             if (state->wrapper->test_display_draw())
                 refresh_icon(state);
         }

@@ -35,7 +35,7 @@ namespace urx
 
         // The server is the user's to start: this host never starts one.
         jack_status_t jstatus = jack_status_t(0);
-        client_handle   = jack_client_open(meta->lv2_uid, JackNoStartServer, &jstatus);
+        client_handle         = jack_client_open(meta->lv2_uid, JackNoStartServer, &jstatus);
         if (client_handle == nullptr)
         {
             fprintf(stderr, "[ERR] Could not connect to JACK (status=0x%08x)\n", unsigned(jstatus));
@@ -69,7 +69,7 @@ namespace urx
         }
 
         plugin->set_sample_rate(long(sample_rate));
-        update_pending  = true;
+        update_pending = true;
         plugin->activate();
         plugin->activate_ui();
 
@@ -94,7 +94,7 @@ namespace urx
             if (client_ptr.exchange(nullptr, std::memory_order_acq_rel) != nullptr)
                 jack_deactivate(client_handle);
             jack_client_close(client_handle);
-            client_handle   = nullptr;
+            client_handle = nullptr;
         }
         started.store(false, std::memory_order_relaxed);
 
@@ -116,22 +116,22 @@ namespace urx
                 plugin->deactivate_ui();
             if (plugin->active())
                 plugin->deactivate();
-            plugin  = nullptr;
+            plugin = nullptr;
         }
-        ui      = nullptr;
+        ui = nullptr;
 
         if (executor != nullptr)
         {
             executor->shutdown();
             delete executor;
-            executor    = nullptr;
+            executor = nullptr;
         }
 
         if (canvas != nullptr)
         {
             canvas->destroy();
             delete canvas;
-            canvas  = nullptr;
+            canvas = nullptr;
         }
         for (size_t i = 0, n = cloned_metadata.size(); i < n; ++i)
             drop_port_metadata(cloned_metadata.at(i));
@@ -160,7 +160,7 @@ namespace urx
     IExecutor *JACKWrapper::get_executor()
     {
         if (executor == nullptr)
-            executor    = new (std::nothrow) NativeExecutor();
+            executor = new (std::nothrow) NativeExecutor();
         return executor;
     }
 
@@ -171,20 +171,20 @@ namespace urx
 
     bool JACKWrapper::test_display_draw()
     {
-        const int32_t requests  = draw_requests.load(std::memory_order_acquire);
-        const bool changed      = requests != draw_requests_seen;
-        draw_requests_seen      = requests;
+        const int32_t requests = draw_requests.load(std::memory_order_acquire);
+        const bool    changed  = requests != draw_requests_seen;
+        draw_requests_seen     = requests;
         return changed;
     }
 
     canvas_data_t *JACKWrapper::render_inline_display(size_t width, size_t height)
     {
         if (canvas == nullptr)
-            canvas  = new (std::nothrow) CairoCanvas();
+            canvas = new (std::nothrow) CairoCanvas();
         if ((canvas == nullptr) || (!canvas->init(width, height)))
             return nullptr;
 
-        const bool drawn    = plugin->inline_display(canvas, width, height);
+        const bool drawn = plugin->inline_display(canvas, width, height);
         // Finishing the drawing also when it broke off lets the next one
         // resize the canvas.
         canvas_data_t *data = canvas->get_data();

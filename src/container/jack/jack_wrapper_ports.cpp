@@ -56,15 +56,15 @@ namespace urx
 
     bool JACKWrapper::create_port(const port_t *p)
     {
-        JACKPort *port      = nullptr;
+        JACKPort *port = nullptr;
         switch (p->role)
         {
             case ROLE_AUDIO:
-            case ROLE_MIDI:     port = new (std::nothrow) JACKDataPort(p, this); break;
-            case ROLE_CONTROL:  port = new (std::nothrow) JACKControlPort(p, this); break;
-            case ROLE_METER:    port = new (std::nothrow) JACKMeterPort(p, this); break;
-            case ROLE_MESH:     port = new (std::nothrow) JACKMeshPort(p, this); break;
-            case ROLE_PATH:     port = new (std::nothrow) JACKPathPort(p, this); break;
+            case ROLE_MIDI: port = new (std::nothrow) JACKDataPort(p, this); break;
+            case ROLE_CONTROL: port = new (std::nothrow) JACKControlPort(p, this); break;
+            case ROLE_METER: port = new (std::nothrow) JACKMeterPort(p, this); break;
+            case ROLE_MESH: port = new (std::nothrow) JACKMeshPort(p, this); break;
+            case ROLE_PATH: port = new (std::nothrow) JACKPathPort(p, this); break;
             case ROLE_PORT_SET: port = new (std::nothrow) JACKPortGroup(p, this); break;
             default:
                 // Editor communication of other hosts: nothing here.
@@ -79,15 +79,15 @@ namespace urx
             return false;
         }
 
-        JACKUIPort *mirror  = nullptr;
+        JACKUIPort *mirror = nullptr;
         switch (p->role)
         {
-            case ROLE_CONTROL:  mirror = mirror_of<JACKUIControlPort, JACKControlPort>(port); break;
-            case ROLE_METER:    mirror = mirror_of<JACKUIMeterPort, JACKMeterPort>(port); break;
-            case ROLE_MESH:     mirror = mirror_of<JACKUIMeshPort, JACKMeshPort>(port); break;
-            case ROLE_PATH:     mirror = mirror_of<JACKUIPathPort, JACKPathPort>(port); break;
+            case ROLE_CONTROL: mirror = mirror_of<JACKUIControlPort, JACKControlPort>(port); break;
+            case ROLE_METER: mirror = mirror_of<JACKUIMeterPort, JACKMeterPort>(port); break;
+            case ROLE_MESH: mirror = mirror_of<JACKUIMeshPort, JACKMeshPort>(port); break;
+            case ROLE_PATH: mirror = mirror_of<JACKUIPathPort, JACKPathPort>(port); break;
             case ROLE_PORT_SET: mirror = mirror_of<JACKUIPortGroup, JACKPortGroup>(port); break;
-            default:            break;
+            default: break;
         }
         const bool has_mirror = (p->role != ROLE_AUDIO) && (p->role != ROLE_MIDI);
         if ((has_mirror) && (mirror == nullptr))
@@ -112,10 +112,11 @@ namespace urx
     class JACKWrapper::port_creator_t: public IPortVisitor
     {
         private:
-            JACKWrapper    *w;
+            JACKWrapper *w;
 
         public:
-            explicit port_creator_t(JACKWrapper *w): w(w) {}
+            explicit port_creator_t(JACKWrapper *w):
+                w(w) {}
 
             virtual bool visit(const port_t *p, const char *) override
             {

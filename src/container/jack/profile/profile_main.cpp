@@ -23,7 +23,7 @@ int main(int argc, char **argv)
 
     printf("Plugin name:         %s (%s)\n", meta->name, meta->description);
     printf("Plugin version:      %d.%d.%d\n",
-        int((meta->version >> 16) & 0xff), int((meta->version >> 8) & 0xff), int(meta->version & 0xff));
+           int((meta->version >> 16) & 0xff), int((meta->version >> 8) & 0xff), int(meta->version & 0xff));
     if (meta->lv2_uid != nullptr)
         printf("LV2 URI:             %s%s\n", URX_LV2_PLUGIN_URI_PREFIX, meta->lv2_uid);
     if (meta->vst_uid != nullptr)
