@@ -19,7 +19,7 @@ jobs=$(nproc)
 if [ ! -f "$ref/CMakeCache.txt" ]; then
   cmake -S . -B "$ref" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$ref" -j "$jobs" --target urx-plugins-ladspa ladspa_render urx-plugins-lv2
+cmake --build "$ref" -j "$jobs" --target urx-plugins-ladspa ladspa_render urx-plugins-lv2 vst_render
 
 cmake -S . -B "$dir" --toolchain cmake/toolchain-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DURX_REFERENCE_BUILD="$PWD/$ref"
