@@ -21,6 +21,11 @@ if [ ! -f "$ref/CMakeCache.txt" ]; then
 fi
 cmake --build "$ref" -j "$jobs" --target urx-plugins-ladspa ladspa_render urx-plugins-lv2 vst_render
 
+# A folder configured before the toolchain file existed keeps its old
+# compiler flags and 64-bit libraries: start it afresh.
+if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_TOOLCHAIN_FILE:.*toolchain-i686' "$dir/CMakeCache.txt"; then
+  rm -rf "$dir"
+fi
 cmake -S . -B "$dir" --toolchain cmake/toolchain-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DURX_REFERENCE_BUILD="$PWD/$ref"
 cmake --build "$dir" -j "$jobs"
