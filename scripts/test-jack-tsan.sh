@@ -31,7 +31,9 @@ trap cleanup EXIT
 export TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1 history_size=7 suppressions=$PWD/tests/container/jack/tsan.supp"
 export HOME=$work/home
 mkdir -p "$HOME"
-export JACK_DEFAULT_SERVER=urx-tsan-$$
+# A fixed name: JACK gives a place that a server left behind back only
+# to a server of the same name.
+export JACK_DEFAULT_SERVER=urx-tsan
 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 > "$work/jackd.log" 2>&1 &
 jack_pid=$!
 jack_wait -w -t 30 > /dev/null 2>&1 || { echo "[ERR] jackd did not start" >&2; exit 1; }

@@ -167,8 +167,11 @@ namespace urx
 
                 void TearDown() override
                 {
-                    ui->destroy();
-                    wrapper->destroy();
+                    // SetUp may have stopped before it built them.
+                    if (ui != nullptr)
+                        ui->destroy();
+                    if (wrapper != nullptr)
+                        wrapper->destroy();
                     delete wrapper;
                     delete ui;
                     probe.destroy();

@@ -282,8 +282,8 @@ namespace urx
 
     TEST_F(JackProgramTest, ALostServerIsReportedOnceAndTheProgramEndsNormally)
     {
-        test::JackServer own;
-        ASSERT_TRUE(own.start(1024));
+        // The suite's server goes, and comes back for the tests after this
+        // one: a host holds only a few JACK servers at once.
         const plugin_metadata_t *meta = plugin_factories[VARIANT_dyna_processor_mono].metadata;
         test::ChildProcess p;
         ASSERT_TRUE(p.start({ URX_PROFILE_PROGRAM, meta->lv2_uid }));
@@ -291,7 +291,7 @@ namespace urx
         ASSERT_FALSE(w.empty()) << p.err();
         EXPECT_TRUE(dialogs_of(w).empty());
 
-        own.stop();
+        jack->stop();
         std::vector<std::string> dialogs;
         for (int i = 0; (i < 600) && (dialogs.empty()); ++i)
         {
@@ -311,5 +311,6 @@ namespace urx
 
         EXPECT_TRUE(close_window(w));
         EXPECT_EQ(0, p.wait(60.0)) << p.err();
+        EXPECT_TRUE(jack->start(1024));
     }
 }

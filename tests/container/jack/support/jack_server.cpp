@@ -33,16 +33,20 @@ namespace urx
 
         bool JackServer::start(unsigned period, unsigned rate)
         {
-            static int serial = 0;
-            server_name = "urx-test-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
             const std::string p = std::to_string(period);
             const std::string r = std::to_string(rate);
 
-            // A host holds only a few JACK servers at once, and other
-            // programs' tests may hold them: a server that cannot open
-            // waits for a free place, for two minutes at most.
+            // A host holds only a few JACK servers at once, and JACK frees a
+            // place that a server did not give back only for a server of
+            // the same name: the names come from a small pool, each taken
+            // when no server answers to it. Other programs' tests may hold
+            // every place: then this waits for one, two minutes at most.
             for (int attempt = 0; attempt < 240; ++attempt)
             {
+                server_name = "urx-jack-test-" + std::to_string(attempt % NAMES);
+                if (server_answers(server_name))
+                    continue;
+
                 pid = fork();
                 if (pid < 0)
                     return false;
@@ -60,17 +64,28 @@ namespace urx
                            "-d", "dummy", "-r", r.c_str(), "-p", p.c_str(), (char *)NULL);
                     _exit(127);
                 }
-                setenv("JACK_DEFAULT_SERVER", server_name.c_str(), 1);
 
                 for (int i = 0; i < 600; ++i)
                 {
-                    if (server_answers(server_name))
-                        return true;
                     int st;
                     if (waitpid(pid, &st, WNOHANG) == pid)
                     {
                         pid = -1;
                         break;
+                    }
+                    if (server_answers(server_name))
+                    {
+                        // Another test may have started one of that name at
+                        // the same moment: then ours ends at once.
+                        struct timespec settle = { 0, 200 * 1000 * 1000 };
+                        nanosleep(&settle, nullptr);
+                        if (waitpid(pid, &st, WNOHANG) == pid)
+                        {
+                            pid = -1;
+                            break;
+                        }
+                        setenv("JACK_DEFAULT_SERVER", server_name.c_str(), 1);
+                        return true;
                     }
                     struct timespec ts = { 0, 50 * 1000 * 1000 };
                     nanosleep(&ts, nullptr);

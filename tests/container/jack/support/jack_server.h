@@ -12,11 +12,13 @@ namespace urx
         bool server_answers(const std::string &name);
 
         // A JACK server of the test's own: jackd on the dummy driver under a
-        // name no other server has, which JACK_DEFAULT_SERVER then names for
-        // this process and its children. Stopped by its process id.
+        // name no running server has, which JACK_DEFAULT_SERVER then names
+        // for this process and its children. Stopped by its process id.
         class JackServer
         {
             private:
+                static constexpr int NAMES = 16;
+
                 pid_t           pid = -1;
                 std::string     server_name;
 
