@@ -1,7 +1,10 @@
 #ifndef URX_CORE_PORT_VALUES_H_
 #define URX_CORE_PORT_VALUES_H_
 
+#include <math.h>
+
 #include <metadata/port.h>
+#include <metadata/port_list.h>
 
 // The value rules of control ports, the same in every adapter; each port
 // class keeps its own fields and applies these to them.
@@ -25,8 +28,15 @@ namespace urx
 
     // Audio thread: what an output control or meter holds after the plug-in
     // wrote v: v limited to the range; a peak port keeps the larger
-    // magnitude of the two (a NaN never replaces its value).
-    float output_control_value(const port_t *meta, float current, float v);
+    // magnitude of the two (a NaN never replaces its value). Inline, as the
+    // plug-in writes its meters on every cycle.
+    inline float output_control_value(const port_t *meta, float current, float v)
+    {
+        v = limit_value(meta, v);
+        if ((meta->flags & FLAG_PEAK) && (!(fabsf(v) > fabsf(current))))
+            return current;
+        return v;
+    }
 
     // Audio thread: what an output control holds at the start of a cycle, or
     // once its value was handed on: 0 for a peak port, else the value.

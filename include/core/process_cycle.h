@@ -27,7 +27,11 @@
 //
 // where ports is any list with size() and at(i) that yields port pointers
 // (cvector, std::vector), and steps an object derived from
-// process_cycle_steps_t that hides the steps it fills in.
+// process_cycle_steps_t that hides the steps it fills in. An adapter that
+// keeps its ports in lists of final classes passes a type of its own and
+// overloads pre_process_ports() and post_process_ports() for it beside the
+// type: the port calls are then direct and inline, so that an unchanged
+// control costs a compare.
 
 namespace urx
 {
@@ -39,6 +43,26 @@ namespace urx
             void after_ports(size_t) {}
     };
 
+    // Audio thread: pre_process of every port of the list; true when one
+    // reported a change.
+    template <class Ports>
+    bool pre_process_ports(Ports &ports, size_t samples)
+    {
+        bool changed = false;
+        for (size_t i = 0, n = ports.size(); i < n; ++i)
+            if (ports.at(i)->pre_process(samples))
+                changed = true;
+        return changed;
+    }
+
+    // Audio thread: post_process of every port of the list.
+    template <class Ports>
+    void post_process_ports(Ports &ports, size_t samples)
+    {
+        for (size_t i = 0, n = ports.size(); i < n; ++i)
+            ports.at(i)->post_process(samples);
+    }
+
     // Audio thread: one block of samples frames.
     template <class Ports, class Steps = process_cycle_steps_t>
     void process_cycle(plugin_t *plugin, Ports &ports, size_t samples, bool &update_pending,
@@ -49,9 +73,8 @@ namespace urx
 
         steps.before_ports(samples);
 
-        for (size_t i = 0, n = ports.size(); i < n; ++i)
-            if (ports.at(i)->pre_process(samples))
-                update_pending = true;
+        if (pre_process_ports(ports, samples))
+            update_pending = true;
 
         if (update_pending)
         {
@@ -63,8 +86,7 @@ namespace urx
 
         steps.after_process(samples);
 
-        for (size_t i = 0, n = ports.size(); i < n; ++i)
-            ports.at(i)->post_process(samples);
+        post_process_ports(ports, samples);
 
         steps.after_ports(samples);
 

@@ -12,7 +12,15 @@ namespace urx
     size_t port_list_size(const port_t *list);
 
     // The value clamped to the bounds the port's flags declare; NaN passes.
-    float limit_value(const port_t *p, float v);
+    // Inline: every meter write of a cycle applies it.
+    inline float limit_value(const port_t *p, float v)
+    {
+        if ((p->flags & FLAG_UPPER) && (v > p->max))
+            return p->max;
+        if ((p->flags & FLAG_LOWER) && (v < p->min))
+            return p->min;
+        return v;
+    }
 
     // Effective range and step; each result is written only when its
     // pointer is not null.

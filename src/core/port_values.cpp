@@ -15,12 +15,4 @@ namespace urx
     {
         return (isnan(v)) ? meta->start : limit_value(meta, v);
     }
-
-    float output_control_value(const port_t *meta, float current, float v)
-    {
-        v = limit_value(meta, v);
-        if ((meta->flags & FLAG_PEAK) && (!(fabsf(v) > fabsf(current))))
-            return current;
-        return v;
-    }
 }

@@ -28,15 +28,6 @@ namespace urx
         return n;
     }
 
-    float limit_value(const port_t *p, float v)
-    {
-        if ((p->flags & FLAG_UPPER) && (v > p->max))
-            return p->max;
-        if ((p->flags & FLAG_LOWER) && (v < p->min))
-            return p->min;
-        return v;
-    }
-
     void get_port_parameters(const port_t *p, float *min, float *max, float *step)
     {
         float lo, hi, st;

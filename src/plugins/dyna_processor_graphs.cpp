@@ -24,9 +24,11 @@ namespace urx
                 if (clear)
                     g->fill(0.0f);
 
-                mesh_t      *mesh   = c->p_graph[j]->getBuffer<mesh_t>();
+                mesh_t *mesh = c->p_graph[j]->getBuffer<mesh_t>();
+                if ((mesh == nullptr) || (!mesh->isEmpty()))
+                    continue;
                 const float *points = g->data();
-                if ((mesh == nullptr) || (points == nullptr) || (!mesh->isEmpty()))
+                if (points == nullptr)
                     continue;
                 dsp::copy(mesh->arrays[0], time_axis, GRAPH_POINTS);
                 dsp::copy(mesh->arrays[1], points, GRAPH_POINTS);

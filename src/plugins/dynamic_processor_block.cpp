@@ -87,27 +87,55 @@ namespace urx
                 }
         };
 
+        // The zone lists in lane form. The envelope's direction tells which
+        // list applies, so only its coefficient is read: the levels above
+        // the default of each list in one group, compared with the envelope
+        // at once, and the coefficient looked up by the comparison's mask. The entry of
+        // a mask is that of its highest set bit (the last level in list
+        // order not above the envelope), the default for none, as the
+        // scalar form picks it; missing levels are NaN, which no compare
+        // passes.
         struct zone_lanes_t
         {
-                const zones_t &z;
-
-                explicit zone_lanes_t(const zones_t &zones):
-                    z(zones)
+                struct alignas(16) table_t
                 {
+                        float level[4];
+                        float tau[16]; // by mask
+                };
+                static_assert(DynamicProcessor::REACTIONS - 1 <= 4, "one group holds the zone levels");
+
+                table_t list[2]; // release, attack: indexed by the envelope rising
+
+                explicit zone_lanes_t(const zones_t &z)
+                {
+                    fill(&list[0], z.rel, z.nr);
+                    fill(&list[1], z.att, z.na);
                 }
 
-                static inline __m128 tau(const reaction_t *r, size_t n, __m128 e)
+                static void fill(table_t *t, const reaction_t *r, size_t n)
                 {
-                    __m128 t = _mm_load_ss(&r[0].tau);
-                    for (size_t i = 1; i < n; ++i)
-                        t = select(_mm_cmple_ss(_mm_load_ss(&r[i].level), e), _mm_load_ss(&r[i].tau), t);
-                    return t;
+                    for (size_t i = 0; i < 4; ++i)
+                        t->level[i] = (i + 1 < n) ? r[i + 1].level : NAN;
+                    // Masks from 2^b to 2^(b + 1) - 1 have b as their highest bit.
+                    t->tau[0] = r[0].tau;
+                    for (size_t b = 0; b < 4; ++b)
+                    {
+                        const float tau = (b + 1 < n) ? r[b + 1].tau : r[0].tau;
+                        for (size_t m = size_t(1) << b; m < (size_t(2) << b); ++m)
+                            t->tau[m] = tau;
+                    }
                 }
 
+                // Both lists are compared and the direction picks a mask,
+                // so that no load waits for the direction.
                 inline __m128 step(__m128 e, __m128 x) const
                 {
-                    const __m128 t = select(_mm_cmplt_ss(e, x), tau(z.att, z.na, e), tau(z.rel, z.nr, e));
-                    return _mm_add_ss(e, _mm_mul_ss(_mm_sub_ss(x, e), t));
+                    const __m128 all  = _mm_shuffle_ps(e, e, 0);
+                    const int    rise = _mm_movemask_ps(_mm_cmplt_ss(e, x)) & 1;
+                    const int    rel  = _mm_movemask_ps(_mm_cmple_ps(_mm_load_ps(list[0].level), all));
+                    const int    att  = _mm_movemask_ps(_mm_cmple_ps(_mm_load_ps(list[1].level), all));
+                    const int    mask = (rise) ? att : rel;
+                    return _mm_add_ss(e, _mm_mul_ss(_mm_sub_ss(x, e), _mm_load_ss(&list[rise].tau[mask])));
                 }
         };
 
@@ -312,8 +340,9 @@ namespace urx
         {
             constexpr size_t D = STEP_DISTANCE;
             curve_lanes_t    curve(splines, n, gain, levels);
-            __m128           e     = _mm_set_ss(start);
-            auto             round = [&](size_t k)
+            __m128           e = _mm_set_ss(start);
+            // Inline: in a small block every round goes through it.
+            auto round = [&](size_t k) __attribute__((always_inline))
             {
                 if (k >= 3 * D)
                     curve.exp_step(k - 3 * D);

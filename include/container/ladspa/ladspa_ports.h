@@ -2,7 +2,10 @@
 #define URX_CONTAINER_LADSPA_LADSPA_PORTS_H_
 
 #include <stddef.h>
+#include <string.h>
+
 #include <core/port.h>
+#include <core/port_values.h>
 
 // The LADSPA adapter's ports. The host hands every port a data pointer with
 // connect_port(); the values travel through it only inside run().
@@ -40,12 +43,14 @@ namespace urx
     };
 
     // Control input: the host's value, clamped to the port's bounds, becomes
-    // current in pre_process(), which reports whether it changed.
-    class LADSPAInputPort: public LADSPAPort
+    // current in pre_process(), which reports whether it changed. A host
+    // value with the bits of the last one costs a compare: its limited value
+    // is the current one already.
+    class LADSPAInputPort final: public LADSPAPort
     {
         private:
-            float prev_value;
             float value;
+            float host_value; // the host's value the current one came from; NaN: none
 
         public:
             // Host thread.
@@ -57,14 +62,24 @@ namespace urx
             virtual float getValue() override;
             // Audio thread: true when the value differs from the last cycle's
             // (a NaN always counts as a change).
-            virtual bool pre_process(size_t samples) override;
-            // Audio thread.
-            virtual void post_process(size_t samples) override;
+            virtual bool pre_process(size_t) override
+            {
+                if (data == nullptr)
+                    return false;
+                const float v = *static_cast<const float *>(data);
+                // A NaN never matches, so it counts as a change every cycle.
+                if ((v == v) && (memcmp(&v, &host_value, sizeof(v)) == 0))
+                    return false;
+                return take(v);
+            }
+
+        private:
+            bool take(float v);
     };
 
     // Control output and meter: written to the host at the end of run(). A
     // peak meter keeps the largest magnitude written during one cycle.
-    class LADSPAOutputPort: public LADSPAPort
+    class LADSPAOutputPort final: public LADSPAPort
     {
         private:
             float value;
@@ -80,9 +95,18 @@ namespace urx
             // Audio thread.
             virtual void setValue(float v) override;
             // Audio thread: a peak meter starts the cycle at 0.
-            virtual bool pre_process(size_t samples) override;
+            virtual bool pre_process(size_t) override
+            {
+                value = output_control_reset(meta, value);
+                return false;
+            }
             // Audio thread: hands the value to the host.
-            virtual void post_process(size_t samples) override;
+            virtual void post_process(size_t) override
+            {
+                if (data != nullptr)
+                    *static_cast<float *>(data) = value;
+                value = output_control_reset(meta, value);
+            }
     };
 }
 

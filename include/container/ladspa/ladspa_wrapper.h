@@ -4,6 +4,7 @@
 #include <stddef.h>
 
 #include <container/ladspa/ladspa_ports.h>
+#include <core/control_scan.h>
 #include <core/cvector.h>
 #include <core/plugin.h>
 #include <core/wrapper.h>
@@ -15,16 +16,21 @@ namespace urx
     // One LADSPA instance: the plug-in, the ports the host connects (in
     // LADSPA port order, the latency output last) and the placeholders the
     // plug-in gets for the ports the host does not see. It owns all of them.
+    // The cycle steps only the control ports, the audio ports having no
+    // steps; an input whose host value kept its bits costs a compare.
     class LADSPAWrapper: public IWrapper
     {
         private:
-            cvector<LADSPAPort> ports;        // host ports, by LADSPA index
-            cvector<LADSPAPort> placeholders; // seen only by the plug-in
-            plugin_t           *plugin;
-            NativeExecutor     *executor;       // created on first use
-            size_t              latency_index;  // LADSPA index of "latency"
-            float              *latency_out;    // host's latency output, or null
-            bool                update_pending; // settings must be applied
+            cvector<LADSPAPort>             ports;        // host ports, by LADSPA index
+            cvector<LADSPAPort>             placeholders; // seen only by the plug-in
+            cvector<LADSPAInputPort>        inputs;       // the control inputs among ports
+            cvector<LADSPAOutputPort>       outputs;      // the control outputs among ports
+            control_scan_t<LADSPAInputPort> scan;         // the host values of inputs, in their order
+            plugin_t                       *plugin;
+            NativeExecutor                 *executor;       // created on first use
+            size_t                          latency_index;  // LADSPA index of "latency"
+            float                          *latency_out;    // host's latency output, or null
+            bool                            update_pending; // settings must be applied
 
         public:
             // Host thread (instantiate and cleanup): takes

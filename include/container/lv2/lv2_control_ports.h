@@ -2,20 +2,25 @@
 #define URX_CONTAINER_LV2_LV2_CONTROL_PORTS_H_
 
 #include <stddef.h>
+#include <string.h>
 
 #include <container/lv2/lv2_port.h>
+#include <core/port_values.h>
 
 namespace urx
 {
     // Control input. A port with an LV2 index takes the host's value in
     // pre_process; one without (a port-set row member) takes values from
-    // state-change messages and the host's state.
-    class LV2InputPort: public LV2Port
+    // state-change messages and the host's state. A host value with the bits
+    // of the last one costs a compare: its limited value is the current one
+    // already, unless a message set another since.
+    class LV2InputPort final: public LV2Port
     {
-        protected:
+        private:
             const float *data; // host buffer, or null
             float        value;
-            float        prev_value; // at the last post_process
+            float        prev_value; // at the last pre_process
+            float        host_value; // the host's value the current one came from; NaN: none
 
         public:
             // Host thread.
@@ -23,9 +28,21 @@ namespace urx
 
         public:
             // Audio thread.
-            virtual float    getValue() override;
-            virtual bool     pre_process(size_t samples) override;
-            virtual void     post_process(size_t samples) override;
+            virtual float getValue() override;
+            // Audio thread: true when the value differs from the last cycle's
+            // (a NaN always counts as a change).
+            virtual bool pre_process(size_t) override
+            {
+                if ((lv2_index >= 0) && (data != nullptr))
+                {
+                    const float v = *data;
+                    // A NaN never matches, so it counts as a change every cycle.
+                    if ((v == v) && (memcmp(&v, &host_value, sizeof(v)) == 0))
+                        return false;
+                    return take(v);
+                }
+                return take_current();
+            }
             virtual void     bind(void *data) override;
             virtual bool     serialize() override;
             virtual void     deserialize(const LV2_Atom *atom) override;
@@ -34,14 +51,18 @@ namespace urx
             // value in the state.
             virtual void save() override;
             virtual void restore() override;
+
+        private:
+            bool take(float v);
+            bool take_current();
     };
 
     // Control output and meter: written to the host buffer after processing
     // and reported to the editor while it changes. A peak meter keeps the
     // largest magnitude written in a cycle.
-    class LV2OutputPort: public LV2Port
+    class LV2OutputPort final: public LV2Port
     {
-        protected:
+        private:
             float *data;       // host buffer, or null
             float  sent_value; // at the last post_process
             float  value;
@@ -52,10 +73,24 @@ namespace urx
 
         public:
             // Audio thread.
-            virtual float    getValue() override;
-            virtual void     setValue(float value) override;
-            virtual bool     pre_process(size_t samples) override;
-            virtual void     post_process(size_t samples) override;
+            virtual float getValue() override;
+            virtual void  setValue(float value) override;
+            // Audio thread: a peak meter starts the cycle at 0.
+            virtual bool pre_process(size_t) override
+            {
+                value = output_control_reset(meta, value);
+                return false;
+            }
+            // Audio thread: hands the value to the host.
+            virtual void post_process(size_t) override
+            {
+                if (data != nullptr)
+                    *data = value;
+                sent_value = value;
+                // A row member's meter keeps its value for the editor's messages.
+                if (lv2_index >= 0)
+                    value = output_control_reset(meta, value);
+            }
             virtual void     bind(void *data) override;
             virtual bool     serialize() override;
             virtual LV2_URID get_type_urid() override;

@@ -10,6 +10,7 @@
 #include <container/lv2/lv2_port.h>
 #include <container/lv2/shared/lv2_extensions.h>
 #include <container/lv2/shared/lv2_inline_display.h>
+#include <core/control_scan.h>
 #include <core/cvector.h>
 #include <core/plugin.h>
 #include <core/wrapper.h>
@@ -18,6 +19,8 @@ namespace urx
 {
     class CairoCanvas;
     class LV2MeshPort;
+    class LV2InputPort;
+    class LV2OutputPort;
 
     // One LV2 instance: the plug-in, its ports, the extra LV2 ports (editor
     // atoms in and out, latency out), the executor and the inline-display
@@ -29,6 +32,11 @@ namespace urx
             cvector<LV2Port>                 all_ports;       // every port object; owned
             cvector<LV2Port>                 plugin_ports;    // handed to the plug-in; by URID
             cvector<LV2MeshPort>             mesh_ports;      // by URID
+            cvector<LV2InputPort>            inputs;          // the control inputs among all_ports
+            cvector<LV2InputPort>            row_inputs;      // those without an LV2 index
+            control_scan_t<LV2InputPort>     scan;            // the host values of those with one
+            cvector<LV2OutputPort>           outputs;         // the control outputs among all_ports
+            cvector<LV2Port>                 stepped;         // the other ports with cycle steps (MIDI, paths)
             cvector<port_t>                  cloned_metadata; // port-set rows; owned
             plugin_t                        *plugin;
             LV2Extensions                   *ext;
@@ -86,6 +94,11 @@ namespace urx
             class port_creator_t;
 
             bool create_ports(const port_t *list);
+            // Host thread (init): the scan of the indexed inputs, the others
+            // into row_inputs; false when memory runs out.
+            bool init_scan();
+            // The scan reads a connected input's new buffer.
+            void connect_scan(LV2Port *port, const float *data);
             // The port object of one entry into *port, null for entries
             // without one; false when memory runs out.
             bool create_port(const port_t *p, LV2Port **port);

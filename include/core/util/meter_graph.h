@@ -27,9 +27,17 @@ namespace urx
 
         private:
             // The extreme of two magnitudes that the method keeps.
-            float merged(float a, float b) const;
+            float merged(float a, float b) const
+            {
+                if (minimize)
+                    return (b < a) ? b : a;
+                return (b > a) ? b : a;
+            }
             // Merges one magnitude into the period in progress.
-            void take(float v);
+            void take(float v)
+            {
+                current = (count == 0) ? v : merged(current, v);
+            }
             // Ends the period: its extreme becomes the newest point.
             void push();
 

@@ -34,16 +34,16 @@ namespace urx
 
     LADSPAInputPort::LADSPAInputPort(const port_t *meta):
         LADSPAPort(meta),
-        prev_value(meta->start),
-        value(meta->start)
+        value(meta->start),
+        host_value(NAN)
     {
     }
 
     LADSPAInputPort::~LADSPAInputPort()
     {
         // A stale read after deletion shows up as NaN, not as a value.
-        prev_value = NAN;
         value      = NAN;
+        host_value = NAN;
     }
 
     float LADSPAInputPort::getValue()
@@ -51,17 +51,12 @@ namespace urx
         return value;
     }
 
-    bool LADSPAInputPort::pre_process(size_t)
+    bool LADSPAInputPort::take(float v)
     {
-        if (data == nullptr)
-            return false;
-        value = input_control_value(meta, *static_cast<const float *>(data));
-        return input_control_changed(value, prev_value);
-    }
-
-    void LADSPAInputPort::post_process(size_t)
-    {
-        prev_value = value;
+        const float last = value;
+        value            = input_control_value(meta, v);
+        host_value       = v;
+        return input_control_changed(value, last);
     }
 
     LADSPAOutputPort::LADSPAOutputPort(const port_t *meta):
@@ -83,18 +78,5 @@ namespace urx
     void LADSPAOutputPort::setValue(float v)
     {
         value = output_control_value(meta, value, v);
-    }
-
-    bool LADSPAOutputPort::pre_process(size_t)
-    {
-        value = output_control_reset(meta, value);
-        return false;
-    }
-
-    void LADSPAOutputPort::post_process(size_t)
-    {
-        if (data != nullptr)
-            *static_cast<float *>(data) = value;
-        value = output_control_reset(meta, value);
     }
 }

@@ -35,6 +35,8 @@ namespace urx
         for (size_t i = 0, n = ports.size(); i < n; ++i)
             delete ports.at(i);
         ports.flush();
+        inputs.flush();
+        outputs.flush();
         for (size_t i = 0, n = placeholders.size(); i < n; ++i)
             delete placeholders.at(i);
         placeholders.flush();
@@ -45,15 +47,17 @@ namespace urx
 
     bool LADSPAWrapper::add_port(const port_t *p)
     {
-        LADSPAPort *port;
+        LADSPAPort       *port   = nullptr;
+        LADSPAInputPort  *input  = nullptr;
+        LADSPAOutputPort *output = nullptr;
         if (ladspa_is_placeholder(p))
             port = new (std::nothrow) LADSPAPort(p);
         else if (p->role == ROLE_AUDIO)
             port = new (std::nothrow) LADSPAAudioPort(p);
         else if (p->flags & FLAG_OUTPUT)
-            port = new (std::nothrow) LADSPAOutputPort(p);
+            port = output = new (std::nothrow) LADSPAOutputPort(p);
         else
-            port = new (std::nothrow) LADSPAInputPort(p);
+            port = input = new (std::nothrow) LADSPAInputPort(p);
         if (port == nullptr)
             return false;
 
@@ -63,6 +67,11 @@ namespace urx
             delete port;
             return false;
         }
+        // Owned through ports; these lists only step them.
+        if ((input != nullptr) && (!inputs.add(input)))
+            return false;
+        if ((output != nullptr) && (!outputs.add(output)))
+            return false;
         return plugin->add_port(port);
     }
 
@@ -88,6 +97,10 @@ namespace urx
         if (!walk_ports(plugin->get_metadata()->ports, &creator, PORT_WALK_SKIP_SETS))
             return false;
         latency_index = ports.size();
+        if (!scan.init(inputs.size()))
+            return false;
+        for (size_t i = 0, n = inputs.size(); i < n; ++i)
+            scan.set_port(i, inputs.at(i));
 
         plugin->init(this);
         plugin->set_sample_rate(sample_rate);
@@ -100,7 +113,13 @@ namespace urx
         if (index == latency_index)
             latency_out = static_cast<float *>(data);
         else if (index < ports.size())
-            ports.at(index)->bind(data);
+        {
+            LADSPAPort *port = ports.at(index);
+            port->bind(data);
+            for (size_t i = 0, n = inputs.size(); i < n; ++i)
+                if (inputs.at(i) == port)
+                    scan.connect(i, static_cast<const float *>(data));
+        }
     }
 
     void LADSPAWrapper::activate()
@@ -115,6 +134,29 @@ namespace urx
 
     namespace
     {
+        // The ports the cycle steps: the control inputs through the scan of
+        // their host values and the outputs, each of a final class, so
+        // that every call is direct.
+        struct ladspa_cycle_ports_t
+        {
+                control_scan_t<LADSPAInputPort> &inputs;
+                cvector<LADSPAOutputPort>       &outputs;
+        };
+
+        bool pre_process_ports(ladspa_cycle_ports_t &p, size_t samples)
+        {
+            const bool changed = p.inputs.scan(samples);
+            for (size_t i = 0, n = p.outputs.size(); i < n; ++i)
+                p.outputs.at(i)->pre_process(samples);
+            return changed;
+        }
+
+        void post_process_ports(ladspa_cycle_ports_t &p, size_t samples)
+        {
+            for (size_t i = 0, n = p.outputs.size(); i < n; ++i)
+                p.outputs.at(i)->post_process(samples);
+        }
+
         // The host's latency output after the ports.
         struct ladspa_cycle_steps_t: public process_cycle_steps_t
         {
@@ -131,7 +173,8 @@ namespace urx
 
     void LADSPAWrapper::run(size_t samples)
     {
-        process_cycle(plugin, ports, samples, update_pending, ladspa_cycle_steps_t{ {}, latency_out, plugin });
+        ladspa_cycle_ports_t cycle_ports{ scan, outputs };
+        process_cycle(plugin, cycle_ports, samples, update_pending, ladspa_cycle_steps_t{ {}, latency_out, plugin });
     }
 
     IExecutor *LADSPAWrapper::get_executor()

@@ -11,7 +11,8 @@ namespace urx
         LV2Port(meta, ext),
         data(nullptr),
         value(meta->start),
-        prev_value(meta->start)
+        prev_value(meta->start),
+        host_value(NAN)
     {
     }
 
@@ -20,16 +21,18 @@ namespace urx
         return value;
     }
 
-    bool LV2InputPort::pre_process(size_t)
+    bool LV2InputPort::take(float v)
     {
-        if ((lv2_index >= 0) && (data != nullptr))
-            value = input_control_value(meta, *data);
-        return input_control_changed(value, prev_value);
+        value      = input_control_value(meta, v);
+        host_value = v;
+        return take_current();
     }
 
-    void LV2InputPort::post_process(size_t)
+    bool LV2InputPort::take_current()
     {
-        prev_value = value;
+        const bool changed = input_control_changed(value, prev_value);
+        prev_value         = value;
+        return changed;
     }
 
     void LV2InputPort::bind(void *data)
@@ -45,6 +48,8 @@ namespace urx
     void LV2InputPort::deserialize(const LV2_Atom *atom)
     {
         value = restored_control_value(meta, reinterpret_cast<const LV2_Atom_Float *>(atom)->body);
+        // The next host value is taken again, even with the same bits.
+        host_value = NAN;
     }
 
     LV2_URID LV2InputPort::get_type_urid()
@@ -81,22 +86,6 @@ namespace urx
     void LV2OutputPort::setValue(float v)
     {
         value = output_control_value(meta, value, v);
-    }
-
-    bool LV2OutputPort::pre_process(size_t)
-    {
-        value = output_control_reset(meta, value);
-        return false;
-    }
-
-    void LV2OutputPort::post_process(size_t)
-    {
-        if (data != nullptr)
-            *data = value;
-        sent_value = value;
-        // A row member's meter keeps its value for the editor's messages.
-        if (lv2_index >= 0)
-            value = output_control_reset(meta, value);
     }
 
     void LV2OutputPort::bind(void *data)

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <container/lv2/lv2_control_ports.h>
 #include <container/lv2/lv2_executor.h>
 #include <container/lv2/lv2_mesh_port.h>
 #include <container/lv2/shared/lv2_urid_list.h>
@@ -44,6 +45,8 @@ namespace urx
             return false;
         sort_by_urid(plugin_ports);
         sort_by_urid(mesh_ports);
+        if (!init_scan())
+            return false;
 
         plugin->init(this);
         plugin->set_sample_rate(long(sample_rate));
@@ -51,6 +54,26 @@ namespace urx
         update_pending = true;
         ui_clients     = 0;
         tx_period      = long(sample_rate / 20.0f);
+        return true;
+    }
+
+    bool LV2Wrapper::init_scan()
+    {
+        size_t indexed = 0;
+        for (size_t i = 0, n = inputs.size(); i < n; ++i)
+            if (inputs.at(i)->get_lv2_index() >= 0)
+                ++indexed;
+        if (!scan.init(indexed))
+            return false;
+        size_t slot = 0;
+        for (size_t i = 0, n = inputs.size(); i < n; ++i)
+        {
+            LV2InputPort *port = inputs.at(i);
+            if (port->get_lv2_index() >= 0)
+                scan.set_port(slot++, port);
+            else if (!row_inputs.add(port))
+                return false;
+        }
         return true;
     }
 
@@ -87,6 +110,11 @@ namespace urx
         all_ports.flush();
         plugin_ports.flush();
         mesh_ports.flush();
+        inputs.flush();
+        row_inputs.flush();
+        scan.destroy();
+        outputs.flush();
+        stepped.flush();
         cloned_metadata.flush();
 
         delete ext;
@@ -97,7 +125,12 @@ namespace urx
     {
         const size_t n = ext_ports.size();
         if (index < n)
-            ext_ports.at(index)->bind(data);
+        {
+            LV2Port *port = ext_ports.at(index);
+            port->bind(data);
+            if ((port->metadata()->role == ROLE_CONTROL) || (port->metadata()->role == ROLE_METER))
+                connect_scan(port, static_cast<const float *>(data));
+        }
         else if (index == n)
             atom_in = static_cast<LV2_Atom_Sequence *>(data);
         else if (index == n + 1)
@@ -106,6 +139,24 @@ namespace urx
             latency_out = static_cast<float *>(data);
         else
             fprintf(stderr, "[WRN] Unknown bind port: %d\n", int(index));
+    }
+
+    void LV2Wrapper::connect_scan(LV2Port *port, const float *data)
+    {
+        // The scan holds the indexed inputs in the order of inputs.
+        size_t slot = 0;
+        for (size_t i = 0, n = inputs.size(); i < n; ++i)
+        {
+            LV2InputPort *in = inputs.at(i);
+            if (in->get_lv2_index() < 0)
+                continue;
+            if (in == port)
+            {
+                scan.connect(slot, data);
+                return;
+            }
+            ++slot;
+        }
     }
 
     void LV2Wrapper::activate()
@@ -146,9 +197,42 @@ namespace urx
             }
     };
 
+    namespace
+    {
+        // The ports the cycle steps: the control inputs with an LV2 index
+        // through the scan of their host values, the row members, the
+        // outputs, each of a final class, so that their calls are direct,
+        // and the other ports with steps.
+        struct lv2_cycle_ports_t
+        {
+                control_scan_t<LV2InputPort> &inputs;
+                cvector<LV2InputPort>        &row_inputs;
+                cvector<LV2OutputPort>       &outputs;
+                cvector<LV2Port>             &stepped;
+        };
+
+        bool pre_process_ports(lv2_cycle_ports_t &p, size_t samples)
+        {
+            bool changed = p.inputs.scan(samples);
+            for (size_t i = 0, n = p.row_inputs.size(); i < n; ++i)
+                changed = p.row_inputs.at(i)->pre_process(samples) || changed;
+            for (size_t i = 0, n = p.outputs.size(); i < n; ++i)
+                p.outputs.at(i)->pre_process(samples);
+            return pre_process_ports(p.stepped, samples) || changed;
+        }
+
+        void post_process_ports(lv2_cycle_ports_t &p, size_t samples)
+        {
+            for (size_t i = 0, n = p.outputs.size(); i < n; ++i)
+                p.outputs.at(i)->post_process(samples);
+            post_process_ports(p.stepped, samples);
+        }
+    }
+
     void LV2Wrapper::run(size_t samples)
     {
-        process_cycle(plugin, all_ports, samples, update_pending, cycle_steps_t{ {}, this });
+        lv2_cycle_ports_t cycle_ports{ scan, row_inputs, outputs, stepped };
+        process_cycle(plugin, cycle_ports, samples, update_pending, cycle_steps_t{ {}, this });
     }
 
     LV2_State_Status LV2Wrapper::save_state(LV2_State_Store_Function store, LV2_State_Handle handle)

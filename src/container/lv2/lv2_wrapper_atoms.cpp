@@ -67,6 +67,10 @@ namespace urx
 
     void LV2Wrapper::receive_state_change(const LV2_Atom_Object *obj)
     {
+        // A port with an LV2 index takes the host's value again in this
+        // cycle's steps, whatever a message set: the scan hands every port
+        // to its step once.
+        scan.invalidate();
         lv2_atom_cursor_t c;
         lv2_object_begin(&c, obj);
         for (const LV2_Atom_Property_Body *prop = lv2_object_next(&c); prop != nullptr; prop = lv2_object_next(&c))
@@ -81,6 +85,8 @@ namespace urx
 
     void LV2Wrapper::receive_patch_set(const LV2_Atom_Object *obj)
     {
+        // As for a state change.
+        scan.invalidate();
         const LV2_Atom *property = nullptr; // atom:URID of the port
         const LV2_Atom *value    = nullptr;
 

@@ -79,6 +79,14 @@ namespace urx
         }
         if ((p->role == ROLE_MESH) && (mapped) && (!mesh_ports.add(static_cast<LV2MeshPort *>(obj))))
             return false;
+        // The lists the cycle steps; audio, mesh and port-set ports have no steps.
+        bool listed = true;
+        if ((p->role == ROLE_CONTROL) || (p->role == ROLE_METER))
+            listed = (output) ? outputs.add(static_cast<LV2OutputPort *>(obj)) : inputs.add(static_cast<LV2InputPort *>(obj));
+        else if ((p->role == ROLE_MIDI) || (p->role == ROLE_PATH))
+            listed = stepped.add(obj);
+        if (!listed)
+            return false;
 
         *port = obj;
         return true;

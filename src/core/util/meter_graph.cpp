@@ -41,18 +41,6 @@ namespace urx
         minimize = (m == METER_KEEP_MINIMUM);
     }
 
-    float MeterGraph::merged(float a, float b) const
-    {
-        if (minimize)
-            return (b < a) ? b : a;
-        return (b > a) ? b : a;
-    }
-
-    void MeterGraph::take(float v)
-    {
-        current = (count == 0) ? v : merged(current, v);
-    }
-
     void MeterGraph::push()
     {
         history.shift();
@@ -62,6 +50,15 @@ namespace urx
 
     float MeterGraph::process(const float *s, size_t n)
     {
+        // A block inside the period in progress, the common case: one scan.
+        if ((n > 0) && (count + n < period))
+        {
+            const float v = (minimize) ? dsp::abs_min(s, n) : dsp::abs_max(s, n);
+            take(v);
+            count += n;
+            return v;
+        }
+
         float extreme = 0.0f;
         for (bool first = true; n > 0; first = false)
         {

@@ -112,6 +112,26 @@ namespace urx
             EXPECT_EQ(value("band"), 5.0f);
         }
 
+        TEST_F(LV2ProbeTest, AnIndexedPortKeepsTheHostsValueOverAMessage)
+        {
+            host->buffer("gain")[0] = 4.0f;
+            host->run(512);
+            const size_t updates = plugin->updates;
+
+            // The host's buffer holds its value: what a message sets gives
+            // way to it in the same cycle, with no change reported, even
+            // though the host's value kept its bits.
+            send_float("gain", 7.0f);
+            host->run(512);
+            EXPECT_EQ(value("gain"), 4.0f);
+            EXPECT_EQ(plugin->updates, updates);
+
+            host->buffer("gain")[0] = 5.0f;
+            host->run(512);
+            EXPECT_EQ(value("gain"), 5.0f);
+            EXPECT_EQ(plugin->updates, updates + 1);
+        }
+
         TEST_F(LV2ProbeTest, PathArrivesByPatchSetAndByStateChange)
         {
             std::vector<uint64_t> path = path_atom("/tmp/one.wav");

@@ -57,6 +57,19 @@ namespace urx
             EXPECT_EQ(needed.find("ladspa"), std::string::npos) << needed;
         }
 
+        TEST(UILibrary, LilvFindsEachPluginsGtkEditorInTheBundle)
+        {
+            for (size_t i = 0; i < lv2ui_variants_count; ++i)
+            {
+                const lv2ui_variant_t &v = lv2ui_variants[i];
+                const std::string info = run(std::string("LV2_PATH='" URX_LV2_PATH "' lv2info '") + v.plugin_uri + "' 2>&1");
+                const std::string entry = std::string("UIs:\n\t\t") + v.uri + "\n"
+                    "\t\t\tClass:  http://lv2plug.in/ns/extensions/ui#GtkUI\n"
+                    "\t\t\tBinary: file://" URX_LV2UI_LIBRARY "\n";
+                EXPECT_NE(info.find(entry), std::string::npos) << info;
+            }
+        }
+
         TEST(UILibrary, EightEditorsThatEachShowTheirLayout)
         {
             LV2UI_DescriptorFunction entry = lv2ui_library_entry();

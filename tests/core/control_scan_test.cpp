@@ -1,0 +1,86 @@
+#include <math.h>
+
+#include <gtest/gtest.h>
+
+#include <core/control_scan.h>
+
+namespace urx
+{
+    namespace
+    {
+        // Counts the steps it gets and reports a change on each.
+        struct CountingPort
+        {
+                size_t steps = 0;
+                bool   pre_process(size_t)
+                {
+                    ++steps;
+                    return true;
+                }
+        };
+    }
+
+    TEST(ControlScan, HandsAPortOnlyTheValuesWithNewBits)
+    {
+        control_scan_t<CountingPort> scan;
+        ASSERT_TRUE(scan.init(1));
+        CountingPort port;
+        scan.set_port(0, &port);
+        float host = 1.0f;
+        scan.connect(0, &host);
+
+        struct
+        {
+                float  host;
+                bool   changed;
+                size_t steps;
+        } cycles[] = {
+            { 1.0f, true, 1 },   // first value after connect
+            { 1.0f, false, 1 },  // the same bits: a compare
+            { 2.0f, true, 2 },
+            { -0.0f, true, 3 },  // equal to 0 but other bits
+            { 0.0f, true, 4 },
+            { NAN, true, 5 },    // a NaN every cycle
+            { NAN, true, 6 },
+            { 0.0f, true, 7 },   // and the value after it
+            { 0.0f, false, 7 },
+        };
+        for (const auto &c : cycles)
+        {
+            host = c.host;
+            EXPECT_EQ(scan.scan(16), c.changed) << c.host;
+            EXPECT_EQ(port.steps, c.steps) << c.host;
+        }
+
+        scan.invalidate();
+        EXPECT_TRUE(scan.scan(16)) << "invalidated: every port is stepped once";
+        EXPECT_EQ(port.steps, size_t(8));
+        EXPECT_FALSE(scan.scan(16));
+
+        float other = 0.0f;
+        scan.connect(0, &other);
+        EXPECT_TRUE(scan.scan(16)) << "a new buffer is read through the port";
+        EXPECT_EQ(port.steps, size_t(9));
+    }
+
+    TEST(ControlScan, AnUnconnectedPortIsSteppedOnce)
+    {
+        control_scan_t<CountingPort> scan;
+        ASSERT_TRUE(scan.init(2));
+        CountingPort a, b;
+        scan.set_port(0, &a);
+        scan.set_port(1, &b);
+        float host = 3.0f;
+        scan.connect(1, &host);
+        scan.connect(0, nullptr);
+
+        EXPECT_TRUE(scan.scan(16));
+        EXPECT_FALSE(scan.scan(16));
+        EXPECT_EQ(a.steps, size_t(1));
+        EXPECT_EQ(b.steps, size_t(1));
+        host = 4.0f;
+        EXPECT_TRUE(scan.scan(16));
+        EXPECT_EQ(a.steps, size_t(1));
+        EXPECT_EQ(b.steps, size_t(2));
+    }
+}
