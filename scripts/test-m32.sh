@@ -41,9 +41,10 @@ if ! ctest --test-dir "$dir" -LE '^hosts$' -j "$jobs" --output-on-failure --time
   echo "[ERR] 32-bit tests failed" >&2
   exit 1
 fi
-# Each starts a jackd and an Xvfb of its own; a host holds only a few JACK
-# servers at once.
-if [ "${jack:-0}" -gt 0 ] && ! ctest --test-dir "$dir" -L '^jack$' -L '^hosts$' -j 4 --output-on-failure --timeout 600; then
+# One at a time: each starts a jackd and an Xvfb of its own (a host holds
+# only a few JACK servers at once), and the demonstration waits for its
+# window for a bounded time.
+if [ "${jack:-0}" -gt 0 ] && ! ctest --test-dir "$dir" -L '^jack$' -L '^hosts$' --output-on-failure --timeout 600; then
   echo "[ERR] 32-bit JACK program tests failed" >&2
   exit 1
 fi
