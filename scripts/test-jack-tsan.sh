@@ -10,11 +10,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 dir=build/tsan
-flags="-fsanitize=thread -fno-omit-frame-pointer"
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DURX_BUILD_BENCH=OFF -DURX_PROFILE=OFF \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread > /dev/null
-cmake --build "$dir" -j "$(nproc)" --target urx-plugins-profile urx_jackplay urx_xwindow \
+bash scripts/tsan-build.sh urx-plugins-profile urx_jackplay urx_xwindow \
   container_jack_jack_wrapper_test container_jack_jack_timer_test container_jack_jack_program_test urx-plugins-ladspa
 
 helpers=$dir/src/container/jack

@@ -9,10 +9,6 @@ bash scripts/install-deps.sh
 
 dir=build/tsan
 jobs=$(nproc)
-tsan=-fsanitize=thread
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DURX_BUILD_BENCH=OFF \
-  -DCMAKE_C_FLAGS="$tsan" -DCMAKE_CXX_FLAGS="$tsan" \
-  -DCMAKE_EXE_LINKER_FLAGS="$tsan" -DCMAKE_SHARED_LINKER_FLAGS="$tsan" -DCMAKE_MODULE_LINKER_FLAGS="$tsan"
 
 sources=(
   core/executor_test.cpp
@@ -31,7 +27,7 @@ for src in "${sources[@]}"; do
     suites+=("$suite")
   done < <(sed -n 's/^ *TEST\(_F\|_P\)\?(\([A-Za-z0-9_]*\),.*/\2/p' "tests/$src" | sort -u)
 done
-cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
+bash scripts/tsan-build.sh "${targets[@]}"
 
 # Test names are Suite.Name, or Prefix/Suite.Name/Param for parameterised ones.
 regex="(^|/)($(IFS='|'; echo "${suites[*]}"))\\."

@@ -125,10 +125,10 @@ namespace urx
                     float               feedback; // last output sample (feed-back sidechain)
                     float               dry_gain; // both include the output gain
                     float               wet_gain;
-                    // Moving dot of the curve graph: written by processing,
-                    // read by the inline display on the drawing thread.
-                    std::atomic<float> dot_in;
-                    std::atomic<float> dot_out;
+                    // Moving dot of the curve graph; the inline display
+                    // reads the copy that processing publishes.
+                    float dot_in;
+                    float dot_out;
 
                     IPort *p_in;
                     IPort *p_out;

@@ -68,10 +68,8 @@ namespace urx
         IPort *env = c->p_meter[LEVEL_ENV], *level = c->p_meter[LEVEL_CURVE];
         if ((env == nullptr) || (level == nullptr))
             return;
-        const float in  = env->getValue();
-        const float out = c->processor.curve(in) * c->makeup;
-        c->dot_in.store(in, std::memory_order_relaxed);
-        c->dot_out.store(out, std::memory_order_relaxed);
-        level->setValue(out);
+        c->dot_in  = env->getValue();
+        c->dot_out = c->processor.curve(c->dot_in) * c->makeup;
+        level->setValue(c->dot_out);
     }
 }

@@ -209,11 +209,13 @@ namespace urx
             in.run(256, 0);
 
             constexpr size_t RUNS = 600;
-            std::atomic<bool> done(false);
+            std::atomic<bool> started(false), done(false);
             std::atomic<size_t> drawn(0), wrong(0);
             std::thread gui([&]()
             {
-                for (size_t k = 0; (k < RUNS) && (!done.load()); ++k)
+                started.store(true);
+                // At least one picture, however fast the runs end.
+                for (size_t k = 0; (k < RUNS) && ((k == 0) || (!done.load())); ++k)
                 {
                     LV2_Inline_Display_Image_Surface *image = in.host.render(64, 48);
                     if ((image == nullptr) || (image->width != 64) || (image->height != 48))
@@ -221,6 +223,8 @@ namespace urx
                     drawn.fetch_add(1);
                 }
             });
+            while (!started.load())
+                std::this_thread::yield();
             for (size_t k = 0; k < RUNS; ++k)
             {
                 const bool b = (k & 1) != 0;

@@ -417,23 +417,27 @@ namespace urx
 
             // The preset from jalv's menu: File in the menu bar above the
             // editor, then the menu right of it, whose first entry is the
-            // preset.
-            ASSERT_TRUE(xdotool("mousemove " + std::to_string(on.x + 12) + " " + std::to_string(on.y - 11) + " click 1"));
-            g_usleep(300000);
-            ASSERT_TRUE(xdotool("key Right"));
-            g_usleep(300000);
-            ASSERT_TRUE(xdotool("key Return"));
-
+            // preset. A menu that opens late on a loaded machine misses the
+            // keys; then the menus are closed and the choice made again.
             long dot = Jalv::count(on, green);
             picture_t off;
-            for (int i = 0; (i < WAIT_STEPS / 10) && (dot >= 5); ++i)
+            for (int attempt = 0; (attempt < 4) && (dot >= 5); ++attempt)
             {
-                g_usleep(200000);
-                picture_t p;
-                if (jalv.snapshot(&p))
+                ASSERT_TRUE(xdotool("key Escape key Escape"));
+                ASSERT_TRUE(xdotool("mousemove " + std::to_string(on.x + 12) + " " + std::to_string(on.y - 11) + " click 1"));
+                g_usleep(600000);
+                ASSERT_TRUE(xdotool("key Right"));
+                g_usleep(600000);
+                ASSERT_TRUE(xdotool("key Return"));
+                for (int i = 0; (i < WAIT_STEPS / 20) && (dot >= 5); ++i)
                 {
-                    dot = Jalv::count(p, green);
-                    std::swap(off.pixbuf, p.pixbuf);
+                    g_usleep(200000);
+                    picture_t p;
+                    if (jalv.snapshot(&p))
+                    {
+                        dot = Jalv::count(p, green);
+                        std::swap(off.pixbuf, p.pixbuf);
+                    }
                 }
             }
             ASSERT_NE(off.pixbuf, nullptr);
