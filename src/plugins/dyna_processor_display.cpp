@@ -52,8 +52,8 @@ namespace urx
             const channel_t *c = &channels[i];
             c->processor.copy_curve(&st->curves[i]);
             st->makeup[i]  = c->makeup;
-            st->dot_in[i]  = c->dot_in.load(std::memory_order_relaxed);
-            st->dot_out[i] = c->dot_out.load(std::memory_order_relaxed);
+            st->dot_in[i]  = c->dot_in;
+            st->dot_out[i] = c->dot_out;
         }
         display_state.publish();
     }
