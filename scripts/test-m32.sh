@@ -31,7 +31,7 @@ cmake -S . -B "$dir" --toolchain cmake/toolchain-i686.cmake -DCMAKE_BUILD_TYPE=R
 cmake --build "$dir" -j "$jobs"
 
 count=$(ctest --test-dir "$dir" -N -LE '^hosts$' | sed -n 's/^Total Tests: //p')
-jack=$(ctest --test-dir "$dir" -N -L '^jack$' -L '^hosts$' | sed -n 's/^Total Tests: //p')
+jack=$(ctest --test-dir "$dir" -N -L '^jack$' -L '^hosts$' -E '^jack_demo_script$' | sed -n 's/^Total Tests: //p')
 m32=$(ctest --test-dir "$dir" -N -L '^m32$' | sed -n 's/^Total Tests: //p')
 if [ "${count:-0}" -eq 0 ] || [ "${m32:-0}" -eq 0 ]; then
   echo "[ERR] No 32-bit tests, or none against the 64-bit build, configured in $dir" >&2
@@ -42,9 +42,11 @@ if ! ctest --test-dir "$dir" -LE '^hosts$' -j "$jobs" --output-on-failure --time
   exit 1
 fi
 # One at a time: each starts a jackd and an Xvfb of its own (a host holds
-# only a few JACK servers at once), and the demonstration waits for its
-# window for a bounded time.
-if [ "${jack:-0}" -gt 0 ] && ! ctest --test-dir "$dir" -L '^jack$' -L '^hosts$' --output-on-failure --timeout 600; then
+# only a few JACK servers at once). The demonstration script is the main
+# job's, run with the 64-bit build; after the other tests here it missed its
+# window now and then (never alone), so it stays out of this stage.
+if [ "${jack:-0}" -gt 0 ] && ! ctest --test-dir "$dir" -L '^jack$' -L '^hosts$' -E '^jack_demo_script$' \
+     --output-on-failure --timeout 600; then
   echo "[ERR] 32-bit JACK program tests failed" >&2
   exit 1
 fi
