@@ -1,17 +1,11 @@
-# Libraries from Debian packages. In the 32-bit build only what has an i386
-# package installed is found; the areas that need the others stay out.
+# Libraries from Debian packages; the 32-bit build finds their i386 builds
+# (cmake/toolchain-i686.cmake).
 
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
-if(URX_M32)
-  set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig")
-endif()
-
 pkg_check_modules(SNDFILE IMPORTED_TARGET sndfile)
-if(NOT URX_M32)
-  pkg_check_modules(CAIRO IMPORTED_TARGET cairo)
-endif()
+pkg_check_modules(CAIRO IMPORTED_TARGET cairo)
 
 if(URX_BUILD_TESTS)
   if(URX_M32)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the tests and the real test hosts need.
-# Idempotent: only missing packages are installed.
+# Installs the Debian packages that the build, the tests and the real test hosts need,
+# and beside them the i386 libraries the 32-bit build links (multiarch).
+# Idempotent: the i386 architecture is added once and only missing packages
+# are installed.
 set -euo pipefail
 
 packages=(
@@ -14,6 +16,17 @@ packages=(
   clang-format clang-tidy
   zam-plugins ardour
 )
+
+# The 32-bit build's libraries (libc6-dbg for valgrind on 32-bit programs). Headers without an architecture (LV2,
+# LADSPA) come from the packages above. Installing these moves the matching
+# amd64 libraries to the same versions; nothing is removed.
+packages_i386=(
+  libgtk2.0-dev libcairo2-dev libjack-jackd2-dev libsndfile1-dev libx11-dev
+  libexpat1-dev libc6-dbg
+)
+for p in "${packages_i386[@]}"; do
+  packages+=("$p:i386")
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -32,5 +45,8 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 export DEBIAN_FRONTEND=noninteractive
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo_cmd[@]}" dpkg --add-architecture i386
+fi
 "${sudo_cmd[@]}" apt-get update -q
 "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

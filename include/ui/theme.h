@@ -50,8 +50,13 @@ namespace urx
             static bool parseRGBColor(const char *text, Color *dst);
             static bool parseHSLColor(const char *text, Color *dst);
             static bool getComponents(const char *text, float &c1, float &c2, float &c3);
-            // -1 when a character is not a hex digit.
+            // -1 when a character is not a hex digit or the digits are
+            // more than MAX_COMPONENT_DIGITS.
             static long readComponent(const char *text, size_t digits);
+
+            // Hex digits of one component that a long holds without its
+            // sign bit: 15 in 64-bit builds, 7 in 32-bit ones.
+            static constexpr size_t MAX_COMPONENT_DIGITS = (sizeof(long) * 8 - 1) / 4;
     };
 }
 

@@ -47,6 +47,9 @@ namespace urx
 
     long Theme::readComponent(const char *text, size_t digits)
     {
+        // More digits than a long holds would wrap (from 8 in a 32-bit build).
+        if (digits > MAX_COMPONENT_DIGITS)
+            return -1;
         long value = 0;
         for (size_t i = 0; i < digits; ++i)
         {
@@ -68,8 +71,7 @@ namespace urx
     bool Theme::getComponents(const char *text, float &c1, float &c2, float &c3)
     {
         size_t len = strlen(text);
-        // More than 15 digits per component would not fit the arithmetic.
-        if ((len == 0) || ((len % 3) != 0) || (len > 45))
+        if ((len == 0) || ((len % 3) != 0) || (len > 3 * MAX_COMPONENT_DIGITS))
             return false;
 
         size_t n  = len / 3;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <math.h>
 #include <core/color.h>
 #include <metadata/units.h>
@@ -61,6 +63,28 @@ namespace urx
         EXPECT_EQ(hsl.alpha(), 0.25f);          // transparency untouched
         EXPECT_EQ(Theme::readComponent("fG", 2), -1);
         EXPECT_EQ(Theme::readComponent("fF", 2), 255);
+    }
+
+    TEST(Theme, ComponentsStopWhereALongEnds)
+    {
+        // The longest component a long holds reads whole; one digit more is
+        // refused, not wrapped (8 digits overflow a 32-bit long).
+        const size_t most = Theme::MAX_COMPONENT_DIGITS;
+        EXPECT_EQ(most, sizeof(long) == 8 ? 15u : 7u);
+        const std::string all_f(most, 'f');
+        EXPECT_EQ(Theme::readComponent(all_f.c_str(), most), long((1ull << (4 * most)) - 1));
+        const std::string longer(most + 1, 'f');
+        EXPECT_EQ(Theme::readComponent(longer.c_str(), most + 1), -1);
+
+        float r = -1, g = -1, b = -1;
+        const std::string grey = std::string(most, '0') + all_f + std::string(most, '8');
+        ASSERT_TRUE(Theme::getComponents(grey.c_str(), r, g, b));
+        EXPECT_EQ(r, 0.0f);
+        EXPECT_EQ(g, 1.0f);
+        EXPECT_NEAR(b, 8.0 / 15.0, 1e-6);
+        const std::string too_long = std::string(most + 1, '0') + longer + std::string(most + 1, '8');
+        EXPECT_FALSE(Theme::getComponents(too_long.c_str(), r, g, b));
+        EXPECT_EQ(r, 0.0f);
     }
 
     TEST(Theme, LoadsTheDocumentAndReportsItsFaults)

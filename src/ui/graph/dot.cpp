@@ -154,9 +154,14 @@ namespace urx
         if (!(flags & F_EDITABLE))
             return false;
 
-        const long dx   = x - real_x;
-        const long dy   = y - real_y;
-        const bool over = visible && (dx * dx + dy * dy <= HOVER_RADIUS * HOVER_RADIUS);
+        // The square is taken only within the radius box: the distance to a
+        // far pointer (or its square, from 46341 in a 32-bit build) would
+        // wrap a long. real_x and real_y lie within the coordinate limit.
+        const bool near = (x >= real_x - HOVER_RADIUS) && (x <= real_x + HOVER_RADIUS) &&
+            (y >= real_y - HOVER_RADIUS) && (y <= real_y + HOVER_RADIUS);
+        const long dx   = near ? x - real_x : HOVER_RADIUS;
+        const long dy   = near ? y - real_y : HOVER_RADIUS;
+        const bool over = visible && near && (dx * dx + dy * dy <= HOVER_RADIUS * HOVER_RADIUS);
         if (over != bool(flags & F_HIGHLIGHT))
         {
             flags ^= F_HIGHLIGHT;
@@ -255,8 +260,10 @@ namespace urx
         float ex = float(x), ey = float(y);
         if (flags & F_PRECISE)
         {
-            ex = press_x + (x - press_x) * PRECISION;
-            ey = press_y + (y - press_y) * PRECISION;
+            // In floats: a pointer far from the press would wrap the
+            // difference of two longs.
+            ex = float(press_x) + (float(x) - float(press_x)) * PRECISION;
+            ey = float(press_y) + (float(y) - float(press_y)) * PRECISION;
         }
 
         // Back at the press coordinate, the exact value of the press returns.

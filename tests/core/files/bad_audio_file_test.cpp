@@ -155,9 +155,12 @@ TEST_F(BadAudioFileTest, DeclaredLengthsBeyondTheAudioClaimNoMemory)
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_EQ(WEXITSTATUS(status), int(STATUS_CORRUPTED_FILE)) << "the load's status in the child";
+        // A claim beyond what size_t counts (2^36 frames in a 32-bit build)
+        // is refused before any reading: it could never fit in memory.
+        const status_t expected = (frames > uint64_t(SIZE_MAX)) ? STATUS_NO_MEM : STATUS_CORRUPTED_FILE;
+        ASSERT_EQ(WEXITSTATUS(status), int(expected)) << "the load's status in the child";
 
-        expect_refused(file, STATUS_CORRUPTED_FILE);
+        expect_refused(file, expected);
     }
 #endif
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits.h>
 #include <math.h>
 #include <ui/graph/dot.h>
 #include <ui/graph/mouse_codes.h>
@@ -110,6 +112,12 @@ namespace urx
             { 50, 17, MCB_RIGHT, REDRAW_CAPTURE },
             { 59, 25, MCB_LEFT,  0 },
             { 56, 31, MCB_LEFT,  0 },                // 6 and 6: 72 > 64
+            // Distances whose square or difference wraps a 32-bit long.
+            { 50 + 65536, 25, MCB_LEFT, 0 },
+            { 50, 25 - 65536, MCB_LEFT, 0 },
+            { 50 + 46341, 25 + 46341, MCB_LEFT, 0 },
+            { LONG_MAX, 25, MCB_LEFT, 0 },
+            { 50, LONG_MIN, MCB_LEFT, 0 },
         };
         for (const auto &c: cases)
         {
@@ -163,6 +171,22 @@ namespace urx
         s.dot->button_press(53, 25, MCF_LEFT, MCB_LEFT);
         s.dot->motion(63, 25, MCF_LEFT);
         EXPECT_FLOAT_EQ(s.hp(), 0.63f);
+    }
+
+    TEST(Dot, FineDragToTheEndsOfALongStaysInRange)
+    {
+        // A tenth of the way from the press to LONG_MAX or LONG_MIN: the
+        // difference of the two longs would wrap.
+        struct { long x, y; } cases[] = { { LONG_MAX, 25 }, { LONG_MIN, 25 }, { 50, LONG_MAX }, { 50, LONG_MIN } };
+        for (const auto &c: cases)
+        {
+            DotScene s;
+            s.dot->button_press(50, 25, MCF_RIGHT, MCB_RIGHT);
+            s.dot->motion(c.x, c.y, MCF_RIGHT);
+            EXPECT_TRUE(std::isfinite(s.hp()) && std::isfinite(s.vp())) << c.x << ", " << c.y;
+            EXPECT_EQ(s.hp() > 0.5f, c.x == LONG_MAX) << c.x;
+            EXPECT_EQ(s.hp() < 0.5f, c.x == LONG_MIN) << c.x;
+        }
     }
 
     TEST(Dot, SecondButtonPutsTheValuesBack)
