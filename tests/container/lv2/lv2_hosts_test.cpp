@@ -218,7 +218,7 @@ namespace urx
 
         TEST_F(LV2Hosts, SordValidateFindsNoError)
         {
-            // The schemas are those of the LV2 specification package; other
+            // The schemas are those that lv2-dev installs; other
             // plug-ins installed beside them are not ours to validate.
             std::string out;
             const int status = shell("sord_validate $(find " URX_LV2_SCHEMAS " -name '*.ttl') '" URX_LV2_PATH "'/urx-plugins.lv2/*.ttl", &out);
