@@ -59,31 +59,18 @@ namespace urx
 
     void LV2UIWrapper::receive_patch_set(const LV2_Atom_Object *obj)
     {
-        const LV2_Atom *property = nullptr; // atom:URID of the port
-        const LV2_Atom *value    = nullptr;
-
-        lv2_atom_cursor_t c;
+        const lv2_patch_keys_t keys = { ext->urid_patch_property, ext->urid_patch_value, ext->urid_atom_urid };
+        lv2_atom_cursor_t      c;
+        lv2_patch_pair_t       pair;
         lv2_object_begin(&c, obj);
-        for (const LV2_Atom_Property_Body *prop = lv2_object_next(&c); prop != nullptr; prop = lv2_object_next(&c))
+        while (lv2_patch_set_next(&c, &ext->forge, keys, &pair))
         {
-            if (!lv2_atom_value_valid(&ext->forge, &prop->value))
-                continue;
-            if ((prop->key == ext->urid_patch_property) && (prop->value.type == ext->urid_atom_urid))
-                property = &prop->value;
-            else if (prop->key == ext->urid_patch_value)
-                value = &prop->value;
-            if ((property == nullptr) || (value == nullptr))
-                continue;
-
-            const LV2_URID target = reinterpret_cast<const LV2_Atom_URID *>(property)->body;
-            LV2UIPort     *port   = find_by_urid(urid_ports, target);
-            if ((port != nullptr) && (port->get_type_urid() == value->type))
+            LV2UIPort *port = find_by_urid(urid_ports, pair.port);
+            if ((port != nullptr) && (port->get_type_urid() == pair.value->type))
             {
-                port->deserialize(value);
+                port->deserialize(pair.value);
                 port->notifyAll();
             }
-            property = nullptr;
-            value    = nullptr;
         }
     }
 

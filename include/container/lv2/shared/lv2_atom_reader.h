@@ -43,6 +43,27 @@ namespace urx
     // 4 bytes; a Path non-empty with a NUL inside; a Vector of 4-byte
     // children with its 8-byte body header. Other types pass.
     bool lv2_atom_value_valid(const LV2_Atom_Forge *forge, const LV2_Atom *value);
+
+    // The URIDs that a patch:Set names its port and value by.
+    struct lv2_patch_keys_t
+    {
+            LV2_URID property; // patch:property
+            LV2_URID value;    // patch:value
+            LV2_URID urid;     // atom:URID, the type of the property
+    };
+
+    // One assignment of a patch:Set: the port's URID and its value.
+    struct lv2_patch_pair_t
+    {
+            LV2_URID        port;
+            const LV2_Atom *value;
+    };
+
+    // The next complete assignment from the properties of a patch:Set
+    // (walked with lv2_object_begin); values of the wrong size are passed
+    // over. False at the end.
+    bool lv2_patch_set_next(lv2_atom_cursor_t *c, const LV2_Atom_Forge *forge, const lv2_patch_keys_t &keys,
+                            lv2_patch_pair_t *pair);
 }
 
 #endif // URX_CONTAINER_LV2_SHARED_LV2_ATOM_READER_H_

@@ -91,4 +91,27 @@ namespace urx
         }
         return true;
     }
+
+    bool lv2_patch_set_next(lv2_atom_cursor_t *c, const LV2_Atom_Forge *forge, const lv2_patch_keys_t &keys,
+                            lv2_patch_pair_t *pair)
+    {
+        const LV2_Atom *property = nullptr;
+        const LV2_Atom *value    = nullptr;
+        for (const LV2_Atom_Property_Body *prop = lv2_object_next(c); prop != nullptr; prop = lv2_object_next(c))
+        {
+            if (!lv2_atom_value_valid(forge, &prop->value))
+                continue;
+            if ((prop->key == keys.property) && (prop->value.type == keys.urid))
+                property = &prop->value;
+            else if (prop->key == keys.value)
+                value = &prop->value;
+            if ((property != nullptr) && (value != nullptr))
+            {
+                pair->port  = reinterpret_cast<const LV2_Atom_URID *>(property)->body;
+                pair->value = value;
+                return true;
+            }
+        }
+        return false;
+    }
 }
