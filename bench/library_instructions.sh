@@ -2,12 +2,15 @@
 # Instructions per call and per frame per channel of the stereo variant
 # through the LADSPA and LV2 libraries, by callgrind: the collection is on
 # only inside the run callback, so the count per call at two block sizes
-# gives the straight line.
+# gives the straight line. Each count is the difference between one and two
+# loops of the programme in one instance: what an instance does once (its
+# first settings, the first graphs) drops out, and the figure stays the same
+# from run to run.
 #
 #   bench/library_instructions.sh <build dir> [ladspa .so] [lv2 .so]
 #
 # The libraries default to the build's own (the benchmark's); URX_BENCH_CPU
-# picks the core (0), URX_BENCH_MIN_TIME the seconds per case (0.05).
+# picks the core (0).
 set -euo pipefail
 build=$1
 export URX_BENCH_LADSPA=${2:-}
@@ -16,11 +19,12 @@ bench=$build/bench/plugin_library_bench
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# Total collected instructions / calls of the callback.
-per_call() {
-  local callback=$1 filter=$2 file=$out/cg.$RANDOM
-  taskset -c "${URX_BENCH_CPU:-0}" valgrind -q --tool=callgrind --callgrind-out-file="$file" \
-    --toggle-collect="$callback" "$bench" --benchmark_filter="$filter" --benchmark_min_time="${URX_BENCH_MIN_TIME:-0.05}" >/dev/null 2>&1
+# Collected instructions and calls of the callback in one run of the
+# benchmark with the given loops of the programme.
+count() {
+  local callback=$1 filter=$2 loops=$3 file=$out/cg.$RANDOM
+  URX_BENCH_LOOPS=$loops taskset -c "${URX_BENCH_CPU:-0}" valgrind -q --tool=callgrind --callgrind-out-file="$file" \
+    --toggle-collect="$callback" "$bench" --benchmark_filter="$filter" >/dev/null 2>&1
   python3 - "$file" "$callback" <<'PY'
 import re, sys
 path, callback = sys.argv[1], sys.argv[2].rstrip('*')
@@ -39,15 +43,26 @@ for line in open(path):
     m = re.match(r'totals: (\d+)', line)
     if m:
         total = int(m.group(1))
-print(total / calls)
+print(total, calls)
 PY
+}
+
+# Instructions per call of the second loop of the programme.
+per_call() {
+  local one two
+  one=$(count "$1" "$2" 1)
+  two=$(count "$1" "$2" 2)
+  python3 -c "
+t1, c1 = map(int, '$one'.split())
+t2, c2 = map(int, '$two'.split())
+print((t2 - t1) / (c2 - c1))"
 }
 
 printf '%-14s %12s %12s %14s %26s\n' case "at 16" "at 4096" "per call" "per frame per channel"
 for fmt in ladspa lv2; do
   for zones in "" _zones; do
-    a=$(per_call "urx::${fmt}_run*" "run/${fmt}_stereo${zones}/16\$")
-    b=$(per_call "urx::${fmt}_run*" "run/${fmt}_stereo${zones}/4096\$")
+    a=$(per_call "urx::${fmt}_run*" "run/${fmt}_stereo${zones}/16/")
+    b=$(per_call "urx::${fmt}_run*" "run/${fmt}_stereo${zones}/4096/")
     python3 -c "
 a, b = $a, $b
 slope = (b - a) / (4096 - 16)

@@ -12,6 +12,9 @@
 //   valgrind --tool=callgrind --toggle-collect='urx::ladspa_run*'
 //       plugin_library_bench --benchmark_filter='ladspa_stereo/16$'
 //
+// bench/library_instructions.sh runs each case with URX_BENCH_LOOPS set, so
+// that the count holds whole loops of the programme in one instance.
+//
 // URX_BENCH_LADSPA and URX_BENCH_LV2 name other builds of the libraries,
 // so that one binary measures an older build beside this one.
 
@@ -166,13 +169,51 @@ namespace
     };
 }
 
-BENCHMARK_CAPTURE(run, ladspa_stereo, PluginLibraryHost::LADSPA, false)->Apply(blocks);
-BENCHMARK_CAPTURE(run, lv2_stereo, PluginLibraryHost::LV2, false)->Apply(blocks);
-BENCHMARK_CAPTURE(run, ladspa_stereo_zones, PluginLibraryHost::LADSPA, true)->Apply(blocks);
-BENCHMARK_CAPTURE(run, lv2_stereo_zones, PluginLibraryHost::LV2, true)->Apply(blocks);
+namespace
+{
+    // Calls that play the programme once at block frames per call.
+    long calls_per_loop(long block)
+    {
+        return (long(LENGTH) + block - 1) / block;
+    }
+
+    // Every case, timed as long as the library's minimum time asks; with
+    // URX_BENCH_LOOPS set, each block size runs exactly that many loops of
+    // the programme in one instance instead, so that the instructions of
+    // two counts differ only by the calls between them.
+    void register_cases()
+    {
+        const char *env   = getenv("URX_BENCH_LOOPS");
+        const long  loops = (env != nullptr) ? atol(env) : 0;
+        struct case_t
+        {
+                const char                 *name;
+                PluginLibraryHost::format_t format;
+                bool                        zones;
+        };
+        static const case_t cases[] = {
+            { "run/ladspa_stereo", PluginLibraryHost::LADSPA, false },
+            { "run/lv2_stereo", PluginLibraryHost::LV2, false },
+            { "run/ladspa_stereo_zones", PluginLibraryHost::LADSPA, true },
+            { "run/lv2_stereo_zones", PluginLibraryHost::LV2, true },
+        };
+        for (const case_t &c : cases)
+        {
+            auto fn = [c](benchmark::State &state) { run(state, c.format, c.zones); };
+            if (loops <= 0)
+            {
+                benchmark::RegisterBenchmark(c.name, fn)->Apply(blocks);
+                continue;
+            }
+            for (long n : { 16, 64, 256, 1024, 4096 })
+                benchmark::RegisterBenchmark(c.name, fn)->Arg(n)->Iterations(loops * calls_per_loop(n));
+        }
+    }
+}
 
 int main(int argc, char **argv)
 {
+    register_cases();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
