@@ -20,22 +20,26 @@ namespace urx
     class control_scan_t
     {
         private:
+            // The port sits beside its host value, so that the scan walks one
+            // pointer and an unchanged port costs two loads, a compare and a
+            // branch.
             struct slot_t
             {
                     const float *host; // never null
                     uint64_t     seen; // bits of the value seen last, or UNSEEN
+                    Port        *port;
             };
 
             static constexpr uint64_t UNSEEN = uint64_t(1) << 32;
 
             slot_t *slots;
-            Port  **ports;
             size_t  count;
             float   unconnected; // what a port without a host buffer reads: it never changes
+            bool    changed;     // a port of the running scan reported a change
 
         public:
             control_scan_t():
-                slots(nullptr), ports(nullptr), count(0), unconnected(0.0f) {}
+                slots(nullptr), count(0), unconnected(0.0f), changed(false) {}
             ~control_scan_t() { destroy(); }
 
             control_scan_t(const control_scan_t &)            = delete;
@@ -48,34 +52,25 @@ namespace urx
             {
                 destroy();
                 slots = new (std::nothrow) slot_t[n];
-                ports = new (std::nothrow) Port *[n];
-                if ((slots == nullptr) || (ports == nullptr))
-                {
-                    destroy();
+                if (slots == nullptr)
                     return false;
-                }
                 count = n;
                 for (size_t i = 0; i < n; ++i)
-                {
-                    slots[i] = { &unconnected, 0 };
-                    ports[i] = nullptr;
-                }
+                    slots[i] = { &unconnected, 0, nullptr };
                 return true;
             }
 
             void destroy()
             {
                 delete[] slots;
-                delete[] ports;
                 slots = nullptr;
-                ports = nullptr;
                 count = 0;
             }
 
             // Host thread: slot i steps port.
             void set_port(size_t i, Port *port)
             {
-                ports[i]      = port;
+                slots[i].port = port;
                 slots[i].seen = UNSEEN;
             }
 
@@ -98,27 +93,47 @@ namespace urx
             // Audio thread: true when a port reported a change.
             bool scan(size_t samples)
             {
-                // Locals, which a port's call cannot change: the loop keeps
-                // them in registers.
-                slot_t * const       first   = slots;
-                Port * const * const port    = ports;
-                const size_t         n       = count;
-                bool                 changed = false;
-                // Unrolled: with nothing changed, the loop's own count and
-                // test would be a third of the work.
-#pragma GCC unroll 4
-                for (size_t i = 0; i < n; ++i)
+                changed              = false;
+                slot_t        *s     = slots;
+                slot_t * const quads = slots + (count & ~size_t(3));
+                slot_t * const end   = slots + count;
+                // Four at a time: with nothing changed, the loop's own test
+                // would be a good part of the work.
+                for (; s != quads; s += 4)
                 {
-                    uint32_t bits;
-                    memcpy(&bits, first[i].host, sizeof(bits));
-                    if (bits == first[i].seen)
-                        continue;
-                    changed = port[i]->pre_process(samples) || changed;
-                    // A NaN keeps the mark, so that it goes to the port again.
-                    const bool nan = (bits & 0x7fffffffu) > 0x7f800000u;
-                    first[i].seen  = (nan) ? UNSEEN : bits;
+                    step(&s[0], samples);
+                    step(&s[1], samples);
+                    step(&s[2], samples);
+                    step(&s[3], samples);
                 }
+                for (; s != end; ++s)
+                    step(s, samples);
                 return changed;
+            }
+
+        private:
+            static uint32_t host_bits(const slot_t *s)
+            {
+                uint32_t bits;
+                memcpy(&bits, s->host, sizeof(bits));
+                return bits;
+            }
+
+            void step(slot_t *s, size_t samples)
+            {
+                if (__builtin_expect(host_bits(s) != s->seen, 0))
+                    take(s, samples);
+            }
+
+            // Out of line, so that an unchanged port's path stays short.
+            __attribute__((noinline)) void take(slot_t *s, size_t samples)
+            {
+                const uint32_t bits = host_bits(s);
+                if (s->port->pre_process(samples))
+                    changed = true;
+                // A NaN keeps the mark, so that it goes to the port again.
+                const bool nan = (bits & 0x7fffffffu) > 0x7f800000u;
+                s->seen        = (nan) ? UNSEEN : bits;
             }
     };
 }
