@@ -44,6 +44,44 @@ namespace urx
     {
         return (meta->flags & FLAG_PEAK) ? 0.0f : current;
     }
+
+    // The rule of an output control prepared from its description once, for
+    // a port written on every cycle: the bounds its flags declare (an
+    // infinity where there is none, which no value passes) and whether it
+    // keeps the peak.
+    struct output_rule_t
+    {
+            float lower;
+            float upper;
+            bool  peak;
+    };
+
+    // Any thread.
+    inline output_rule_t output_control_rule(const port_t *meta)
+    {
+        return { (meta->flags & FLAG_LOWER) ? meta->min : -INFINITY,
+                 (meta->flags & FLAG_UPPER) ? meta->max : INFINITY,
+                 (meta->flags & FLAG_PEAK) != 0 };
+    }
+
+    // Audio thread: output_control_value() by the prepared rule; the same
+    // result for every value.
+    inline float output_control_value(const output_rule_t &rule, float current, float v)
+    {
+        if (v > rule.upper)
+            v = rule.upper;
+        else if (v < rule.lower)
+            v = rule.lower;
+        if ((rule.peak) && (!(fabsf(v) > fabsf(current))))
+            return current;
+        return v;
+    }
+
+    // Audio thread: output_control_reset() by the prepared rule.
+    inline float output_control_reset(const output_rule_t &rule, float current)
+    {
+        return (rule.peak) ? 0.0f : current;
+    }
 }
 
 #endif // URX_CORE_PORT_VALUES_H_

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <string.h>
 
 #include <core/port_values.h>
 
@@ -67,4 +68,28 @@ TEST(PortValues, PlainOutputTakesEveryValueAndKeepsItAcrossCycles)
     EXPECT_EQ(output_control_value(&plain_out, v, -5.0f), -1.0f);
     EXPECT_TRUE(isnan(output_control_value(&plain_out, v, NAN)));
     EXPECT_EQ(output_control_reset(&plain_out, v), -0.1f);
+}
+
+TEST(PortValues, PreparedOutputRuleGivesTheDescriptionsResultBitForBit)
+{
+    const int flag_sets[] = { 0, FLAG_UPPER, FLAG_LOWER, FLAG_UPPER | FLAG_LOWER, FLAG_PEAK,
+                              FLAG_PEAK | FLAG_UPPER, FLAG_PEAK | FLAG_LOWER, FLAG_PEAK | FLAG_UPPER | FLAG_LOWER };
+    const float values[]    = { 0.0f, -0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.5f, -2.5f, INFINITY, -INFINITY, NAN, 1e-40f };
+    for (int flags : flag_sets)
+    {
+        const port_t        meta = { "o", "Out", 0, ROLE_METER, FLAG_OUTPUT | flags, -1.0f, 1.0f, 0.0f, 0.0f, nullptr, nullptr };
+        const output_rule_t rule = output_control_rule(&meta);
+        for (float current : values)
+        {
+            for (float v : values)
+            {
+                const float a = output_control_value(&meta, current, v);
+                const float b = output_control_value(rule, current, v);
+                EXPECT_EQ(0, memcmp(&a, &b, sizeof(a))) << "flags " << flags << ", " << current << " then " << v;
+            }
+            const float a = output_control_reset(&meta, current);
+            const float b = output_control_reset(rule, current);
+            EXPECT_EQ(0, memcmp(&a, &b, sizeof(a))) << "flags " << flags << ", reset of " << current;
+        }
+    }
 }

@@ -78,11 +78,16 @@ namespace urx
     };
 
     // Control output and meter: written to the host at the end of run(). A
-    // peak meter keeps the largest magnitude written during one cycle.
+    // peak meter keeps the largest magnitude written during one cycle. The
+    // value rule is prepared from the description once, and an output the
+    // host left unconnected writes to a place of its own, so that a cycle's
+    // steps test nothing but the peak.
     class LADSPAOutputPort final: public LADSPAPort
     {
         private:
-            float value;
+            float         value;
+            output_rule_t rule;
+            float         unconnected; // written instead of a host buffer
 
         public:
             // Host thread.
@@ -90,6 +95,8 @@ namespace urx
             virtual ~LADSPAOutputPort() override;
 
         public:
+            // Host thread.
+            virtual void bind(void *data) override;
             // Audio thread.
             virtual float getValue() override;
             // Audio thread.
@@ -97,16 +104,17 @@ namespace urx
             // Audio thread: a peak meter starts the cycle at 0.
             virtual bool pre_process(size_t) override
             {
-                value = output_control_reset(meta, value);
+                value = output_control_reset(rule, value);
                 return false;
             }
             // Audio thread: hands the value to the host.
             virtual void post_process(size_t) override
             {
-                if (data != nullptr)
-                    *static_cast<float *>(data) = value;
-                value = output_control_reset(meta, value);
+                *static_cast<float *>(data) = value;
+                value                       = output_control_reset(rule, value);
             }
+            // Any thread: only a peak meter has a step before the cycle.
+            bool is_peak() const { return rule.peak; }
     };
 }
 

@@ -17,7 +17,8 @@ namespace urx
     // LADSPA port order, the latency output last) and the placeholders the
     // plug-in gets for the ports the host does not see. It owns all of them.
     // The cycle steps only the control ports, the audio ports having no
-    // steps; an input whose host value kept its bits costs a compare.
+    // steps; an input whose host value kept its bits costs a compare, and
+    // of the outputs only the peak meters have a step before processing.
     class LADSPAWrapper: public IWrapper
     {
         private:
@@ -25,6 +26,7 @@ namespace urx
             cvector<LADSPAPort>             placeholders; // seen only by the plug-in
             cvector<LADSPAInputPort>        inputs;       // the control inputs among ports
             cvector<LADSPAOutputPort>       outputs;      // the control outputs among ports
+            cvector<LADSPAOutputPort>       peaks;        // the peak meters among outputs
             control_scan_t<LADSPAInputPort> scan;         // the host values of inputs, in their order
             plugin_t                       *plugin;
             NativeExecutor                 *executor;       // created on first use

@@ -61,8 +61,16 @@ namespace urx
 
     LADSPAOutputPort::LADSPAOutputPort(const port_t *meta):
         LADSPAPort(meta),
-        value(meta->start)
+        value(meta->start),
+        rule(output_control_rule(meta)),
+        unconnected(0.0f)
     {
+        data = &unconnected;
+    }
+
+    void LADSPAOutputPort::bind(void *data)
+    {
+        this->data = (data != nullptr) ? data : &unconnected;
     }
 
     LADSPAOutputPort::~LADSPAOutputPort()
@@ -77,6 +85,6 @@ namespace urx
 
     void LADSPAOutputPort::setValue(float v)
     {
-        value = output_control_value(meta, value, v);
+        value = output_control_value(rule, value, v);
     }
 }

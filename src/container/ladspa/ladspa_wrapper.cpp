@@ -37,6 +37,7 @@ namespace urx
         ports.flush();
         inputs.flush();
         outputs.flush();
+        peaks.flush();
         for (size_t i = 0, n = placeholders.size(); i < n; ++i)
             delete placeholders.at(i);
         placeholders.flush();
@@ -71,6 +72,8 @@ namespace urx
         if ((input != nullptr) && (!inputs.add(input)))
             return false;
         if ((output != nullptr) && (!outputs.add(output)))
+            return false;
+        if ((output != nullptr) && (output->is_peak()) && (!peaks.add(output)))
             return false;
         return plugin->add_port(port);
     }
@@ -135,19 +138,21 @@ namespace urx
     namespace
     {
         // The ports the cycle steps: the control inputs through the scan of
-        // their host values and the outputs, each of a final class, so
-        // that every call is direct.
+        // their host values, the peak meters before processing (the other
+        // outputs' step there does nothing) and every output after it, each
+        // of a final class, so that every call is direct.
         struct ladspa_cycle_ports_t
         {
                 control_scan_t<LADSPAInputPort> &inputs;
+                cvector<LADSPAOutputPort>       &peaks;
                 cvector<LADSPAOutputPort>       &outputs;
         };
 
         bool pre_process_ports(ladspa_cycle_ports_t &p, size_t samples)
         {
             const bool changed = p.inputs.scan(samples);
-            for (size_t i = 0, n = p.outputs.size(); i < n; ++i)
-                p.outputs.at(i)->pre_process(samples);
+            for (size_t i = 0, n = p.peaks.size(); i < n; ++i)
+                p.peaks.at(i)->pre_process(samples);
             return changed;
         }
 
@@ -173,7 +178,7 @@ namespace urx
 
     void LADSPAWrapper::run(size_t samples)
     {
-        ladspa_cycle_ports_t cycle_ports{ scan, outputs };
+        ladspa_cycle_ports_t cycle_ports{ scan, peaks, outputs };
         process_cycle(plugin, cycle_ports, samples, update_pending, ladspa_cycle_steps_t{ {}, latency_out, plugin });
     }
 
