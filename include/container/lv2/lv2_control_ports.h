@@ -59,13 +59,17 @@ namespace urx
 
     // Control output and meter: written to the host buffer after processing
     // and reported to the editor while it changes. A peak meter keeps the
-    // largest magnitude written in a cycle.
+    // largest magnitude written in a cycle. The value rule is prepared from
+    // the description once, and an output without a host buffer writes to a
+    // place of its own, so that a cycle's steps test nothing but the peak.
     class LV2OutputPort final: public LV2Port
     {
         private:
-            float *data;       // host buffer, or null
-            float  sent_value; // at the last post_process
-            float  value;
+            float        *data;       // host buffer, or unconnected
+            float         sent_value; // at the last post_process
+            float         value;
+            output_rule_t rule;
+            float         unconnected; // written instead of a host buffer
 
         public:
             // Host thread.
@@ -78,23 +82,24 @@ namespace urx
             // Audio thread: a peak meter starts the cycle at 0.
             virtual bool pre_process(size_t) override
             {
-                value = output_control_reset(meta, value);
+                value = output_control_reset(rule, value);
                 return false;
             }
             // Audio thread: hands the value to the host.
             virtual void post_process(size_t) override
             {
-                if (data != nullptr)
-                    *data = value;
+                *data      = value;
                 sent_value = value;
                 // A row member's meter keeps its value for the editor's messages.
                 if (lv2_index >= 0)
-                    value = output_control_reset(meta, value);
+                    value = output_control_reset(rule, value);
             }
             virtual void     bind(void *data) override;
             virtual bool     serialize() override;
             virtual LV2_URID get_type_urid() override;
             virtual bool     tx_pending() override;
+            // Any thread: only a peak meter has a step before the cycle.
+            bool is_peak() const { return rule.peak; }
     };
 }
 

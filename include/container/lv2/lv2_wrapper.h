@@ -36,6 +36,7 @@ namespace urx
             cvector<LV2InputPort>            row_inputs;      // those without an LV2 index
             control_scan_t<LV2InputPort>     scan;            // the host values of those with one
             cvector<LV2OutputPort>           outputs;         // the control outputs among all_ports
+            cvector<LV2OutputPort>           peaks;           // the peak meters among outputs
             cvector<LV2Port>                 stepped;         // the other ports with cycle steps (MIDI, paths)
             cvector<port_t>                  cloned_metadata; // port-set rows; owned
             plugin_t                        *plugin;

@@ -72,9 +72,11 @@ namespace urx
 
     LV2OutputPort::LV2OutputPort(const port_t *meta, LV2Extensions *ext):
         LV2Port(meta, ext),
-        data(nullptr),
+        data(&unconnected),
         sent_value(meta->start),
-        value(meta->start)
+        value(meta->start),
+        rule(output_control_rule(meta)),
+        unconnected(0.0f)
     {
     }
 
@@ -85,12 +87,12 @@ namespace urx
 
     void LV2OutputPort::setValue(float v)
     {
-        value = output_control_value(meta, value, v);
+        value = output_control_value(rule, value, v);
     }
 
     void LV2OutputPort::bind(void *data)
     {
-        this->data = static_cast<float *>(data);
+        this->data = (data != nullptr) ? static_cast<float *>(data) : &unconnected;
     }
 
     bool LV2OutputPort::serialize()

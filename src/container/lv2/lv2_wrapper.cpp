@@ -114,6 +114,7 @@ namespace urx
         row_inputs.flush();
         scan.destroy();
         outputs.flush();
+        peaks.flush();
         stepped.flush();
         cloned_metadata.flush();
 
@@ -200,13 +201,15 @@ namespace urx
     namespace
     {
         // The ports the cycle steps: the control inputs with an LV2 index
-        // through the scan of their host values, the row members, the
-        // outputs, each of a final class, so that their calls are direct,
-        // and the other ports with steps.
+        // through the scan of their host values, the row members, the peak
+        // meters before processing (the other outputs' step there does
+        // nothing) and every output after it, each of a final class, so
+        // that their calls are direct, and the other ports with steps.
         struct lv2_cycle_ports_t
         {
                 control_scan_t<LV2InputPort> &inputs;
                 cvector<LV2InputPort>        &row_inputs;
+                cvector<LV2OutputPort>       &peaks;
                 cvector<LV2OutputPort>       &outputs;
                 cvector<LV2Port>             &stepped;
         };
@@ -216,8 +219,8 @@ namespace urx
             bool changed = p.inputs.scan(samples);
             for (size_t i = 0, n = p.row_inputs.size(); i < n; ++i)
                 changed = p.row_inputs.at(i)->pre_process(samples) || changed;
-            for (size_t i = 0, n = p.outputs.size(); i < n; ++i)
-                p.outputs.at(i)->pre_process(samples);
+            for (size_t i = 0, n = p.peaks.size(); i < n; ++i)
+                p.peaks.at(i)->pre_process(samples);
             return pre_process_ports(p.stepped, samples) || changed;
         }
 
@@ -231,7 +234,7 @@ namespace urx
 
     void LV2Wrapper::run(size_t samples)
     {
-        lv2_cycle_ports_t cycle_ports{ scan, row_inputs, outputs, stepped };
+        lv2_cycle_ports_t cycle_ports{ scan, row_inputs, peaks, outputs, stepped };
         process_cycle(plugin, cycle_ports, samples, update_pending, cycle_steps_t{ {}, this });
     }
 

@@ -87,6 +87,9 @@ namespace urx
             listed = stepped.add(obj);
         if (!listed)
             return false;
+        if ((p->role == ROLE_CONTROL || p->role == ROLE_METER) && (output) &&
+            (static_cast<LV2OutputPort *>(obj)->is_peak()) && (!peaks.add(static_cast<LV2OutputPort *>(obj))))
+            return false;
 
         *port = obj;
         return true;
