@@ -3,12 +3,12 @@
 
 #include <stddef.h>
 
+#include <core/float_mode.h>
 #include <core/plugin.h>
-#include <dsp/dsp.h>
 
 // One audio block, the same in every adapter:
 //
-//   dsp::start            save the floating-point mode, flush denormals
+//   float mode start      save the floating-point mode, flush denormals
 //   steps.before_ports    LV2: editor connected or not, atoms in;
 //                         VST: editor open or not
 //   pre_process           every port; a change sets update_pending
@@ -17,7 +17,7 @@
 //   steps.after_process   LV2: atoms out; VST: the latency to the host
 //   post_process          every port
 //   steps.after_ports     LV2, LADSPA: the latency to the host
-//   dsp::finish           restore the floating-point mode
+//   float mode finish     restore the floating-point mode
 //
 // A host keeps the update flag (set at creation, so the first block applies
 // the settings) and calls, from its audio callback,
@@ -68,8 +68,8 @@ namespace urx
     void process_cycle(plugin_t *plugin, Ports &ports, size_t samples, bool &update_pending,
                        Steps &&steps = Steps())
     {
-        dsp_context_t ctx;
-        dsp::start(&ctx);
+        float_mode_t mode;
+        mode.start();
 
         steps.before_ports(samples);
 
@@ -90,7 +90,7 @@ namespace urx
 
         steps.after_ports(samples);
 
-        dsp::finish(&ctx);
+        mode.finish();
     }
 }
 
