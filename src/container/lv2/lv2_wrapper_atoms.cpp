@@ -30,6 +30,19 @@ namespace urx
                     return false;
             }
         }
+
+        // What the forge leaves for a sequence without events, written
+        // without it: with no editor connected, every run writes it. A
+        // buffer too small for it is left alone, as the forge leaves it.
+        void put_empty_sequence(LV2_Atom_Sequence *seq, LV2_URID sequence_type)
+        {
+            if (seq->atom.size < sizeof(LV2_Atom_Sequence))
+                return;
+            seq->atom.size = sizeof(LV2_Atom_Sequence_Body);
+            seq->atom.type = sequence_type;
+            seq->body.unit = 0;
+            seq->body.pad  = 0;
+        }
     }
 
     void LV2Wrapper::receive_atoms()
@@ -39,7 +52,8 @@ namespace urx
             for (size_t i = 0, n = mesh_ports.size(); i < n; ++i)
                 mesh_ports.at(i)->release();
 
-        if (atom_in == nullptr)
+        // A sequence too short for one event holds none: most runs get one.
+        if ((atom_in == nullptr) || (atom_in->atom.size < sizeof(LV2_Atom_Sequence_Body) + sizeof(LV2_Atom_Event)))
             return;
 
         lv2_atom_cursor_t c;
@@ -130,10 +144,16 @@ namespace urx
             answer = true;
         }
 
+        if (ui_clients <= 0)
+        {
+            put_empty_sequence(atom_out, ext->forge.Sequence);
+            return;
+        }
+
         LV2_Atom_Forge_Frame frame;
         if (!lv2_forge_begin_sequence(&ext->forge, &frame, atom_out))
             return;
-        if ((ui_clients > 0) && (transmit_state(answer)))
+        if (transmit_state(answer))
             transmit_meshes();
         lv2_atom_forge_pop(&ext->forge, &frame);
     }

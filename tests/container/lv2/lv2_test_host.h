@@ -133,6 +133,11 @@ namespace urx
                 // One run; afterwards messages() holds what out_ui received.
                 void                        run(uint32_t samples);
                 const std::vector<LV2Message> &messages() const     { return received; }
+                // out_ui as the last run left it, or null without one.
+                const LV2_Atom_Sequence    *out_sequence() const
+                {
+                    return out_ui.empty() ? nullptr : reinterpret_cast<const LV2_Atom_Sequence *>(out_ui.data());
+                }
 
                 // Editor side: events for the next run's in_ui.
                 void                        send_atom(const LV2_Atom *atom);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <lv2/atom/forge.h>
 
 #include <container/lv2/lv2_executor.h>
 #include <core/native_executor.h>
@@ -124,6 +125,47 @@ namespace urx
             host->run(64);
             EXPECT_FALSE(plugin->ui_active());
             EXPECT_EQ(plugin->ui_off, 2u);
+        }
+
+        TEST_F(LV2ProbeTest, WithoutAnEditorEveryRunLeavesTheEmptySequenceTheForgeWrites)
+        {
+            // The forge's own empty sequence, as the reference.
+            LV2_Atom_Forge forge;
+            uint64_t       reference[4];
+            memset(reference, 0xA5, sizeof(reference));
+            lv2_atom_forge_set_buffer(&forge, reinterpret_cast<uint8_t *>(reference), sizeof(reference));
+            forge.Sequence = urid(LV2_ATOM__Sequence);
+            LV2_Atom_Forge_Frame frame;
+            ASSERT_NE(lv2_atom_forge_sequence_head(&forge, &frame, 0), 0u);
+            lv2_atom_forge_pop(&forge, &frame);
+            uint32_t body_size;
+            memcpy(&body_size, reference, sizeof(body_size));
+            const size_t size = sizeof(LV2_Atom) + body_size;
+
+            auto expect_reference = [&](const char *when)
+            {
+                const LV2_Atom_Sequence *out = host->out_sequence();
+                ASSERT_NE(out, nullptr);
+                EXPECT_EQ(0, memcmp(out, reference, size)) << when;
+            };
+            host->run(64);
+            expect_reference("no editor yet");
+
+            connect_ui();
+            host->run(64);
+            host->run(64);
+            disconnect_ui();
+            host->run(64);
+            host->run(64);
+            expect_reference("the editor left");
+
+            // A buffer too small for the sequence is left as the host set it.
+            make(48000.0f, 8, lv2_host_features_t());
+            host->run(64);
+            const LV2_Atom_Sequence *out = host->out_sequence();
+            ASSERT_NE(out, nullptr);
+            EXPECT_EQ(out->atom.type, urid(LV2_ATOM__Chunk));
+            EXPECT_EQ(out->atom.size, 8u);
         }
 
         TEST_F(LV2ProbeTest, ExecutorUsesTheHostWorker)
