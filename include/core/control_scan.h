@@ -93,18 +93,22 @@ namespace urx
             // Audio thread: true when a port reported a change.
             bool scan(size_t samples)
             {
-                changed              = false;
-                slot_t        *s     = slots;
-                slot_t * const quads = slots + (count & ~size_t(3));
-                slot_t * const end   = slots + count;
-                // Four at a time: with nothing changed, the loop's own test
+                changed               = false;
+                slot_t        *s      = slots;
+                slot_t * const eights = slots + (count & ~size_t(7));
+                slot_t * const end    = slots + count;
+                // Eight at a time: with nothing changed, the loop's own test
                 // would be a good part of the work.
-                for (; s != quads; s += 4)
+                for (; s != eights; s += 8)
                 {
                     step(&s[0], samples);
                     step(&s[1], samples);
                     step(&s[2], samples);
                     step(&s[3], samples);
+                    step(&s[4], samples);
+                    step(&s[5], samples);
+                    step(&s[6], samples);
+                    step(&s[7], samples);
                 }
                 for (; s != end; ++s)
                     step(s, samples);
