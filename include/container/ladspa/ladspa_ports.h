@@ -110,11 +110,16 @@ namespace urx
             // Audio thread: hands the value to the host.
             virtual void post_process(size_t) override
             {
-                *static_cast<float *>(data) = value;
-                value                       = output_control_reset(rule, value);
+                hand_on();
+                value = output_control_reset(rule, value);
             }
             // Any thread: only a peak meter has a step before the cycle.
             bool is_peak() const { return rule.peak; }
+            // Audio thread: the steps of the cycle for a list of one kind,
+            // which knows whether its ports keep the peak: the value to the
+            // host, and a peak meter's start at 0.
+            void hand_on() { *static_cast<float *>(data) = value; }
+            void reset_peak() { value = 0.0f; }
     };
 }
 

@@ -25,8 +25,8 @@ namespace urx
             cvector<LADSPAPort>             ports;        // host ports, by LADSPA index
             cvector<LADSPAPort>             placeholders; // seen only by the plug-in
             cvector<LADSPAInputPort>        inputs;       // the control inputs among ports
-            cvector<LADSPAOutputPort>       outputs;      // the control outputs among ports
-            cvector<LADSPAOutputPort>       peaks;        // the peak meters among outputs
+            cvector<LADSPAOutputPort>       plains;       // the control outputs among ports but the peak meters
+            cvector<LADSPAOutputPort>       peaks;        // the peak meters among ports
             control_scan_t<LADSPAInputPort> scan;         // the host values of inputs, in their order
             plugin_t                       *plugin;
             NativeExecutor                 *executor;       // created on first use

@@ -36,7 +36,7 @@ namespace urx
             delete ports.at(i);
         ports.flush();
         inputs.flush();
-        outputs.flush();
+        plains.flush();
         peaks.flush();
         for (size_t i = 0, n = placeholders.size(); i < n; ++i)
             delete placeholders.at(i);
@@ -71,9 +71,7 @@ namespace urx
         // Owned through ports; these lists only step them.
         if ((input != nullptr) && (!inputs.add(input)))
             return false;
-        if ((output != nullptr) && (!outputs.add(output)))
-            return false;
-        if ((output != nullptr) && (output->is_peak()) && (!peaks.add(output)))
+        if ((output != nullptr) && (!(output->is_peak() ? peaks : plains).add(output)))
             return false;
         return plugin->add_port(port);
     }
@@ -138,28 +136,36 @@ namespace urx
     namespace
     {
         // The ports the cycle steps: the control inputs through the scan of
-        // their host values, the peak meters before processing (the other
-        // outputs' step there does nothing) and every output after it, each
-        // of a final class, so that every call is direct.
+        // their host values and the outputs in a list of each kind, so that
+        // no step tests the kind: the peak meters start at 0 before
+        // processing (the other outputs' step there does nothing), every
+        // output goes to the host after it. Each port is of a final class,
+        // so that every call is direct.
         struct ladspa_cycle_ports_t
         {
                 control_scan_t<LADSPAInputPort> &inputs;
+                cvector<LADSPAOutputPort>       &plains;
                 cvector<LADSPAOutputPort>       &peaks;
-                cvector<LADSPAOutputPort>       &outputs;
         };
 
         bool pre_process_ports(ladspa_cycle_ports_t &p, size_t samples)
         {
             const bool changed = p.inputs.scan(samples);
             for (size_t i = 0, n = p.peaks.size(); i < n; ++i)
-                p.peaks.at(i)->pre_process(samples);
+                p.peaks.at(i)->reset_peak();
             return changed;
         }
 
-        void post_process_ports(ladspa_cycle_ports_t &p, size_t samples)
+        void post_process_ports(ladspa_cycle_ports_t &p, size_t)
         {
-            for (size_t i = 0, n = p.outputs.size(); i < n; ++i)
-                p.outputs.at(i)->post_process(samples);
+            for (size_t i = 0, n = p.plains.size(); i < n; ++i)
+                p.plains.at(i)->hand_on();
+            for (size_t i = 0, n = p.peaks.size(); i < n; ++i)
+            {
+                LADSPAOutputPort *port = p.peaks.at(i);
+                port->hand_on();
+                port->reset_peak();
+            }
         }
 
         // The host's latency output after the ports.
@@ -178,7 +184,7 @@ namespace urx
 
     void LADSPAWrapper::run(size_t samples)
     {
-        ladspa_cycle_ports_t cycle_ports{ scan, peaks, outputs };
+        ladspa_cycle_ports_t cycle_ports{ scan, plains, peaks };
         process_cycle(plugin, cycle_ports, samples, update_pending, ladspa_cycle_steps_t{ {}, latency_out, plugin });
     }
 
