@@ -88,8 +88,7 @@ namespace urx
             // Audio thread: hands the value to the host.
             virtual void post_process(size_t) override
             {
-                *data      = value;
-                sent_value = value;
+                hand_on();
                 // A row member's meter keeps its value for the editor's messages.
                 if (lv2_index >= 0)
                     value = output_control_reset(rule, value);
@@ -100,6 +99,15 @@ namespace urx
             virtual bool     tx_pending() override;
             // Any thread: only a peak meter has a step before the cycle.
             bool is_peak() const { return rule.peak; }
+            // Audio thread: the steps of the cycle for a list of one kind,
+            // which knows whether its ports start at 0: the value to the
+            // host, and a peak meter's start at 0.
+            void hand_on()
+            {
+                *data      = value;
+                sent_value = value;
+            }
+            void reset_peak() { value = 0.0f; }
     };
 }
 

@@ -37,6 +37,7 @@ namespace urx
             control_scan_t<LV2InputPort>     scan;            // the host values of those with one
             cvector<LV2OutputPort>           outputs;         // the control outputs among all_ports
             cvector<LV2OutputPort>           peaks;           // the peak meters among outputs
+            cvector<LV2OutputPort>           indexed_peaks;   // those with an LV2 index
             cvector<LV2Port>                 stepped;         // the other ports with cycle steps (MIDI, paths)
             cvector<port_t>                  cloned_metadata; // port-set rows; owned
             plugin_t                        *plugin;
@@ -98,6 +99,9 @@ namespace urx
             // Host thread (init): the scan of the indexed inputs, the others
             // into row_inputs; false when memory runs out.
             bool init_scan();
+            // Host thread (init): the peak meters with an LV2 index, which
+            // start at 0 again once handed on; false when memory runs out.
+            bool init_indexed_peaks();
             // The scan reads a connected input's new buffer.
             void connect_scan(LV2Port *port, const float *data);
             // The port object of one entry into *port, null for entries

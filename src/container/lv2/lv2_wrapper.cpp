@@ -45,7 +45,7 @@ namespace urx
             return false;
         sort_by_urid(plugin_ports);
         sort_by_urid(mesh_ports);
-        if (!init_scan())
+        if ((!init_scan()) || (!init_indexed_peaks()))
             return false;
 
         plugin->init(this);
@@ -74,6 +74,14 @@ namespace urx
             else if (!row_inputs.add(port))
                 return false;
         }
+        return true;
+    }
+
+    bool LV2Wrapper::init_indexed_peaks()
+    {
+        for (size_t i = 0, n = peaks.size(); i < n; ++i)
+            if ((peaks.at(i)->get_lv2_index() >= 0) && (!indexed_peaks.add(peaks.at(i))))
+                return false;
         return true;
     }
 
@@ -115,6 +123,7 @@ namespace urx
         scan.destroy();
         outputs.flush();
         peaks.flush();
+        indexed_peaks.flush();
         stepped.flush();
         cloned_metadata.flush();
 
@@ -201,16 +210,19 @@ namespace urx
     namespace
     {
         // The ports the cycle steps: the control inputs with an LV2 index
-        // through the scan of their host values, the row members, the peak
-        // meters before processing (the other outputs' step there does
-        // nothing) and every output after it, each of a final class, so
-        // that their calls are direct, and the other ports with steps.
+        // through the scan of their host values, the row members, the
+        // outputs in lists that spare the steps the test of their kind (the
+        // peak meters start at 0 before processing, every output goes to the
+        // host after it, and the peak meters with an LV2 index start at 0
+        // again), each of a final class, so that their calls are direct,
+        // and the other ports with steps.
         struct lv2_cycle_ports_t
         {
                 control_scan_t<LV2InputPort> &inputs;
                 cvector<LV2InputPort>        &row_inputs;
                 cvector<LV2OutputPort>       &peaks;
                 cvector<LV2OutputPort>       &outputs;
+                cvector<LV2OutputPort>       &indexed_peaks;
                 cvector<LV2Port>             &stepped;
         };
 
@@ -220,21 +232,23 @@ namespace urx
             for (size_t i = 0, n = p.row_inputs.size(); i < n; ++i)
                 changed = p.row_inputs.at(i)->pre_process(samples) || changed;
             for (size_t i = 0, n = p.peaks.size(); i < n; ++i)
-                p.peaks.at(i)->pre_process(samples);
+                p.peaks.at(i)->reset_peak();
             return pre_process_ports(p.stepped, samples) || changed;
         }
 
         void post_process_ports(lv2_cycle_ports_t &p, size_t samples)
         {
             for (size_t i = 0, n = p.outputs.size(); i < n; ++i)
-                p.outputs.at(i)->post_process(samples);
+                p.outputs.at(i)->hand_on();
+            for (size_t i = 0, n = p.indexed_peaks.size(); i < n; ++i)
+                p.indexed_peaks.at(i)->reset_peak();
             post_process_ports(p.stepped, samples);
         }
     }
 
     void LV2Wrapper::run(size_t samples)
     {
-        lv2_cycle_ports_t cycle_ports{ scan, row_inputs, peaks, outputs, stepped };
+        lv2_cycle_ports_t cycle_ports{ scan, row_inputs, peaks, outputs, indexed_peaks, stepped };
         process_cycle(plugin, cycle_ports, samples, update_pending, cycle_steps_t{ {}, this });
     }
 
