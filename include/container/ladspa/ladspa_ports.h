@@ -80,8 +80,8 @@ namespace urx
     // Control output and meter: written to the host at the end of run(). A
     // peak meter keeps the largest magnitude written during one cycle. The
     // value rule is prepared from the description once, and an output the
-    // host left unconnected writes to a place of its own, so that a cycle's
-    // steps test nothing but the peak.
+    // host left unconnected writes to a place of its own, so that a write
+    // tests no flags and handing the value on tests no buffer.
     class LADSPAOutputPort final: public LADSPAPort
     {
         private:

@@ -61,7 +61,8 @@ namespace urx
     // and reported to the editor while it changes. A peak meter keeps the
     // largest magnitude written in a cycle. The value rule is prepared from
     // the description once, and an output without a host buffer writes to a
-    // place of its own, so that a cycle's steps test nothing but the peak.
+    // place of its own, so that a write tests no flags and handing the value
+    // on tests no buffer.
     class LV2OutputPort final: public LV2Port
     {
         private:
