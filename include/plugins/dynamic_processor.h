@@ -66,6 +66,17 @@ namespace urx
                     float knee_start[4], knee_stop[4], a[4], b[4], c[4];
             };
 
+            // A reaction list as the block form's envelope reads it, made
+            // when the settings change: the levels above the default in one
+            // group (NaN where there is none, which no compare passes) and
+            // the coefficient of each mask of that group's comparison with
+            // the envelope, the entry of its highest set bit or the default.
+            struct alignas(16) zone_table_t
+            {
+                    float level[4];
+                    float tau[16];
+            };
+
         private:
             dyndot_t        dots[DOTS];
             float           attack_levels[DOTS];
@@ -78,6 +89,7 @@ namespace urx
             segment_lanes_t lanes[DOTS]; // of the splines
             reaction_t      attack[REACTIONS];
             reaction_t      release[REACTIONS];
+            zone_table_t    zone_tables[2]; // of the lists: release, attack
             uint8_t         spline_count;
             uint8_t         attack_count;
             uint8_t         release_count;

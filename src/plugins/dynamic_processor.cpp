@@ -48,6 +48,21 @@ namespace urx
             }
         }
 
+        void fill_zone_table(DynamicProcessor::zone_table_t *t, const DynamicProcessor::reaction_t *r, size_t n)
+        {
+            static_assert(DynamicProcessor::REACTIONS - 1 <= 4, "one group holds the zone levels");
+            for (size_t i = 0; i < 4; ++i)
+                t->level[i] = (i + 1 < n) ? r[i + 1].level : NAN;
+            // Masks from 2^b to 2^(b + 1) - 1 have b as their highest bit.
+            t->tau[0] = r[0].tau;
+            for (size_t b = 0; b < 4; ++b)
+            {
+                const float tau = (b + 1 < n) ? r[b + 1].tau : r[0].tau;
+                for (size_t m = size_t(1) << b; m < (size_t(2) << b); ++m)
+                    t->tau[m] = tau;
+            }
+        }
+
         // The largest coefficient, or NaN when one is outside [0, 1].
         inline float largest_tau(const DynamicProcessor::reaction_t *r, size_t n, float top)
         {
@@ -126,9 +141,11 @@ namespace urx
         attack_count  = 1;
         release_count = 1;
         tau_top       = largest_tau(release, release_count, largest_tau(attack, attack_count, 0.0f));
-        env_level     = 0.0f;
-        sample_rate   = 0;
-        dirty         = true;
+        fill_zone_table(&zone_tables[0], release, release_count);
+        fill_zone_table(&zone_tables[1], attack, attack_count);
+        env_level   = 0.0f;
+        sample_rate = 0;
+        dirty       = true;
     }
 
     DynamicProcessor::~DynamicProcessor()
@@ -244,7 +261,9 @@ namespace urx
 
         sort_reactions(attack, na);
         sort_reactions(release, nr);
-        tau_top      = largest_tau(release, nr, largest_tau(attack, na, 0.0f));
+        tau_top = largest_tau(release, nr, largest_tau(attack, na, 0.0f));
+        fill_zone_table(&zone_tables[0], release, nr);
+        fill_zone_table(&zone_tables[1], attack, na);
         spline_count = uint8_t(sort_splines(splines, ns));
         for (size_t i = 0; i < spline_count; ++i)
             fill_lanes(&lanes[i], &splines[i]);

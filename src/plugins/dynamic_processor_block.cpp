@@ -16,8 +16,6 @@
 #include <dsp/float_rounding.h>
 #include <dsp/vmath.h>
 
-#include <string.h>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -53,9 +51,9 @@ namespace urx
 
         struct zones_t
         {
-                reaction_t att[DynamicProcessor::REACTIONS];
-                reaction_t rel[DynamicProcessor::REACTIONS];
-                size_t     na, nr;
+                const reaction_t                     *att, *rel;
+                size_t                                na, nr;
+                const DynamicProcessor::zone_table_t *tables; // release, attack
 
                 inline float step(float e, float x) const
                 {
@@ -88,42 +86,19 @@ namespace urx
         };
 
         // The zone lists in lane form. The envelope's direction tells which
-        // list applies, so only its coefficient is read: the levels above
-        // the default of each list in one group, compared with the envelope
-        // at once, and the coefficient looked up by the comparison's mask. The entry of
-        // a mask is that of its highest set bit (the last level in list
-        // order not above the envelope), the default for none, as the
-        // scalar form picks it; missing levels are NaN, which no compare
-        // passes.
+        // list applies, so only its coefficient is read: the levels of each
+        // list compared with the envelope at once, and the coefficient looked
+        // up by the comparison's mask in the tables the settings made.
         struct zone_lanes_t
         {
-                struct alignas(16) table_t
-                {
-                        float level[4];
-                        float tau[16]; // by mask
-                };
-                static_assert(DynamicProcessor::REACTIONS - 1 <= 4, "one group holds the zone levels");
+                __m128                                rel_levels, att_levels;
+                const DynamicProcessor::zone_table_t *tables; // release, attack: indexed by the envelope rising
 
-                table_t list[2]; // release, attack: indexed by the envelope rising
-
-                explicit zone_lanes_t(const zones_t &z)
+                explicit zone_lanes_t(const zones_t &z):
+                    rel_levels(_mm_load_ps(z.tables[0].level)),
+                    att_levels(_mm_load_ps(z.tables[1].level)),
+                    tables(z.tables)
                 {
-                    fill(&list[0], z.rel, z.nr);
-                    fill(&list[1], z.att, z.na);
-                }
-
-                static void fill(table_t *t, const reaction_t *r, size_t n)
-                {
-                    for (size_t i = 0; i < 4; ++i)
-                        t->level[i] = (i + 1 < n) ? r[i + 1].level : NAN;
-                    // Masks from 2^b to 2^(b + 1) - 1 have b as their highest bit.
-                    t->tau[0] = r[0].tau;
-                    for (size_t b = 0; b < 4; ++b)
-                    {
-                        const float tau = (b + 1 < n) ? r[b + 1].tau : r[0].tau;
-                        for (size_t m = size_t(1) << b; m < (size_t(2) << b); ++m)
-                            t->tau[m] = tau;
-                    }
                 }
 
                 // Both lists are compared and the direction picks a mask,
@@ -132,10 +107,10 @@ namespace urx
                 {
                     const __m128 all  = _mm_shuffle_ps(e, e, 0);
                     const int    rise = _mm_movemask_ps(_mm_cmplt_ss(e, x)) & 1;
-                    const int    rel  = _mm_movemask_ps(_mm_cmple_ps(_mm_load_ps(list[0].level), all));
-                    const int    att  = _mm_movemask_ps(_mm_cmple_ps(_mm_load_ps(list[1].level), all));
+                    const int    rel  = _mm_movemask_ps(_mm_cmple_ps(rel_levels, all));
+                    const int    att  = _mm_movemask_ps(_mm_cmple_ps(att_levels, all));
                     const int    mask = (rise) ? att : rel;
-                    return _mm_add_ss(e, _mm_mul_ss(_mm_sub_ss(x, e), _mm_load_ss(&list[rise].tau[mask])));
+                    return _mm_add_ss(e, _mm_mul_ss(_mm_sub_ss(x, e), _mm_load_ss(&tables[rise].tau[mask])));
                 }
         };
 
@@ -472,13 +447,7 @@ namespace urx
         const size_t whole = 0;
 #endif
 
-        zones_t z;
-        z.na = attack_count;
-        z.nr = release_count;
-        // Whole lists, a size known here, copied in place of a call; the
-        // entries past the counts are never read.
-        memcpy(z.att, attack, sizeof(z.att));
-        memcpy(z.rel, release, sizeof(z.rel));
+        const zones_t z = { attack, release, attack_count, release_count, zone_tables };
 
         float e;
         if ((z.na == 1) && (z.nr == 1))

@@ -312,6 +312,44 @@ TEST_F(DynamicEnvelopeTest, BlockFormWithZonesAndBadLevelsMatchesTheSampleForm)
     }
 }
 
+TEST_F(DynamicEnvelopeTest, ZoneChangesBetweenBlocksReachTheBlockForm)
+{
+    // The block form reads the zone lists as the settings last made them:
+    // every change of a level or a time between two blocks, down to no
+    // zone at all and back, must show in the next block as in the sample
+    // form.
+    const std::vector<float> in = moving_level(16 * 64);
+    auto change = [](DynamicProcessor &p, size_t round) {
+        switch (round % 8)
+        {
+            case 1: p.set_attack_level(1, 0.2f); p.set_attack_time(2, 0.5f); break;
+            case 2: p.set_release_level(3, 0.05f); p.set_release_time(4, 900.0f); break;
+            case 3: p.set_attack_level(1, 0.02f); break;
+            case 4: p.set_release_time(4, 2.0f); p.set_attack_time(0, 40.0f); break;
+            case 5: p.set_release_level(0, 0.3f); p.set_release_time(1, 0.0f); break;
+            case 6: p.set_attack_level(1, -1.0f); break;
+            case 7: p.set_release_level(3, -1.0f); p.set_release_level(0, -1.0f); break;
+            default: break;
+        }
+        p.update_settings();
+    };
+
+    DynamicProcessor one, block;
+    setup(one, 48000, 5.0f, 60.0f);
+    setup(block, 48000, 5.0f, 60.0f);
+    std::vector<float> env_ref(in.size()), gain_ref(in.size()), env(in.size()), gain(in.size());
+    for (size_t done = 0, round = 0; done < in.size(); done += 16, ++round)
+    {
+        change(one, round);
+        change(block, round);
+        for (size_t i = done; i < done + 16; ++i)
+            gain_ref[i] = one.process(&env_ref[i], in[i]);
+        block.process(&gain[done], &env[done], &in[done], 16);
+    }
+    EXPECT_EQ(env_ref, env);
+    EXPECT_EQ(gain_ref, gain);
+}
+
 TEST_F(DynamicEnvelopeTest, OddSettingsGiveTheSameEnvelopeAndGainInBothForms)
 {
     // A negative time makes a coefficient below 0: the envelope runs away
