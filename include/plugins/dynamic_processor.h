@@ -66,6 +66,16 @@ namespace urx
                     float knee_start[4], knee_stop[4], a[4], b[4], c[4];
             };
 
+            // The edges of a segment's knee as linear levels, each moved
+            // down and up by a margin: from the range of a block's levels
+            // alone, with no logarithm, the block form tells which pieces
+            // of the segment some level can select.
+            struct knee_bounds_t
+            {
+                    float start_below, start_above;
+                    float stop_below, stop_above;
+            };
+
             // A reaction list as the block form's envelope reads it, made
             // when the settings change: the levels above the default in one
             // group (NaN where there is none, which no compare passes) and
@@ -86,7 +96,8 @@ namespace urx
             float           in_ratio;
             float           out_ratio;
             spline_t        splines[DOTS];
-            segment_lanes_t lanes[DOTS]; // of the splines
+            segment_lanes_t lanes[DOTS];       // of the splines
+            knee_bounds_t   knee_bounds[DOTS]; // of the splines
             reaction_t      attack[REACTIONS];
             reaction_t      release[REACTIONS];
             zone_table_t    zone_tables[2]; // of the lists: release, attack

@@ -48,6 +48,16 @@ namespace urx
             }
         }
 
+        // More, in ln units, than the rounding of the logarithm can move a
+        // level, or the rounding of a bound or of a level range.
+        constexpr double KNEE_MARGIN = 2e-4;
+
+        inline DynamicProcessor::knee_bounds_t knee_bounds_of(const DynamicProcessor::spline_t *s)
+        {
+            return { float(exp(double(s->knee_start) - KNEE_MARGIN)), float(exp(double(s->knee_start) + KNEE_MARGIN)),
+                     float(exp(double(s->knee_stop) - KNEE_MARGIN)), float(exp(double(s->knee_stop) + KNEE_MARGIN)) };
+        }
+
         void fill_zone_table(DynamicProcessor::zone_table_t *t, const DynamicProcessor::reaction_t *r, size_t n)
         {
             static_assert(DynamicProcessor::REACTIONS - 1 <= 4, "one group holds the zone levels");
@@ -123,6 +133,7 @@ namespace urx
         }
         memset(splines, 0, sizeof(splines));
         memset(lanes, 0, sizeof(lanes));
+        memset(knee_bounds, 0, sizeof(knee_bounds));
 
         // A time of 0 follows the input at once.
         attack[0].level = 0.0f;
@@ -266,7 +277,10 @@ namespace urx
         fill_zone_table(&zone_tables[1], attack, na);
         spline_count = uint8_t(sort_splines(splines, ns));
         for (size_t i = 0; i < spline_count; ++i)
+        {
             fill_lanes(&lanes[i], &splines[i]);
+            knee_bounds[i] = knee_bounds_of(&splines[i]);
+        }
         ++curve_serial;
         dirty = false;
     }

@@ -151,43 +151,45 @@ namespace urx
             REACH_ACROSS // any of them, or unknown
         };
 
-        // Margins in ln units around a level range: more than the rounding
-        // of the logarithm can move a level, and more than the rounding of
-        // one envelope step, for each step the range was predicted across.
-        constexpr float REACH_MARGIN = 1e-4f;
-        constexpr float REACH_DRIFT  = 2e-7f;
+        // The drift of a predicted level range in ln units: more than the
+        // rounding of one envelope step, for each step it was predicted
+        // across.
+        constexpr float REACH_DRIFT = 2e-7f;
 
         // Where the levels of a block can be.
         struct level_range_t
         {
                 float lo, hi; // NaN: not known
-                float margin; // ln units
+                float drift;  // ln units
         };
 
-        // The ln range of the clamped magnitudes of the levels; false when
-        // that range is not known.
-        inline bool log_range(const level_range_t &r, float *llo, float *lhi)
+        typedef DynamicProcessor::knee_bounds_t knee_bounds_t;
+
+        // The range of the clamped magnitudes of the levels, widened by its
+        // drift; false when that range is not known.
+        inline bool magnitude_range(const level_range_t &r, float *low, float *top)
         {
-            if (!((r.lo <= r.hi) && isfinite(r.lo) && isfinite(r.hi)))
+            if (!((r.lo <= r.hi) && isfinite(r.lo) && isfinite(r.hi) && (r.drift <= 1.0f)))
                 return false;
             const float alo = fabsf(r.lo), ahi = fabsf(r.hi);
-            const float top = (alo > ahi) ? alo : ahi;
-            const float low = ((r.lo <= 0.0f) && (r.hi >= 0.0f)) ? 0.0f : ((alo < ahi) ? alo : ahi);
-            *llo            = log_of(clamp_level(low)) - r.margin;
-            *lhi            = log_of(clamp_level(top)) + r.margin;
+            const float t = (alo > ahi) ? alo : ahi;
+            const float l = ((r.lo <= 0.0f) && (r.hi >= 0.0f)) ? 0.0f : ((alo < ahi) ? alo : ahi);
+            // While the drift d is at most 1: exp(-d) >= 1 - d, exp(d) <= 1 + 2d.
+            *low = clamp_level(l) * (1.0f - r.drift);
+            *top = clamp_level(t) * (1.0f + 2.0f * r.drift);
             return true;
         }
 
-        inline reach_t reach_of(const spline_t *s, bool known, float llo, float lhi)
+        inline reach_t reach_of(const knee_bounds_t &b, bool known, float low, float top)
         {
             if (!known)
                 return REACH_ACROSS;
-            if (lhi < s->knee_start)
+            if (top < b.start_below)
                 return REACH_LEFT;
             // A knee above 1 puts its start right of its stop.
-            if ((llo > s->knee_stop) && (llo > s->knee_start))
+            if ((low > b.stop_above) && (low > b.start_above))
                 return REACH_RIGHT;
-            if ((llo > s->knee_start) && (lhi < s->knee_stop))
+            if ((low > b.start_above) && (top < b.stop_below))
                 return REACH_KNEE;
             return REACH_ACROSS;
         }
@@ -239,32 +241,30 @@ namespace urx
         class curve_lanes_t
         {
             private:
-                // The first segment, then the later ones some level reaches:
-                // copies, which no store to gain can alias, so that the
-                // loop keeps them in registers.
-                segment_lanes_t s[DynamicProcessor::DOTS];
-                reach_t         reach[DynamicProcessor::DOTS];
-                size_t          n;
-                float          *gain;
-                bool            in_limits; // every level is a magnitude within the clamp
+                // The first segment, then the later ones some level reaches.
+                const segment_lanes_t *s[DynamicProcessor::DOTS];
+                reach_t                reach[DynamicProcessor::DOTS];
+                size_t                 n;
+                float                 *gain;
+                bool                   in_limits; // every level is a magnitude within the clamp
 
             public:
-                curve_lanes_t(const segment_lanes_t *lanes, const spline_t *splines, size_t count, float *dst,
+                curve_lanes_t(const segment_lanes_t *lanes, const knee_bounds_t *bounds, size_t count, float *dst,
                               const level_range_t &levels):
                     n(0),
                     gain(dst)
                 {
-                    float      llo = 0.0f, lhi = 0.0f;
-                    const bool known = log_range(levels, &llo, &lhi);
+                    float      low = 0.0f, top = 0.0f;
+                    const bool known = magnitude_range(levels, &low, &top);
                     // Far enough inside the limits that no rounding reaches them.
                     in_limits = known && (levels.lo > LEVEL_MIN * 2.0f) && (levels.hi < LEVEL_MAX * 0.5f);
                     for (size_t j = 0; j < count; ++j)
                     {
-                        const reach_t r = reach_of(&splines[j], known, llo, lhi);
+                        const reach_t r = reach_of(bounds[j], known, low, top);
                         // A later segment adds 0 left of its knee.
                         if ((j > 0) && (r == REACH_LEFT))
                             continue;
-                        s[n]       = lanes[j];
+                        s[n]       = &lanes[j];
                         reach[n++] = r;
                     }
                 }
@@ -283,9 +283,9 @@ namespace urx
                 inline void segment_step(size_t k)
                 {
                     const __m128 lx = _mm_loadu_ps(&gain[k * 4]);
-                    __m128       g  = _mm_add_ps(_mm_setzero_ps(), first(s[0], reach[0], lx));
+                    __m128       g  = _mm_add_ps(_mm_setzero_ps(), first(*s[0], reach[0], lx));
                     for (size_t j = 1; j < n; ++j)
-                        g = add_next(s[j], reach[j], g, lx);
+                        g = add_next(*s[j], reach[j], g, lx);
                     _mm_storeu_ps(&gain[k * 4], g);
                 }
 
@@ -299,11 +299,11 @@ namespace urx
         // Envelope and gain of groups of four; returns the last level.
         template <class Lanes>
         inline float follow_and_reduce(const Lanes &l, float *gain, float *env, const float *in,
-                                       size_t groups, float start, const segment_lanes_t *lanes, const spline_t *splines, size_t n,
-                                       const level_range_t &levels)
+                                       size_t groups, float start, const segment_lanes_t *lanes, const knee_bounds_t *bounds,
+                                       size_t n, const level_range_t &levels)
         {
             constexpr size_t D = STEP_DISTANCE;
-            curve_lanes_t    curve(lanes, splines, n, gain, levels);
+            curve_lanes_t    curve(lanes, bounds, n, gain, levels);
             __m128           e = _mm_set_ss(start);
             // Inline: in a small block every round goes through it.
             auto round = [&](size_t k) __attribute__((always_inline))
@@ -341,7 +341,7 @@ namespace urx
         // before and the input.
         inline level_range_t envelope_range(float tau, const float *in, size_t count, float e)
         {
-            level_range_t r = { NAN, NAN, REACH_MARGIN + REACH_DRIFT * float(count) };
+            level_range_t r = { NAN, NAN, REACH_DRIFT * float(count) };
             if ((count == 0) || (!(tau >= 0.0f)))
                 return r;
 
@@ -377,16 +377,16 @@ namespace urx
         template <class Zones>
         inline float follow_block(const Zones &z, float tau, float *gain, float *env, const float *in,
                                   size_t count, size_t whole, float e, const DynamicProcessor::segment_lanes_t *lanes,
-                                  const spline_t *splines, size_t n)
+                                  const DynamicProcessor::knee_bounds_t *bounds, size_t n)
         {
 #if defined(__SSE2__)
             typename lanes_of<Zones>::type l(z);
-            e = follow_and_reduce(l, gain, env, in, whole / 4, e, lanes, splines, n, envelope_range(tau, in, whole, e));
+            e = follow_and_reduce(l, gain, env, in, whole / 4, e, lanes, bounds, n, envelope_range(tau, in, whole, e));
 #else
             (void) tau;
             (void) gain;
             (void) lanes;
-            (void) splines;
+            (void) bounds;
             (void) n;
 #endif
             return follow(z, &env[whole], &in[whole], count - whole, e);
@@ -407,7 +407,7 @@ namespace urx
         // The levels are not known ahead (a NaN among them would count as
         // the lowest), so every segment is evaluated whole.
         constexpr size_t D = STEP_DISTANCE;
-        curve_lanes_t    curve(lanes, splines, n, dst, level_range_t{ NAN, NAN, 0.0f });
+        curve_lanes_t    curve(lanes, knee_bounds, n, dst, level_range_t{ NAN, NAN, 0.0f });
         const size_t     groups = count / 4;
         auto             round  = [&](size_t k)
         {
@@ -451,9 +451,9 @@ namespace urx
 
         float e;
         if ((z.na == 1) && (z.nr == 1))
-            e = follow_block(two_zones_t{ z.att[0].tau, z.rel[0].tau }, tau_top, gain, e_out, in, count, whole, env_level, lanes, splines, n);
+            e = follow_block(two_zones_t{ z.att[0].tau, z.rel[0].tau }, tau_top, gain, e_out, in, count, whole, env_level, lanes, knee_bounds, n);
         else
-            e = follow_block(z, tau_top, gain, e_out, in, count, whole, env_level, lanes, splines, n);
+            e = follow_block(z, tau_top, gain, e_out, in, count, whole, env_level, lanes, knee_bounds, n);
 
         if (isfinite(e))
         {

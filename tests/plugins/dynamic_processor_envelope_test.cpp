@@ -350,6 +350,39 @@ TEST_F(DynamicEnvelopeTest, ZoneChangesBetweenBlocksReachTheBlockForm)
     EXPECT_EQ(gain_ref, gain);
 }
 
+TEST_F(DynamicEnvelopeTest, DotChangesBetweenBlocksReachTheBlockForm)
+{
+    // A steady level that follows its input at once, so that a block's
+    // levels lie close together, while one dot moves between blocks from
+    // below that level to around it and above it: the block form must
+    // take each segment's new knee from the first block on.
+    std::vector<float> in(16 * 48);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> jitter(0.29f, 0.31f);
+    for (float &x : in)
+        x = jitter(rng);
+    const float thresholds[] = { 0.05f, 0.3f, 0.9f, 4.0f, 0.28f, 0.02f };
+    auto change = [&thresholds](DynamicProcessor &p, size_t round) {
+        p.set_dot(1, thresholds[round % 6], 0.25f, (round % 4 == 3) ? 1.0f : 0.7f);
+        p.update_settings();
+    };
+
+    DynamicProcessor one, block;
+    setup(one, 48000, 0.0f, 0.0f);
+    setup(block, 48000, 0.0f, 0.0f);
+    std::vector<float> env_ref(in.size()), gain_ref(in.size()), env(in.size()), gain(in.size());
+    for (size_t done = 0, round = 0; done < in.size(); done += 16, ++round)
+    {
+        change(one, round);
+        change(block, round);
+        for (size_t i = done; i < done + 16; ++i)
+            gain_ref[i] = one.process(&env_ref[i], in[i]);
+        block.process(&gain[done], &env[done], &in[done], 16);
+    }
+    EXPECT_EQ(env_ref, env);
+    EXPECT_EQ(gain_ref, gain);
+}
+
 TEST_F(DynamicEnvelopeTest, OddSettingsGiveTheSameEnvelopeAndGainInBothForms)
 {
     // A negative time makes a coefficient below 0: the envelope runs away
