@@ -154,8 +154,24 @@ namespace urx
             // Audio thread: returns the gain factor, the envelope into *env.
             float process(float *env, float x);
 
-            static float spline_amp(const spline_t *s, float lx);
-            static float spline_model(const spline_t *s, float lx);
+            // Log gain of one segment with its soft knee, and with the hard
+            // corner; inline, since every read-out runs them per level.
+            static float spline_amp(const spline_t *s, float lx)
+            {
+                if (lx <= s->knee_start)
+                    return (lx - s->threshold) * s->pre_slope + s->makeup;
+                if (lx >= s->knee_stop)
+                    return (lx - s->threshold) * s->post_slope + s->makeup;
+                return (s->knee_poly[0] * lx + s->knee_poly[1]) * lx + s->knee_poly[2];
+            }
+
+            static float spline_model(const spline_t *s, float lx)
+            {
+                if (lx <= s->threshold)
+                    return (lx - s->threshold) * s->pre_slope + s->makeup;
+                return (lx - s->threshold) * s->post_slope + s->makeup;
+            }
+
             static float solve_reaction(const reaction_t *r, float e, size_t n);
 
             // Sorts the segments by threshold, drops a segment whose threshold

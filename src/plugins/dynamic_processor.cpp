@@ -380,22 +380,6 @@ namespace urx
         return zone_tau(r, n, e);
     }
 
-    float DynamicProcessor::spline_amp(const spline_t *s, float lx)
-    {
-        if (lx <= s->knee_start)
-            return (lx - s->threshold) * s->pre_slope + s->makeup;
-        if (lx >= s->knee_stop)
-            return (lx - s->threshold) * s->post_slope + s->makeup;
-        return (s->knee_poly[0] * lx + s->knee_poly[1]) * lx + s->knee_poly[2];
-    }
-
-    float DynamicProcessor::spline_model(const spline_t *s, float lx)
-    {
-        if (lx <= s->threshold)
-            return (lx - s->threshold) * s->pre_slope + s->makeup;
-        return (lx - s->threshold) * s->post_slope + s->makeup;
-    }
-
     float DynamicProcessor::curve(float x) const
     {
         return output_level<spline_amp>(splines, spline_count, x);
