@@ -127,10 +127,12 @@ namespace urx
                 typedef zone_lanes_t type;
         };
 
-        // Four envelope steps.
+        // Four envelope steps, spelt out: as a loop the envelope moved
+        // between two registers at every step.
         template <class Lanes>
-        inline void follow_group(const Lanes &l, __m128 &e, float *dst, const float *in)
+        inline __attribute__((always_inline)) void follow_group(const Lanes &l, __m128 &e, float *dst, const float *in)
         {
+#pragma GCC unroll 4
             for (size_t i = 0; i < 4; ++i)
             {
                 e = l.step(e, _mm_load_ss(&in[i]));
@@ -280,7 +282,8 @@ namespace urx
                     _mm_storeu_ps(&gain[k * 4], dsp::vmath::log(level));
                 }
 
-                inline void segment_step(size_t k)
+                // Inline: a call per group cost more than its branches.
+                inline __attribute__((always_inline)) void segment_step(size_t k)
                 {
                     const __m128 lx = _mm_loadu_ps(&gain[k * 4]);
                     __m128       g  = _mm_add_ps(_mm_setzero_ps(), first(*s[0], reach[0], lx));
@@ -295,6 +298,26 @@ namespace urx
                     _mm_storeu_ps(&gain[k * 4], _mm_min_ps(g, _mm_load_ps(LIMIT_LANES.gain_max)));
                 }
         };
+
+        // Too few groups to stagger the steps: the envelope first, then the
+        // curve group by group, with no round testing which steps it runs.
+        template <class Lanes>
+        float follow_then_reduce(const Lanes &l, float *gain, float *env, const float *in, size_t groups, float start,
+                                 const segment_lanes_t *lanes, const knee_bounds_t *bounds, size_t n,
+                                 const level_range_t &levels)
+        {
+            curve_lanes_t curve(lanes, bounds, n, gain, levels);
+            __m128        e = _mm_set_ss(start);
+            for (size_t k = 0; k < groups; ++k)
+                follow_group(l, e, &env[k * 4], &in[k * 4]);
+            for (size_t k = 0; k < groups; ++k)
+            {
+                curve.log_step(k, _mm_loadu_ps(&env[k * 4]));
+                curve.segment_step(k);
+                curve.exp_step(k);
+            }
+            return _mm_cvtss_f32(e);
+        }
 
         // Envelope and gain of groups of four; returns the last level.
         template <class Lanes>
@@ -381,7 +404,11 @@ namespace urx
         {
 #if defined(__SSE2__)
             typename lanes_of<Zones>::type l(z);
-            e = follow_and_reduce(l, gain, env, in, whole / 4, e, lanes, bounds, n, envelope_range(tau, in, whole, e));
+            const size_t                   groups = whole / 4;
+            if (groups < 3 * STEP_DISTANCE)
+                e = follow_then_reduce(l, gain, env, in, groups, e, lanes, bounds, n, envelope_range(tau, in, whole, e));
+            else
+                e = follow_and_reduce(l, gain, env, in, groups, e, lanes, bounds, n, envelope_range(tau, in, whole, e));
 #else
             (void) tau;
             (void) gain;
