@@ -299,17 +299,38 @@ namespace urx
                 }
         };
 
+        // The range of the values in groups of four; NaN when there is none.
+        inline level_range_t range_of_groups(const float *v, size_t groups)
+        {
+            if (groups == 0)
+                return level_range_t{ NAN, NAN, 0.0f };
+            __m128 lo = _mm_loadu_ps(v), hi = lo;
+            for (size_t k = 1; k < groups; ++k)
+            {
+                const __m128 x = _mm_loadu_ps(&v[k * 4]);
+                lo             = _mm_min_ps(lo, x);
+                hi             = _mm_max_ps(hi, x);
+            }
+            lo = _mm_min_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
+            hi = _mm_max_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
+            lo = _mm_min_ss(lo, _mm_movehl_ps(lo, lo));
+            hi = _mm_max_ss(hi, _mm_movehl_ps(hi, hi));
+            return level_range_t{ _mm_cvtss_f32(lo), _mm_cvtss_f32(hi), 0.0f };
+        }
+
         // Too few groups to stagger the steps: the envelope first, then the
         // curve group by group, with no round testing which steps it runs.
+        // The curve then knows the levels themselves rather than where the
+        // envelope can take them. A level that is not finite makes the last
+        // one so too, and the block is done again with the checked steps.
         template <class Lanes>
         float follow_then_reduce(const Lanes &l, float *gain, float *env, const float *in, size_t groups, float start,
-                                 const segment_lanes_t *lanes, const knee_bounds_t *bounds, size_t n,
-                                 const level_range_t &levels)
+                                 const segment_lanes_t *lanes, const knee_bounds_t *bounds, size_t n)
         {
-            curve_lanes_t curve(lanes, bounds, n, gain, levels);
-            __m128        e = _mm_set_ss(start);
+            __m128 e = _mm_set_ss(start);
             for (size_t k = 0; k < groups; ++k)
                 follow_group(l, e, &env[k * 4], &in[k * 4]);
+            curve_lanes_t curve(lanes, bounds, n, gain, range_of_groups(env, groups));
             for (size_t k = 0; k < groups; ++k)
             {
                 curve.log_step(k, _mm_loadu_ps(&env[k * 4]));
@@ -406,7 +427,7 @@ namespace urx
             typename lanes_of<Zones>::type l(z);
             const size_t                   groups = whole / 4;
             if (groups < 3 * STEP_DISTANCE)
-                e = follow_then_reduce(l, gain, env, in, groups, e, lanes, bounds, n, envelope_range(tau, in, whole, e));
+                e = follow_then_reduce(l, gain, env, in, groups, e, lanes, bounds, n);
             else
                 e = follow_and_reduce(l, gain, env, in, groups, e, lanes, bounds, n, envelope_range(tau, in, whole, e));
 #else

@@ -266,7 +266,8 @@ TEST_F(DynamicEnvelopeTest, NonFiniteLevelsDoNotStick)
 TEST_F(DynamicEnvelopeTest, BlockFormWithZonesAndBadLevelsMatchesTheSampleForm)
 {
     // Zones on both lists, a bad level inside a block and one among the
-    // last samples of a block that is no whole number of groups of four;
+    // last samples of a block that is no whole number of groups of four,
+    // in blocks of a few groups too, whose curve runs after the envelope;
     // also without zones, where the block form only checks the levels
     // afterwards.
     std::vector<float> in = moving_level(12000);
@@ -296,7 +297,7 @@ TEST_F(DynamicEnvelopeTest, BlockFormWithZonesAndBadLevelsMatchesTheSampleForm)
         EXPECT_EQ(0.0f, env_ref[2500]);
         EXPECT_EQ(0.0f, env_ref[7001]);
 
-        for (size_t block : { size_t(3), size_t(7003), size_t(12000) })
+        for (size_t block : { size_t(3), size_t(16), size_t(20), size_t(7003), size_t(12000) })
         {
             DynamicProcessor p;
             configure(p);
