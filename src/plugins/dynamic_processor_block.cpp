@@ -251,8 +251,9 @@ namespace urx
                 bool                   in_limits; // every level is a magnitude within the clamp
 
             public:
-                curve_lanes_t(const segment_lanes_t *lanes, const knee_bounds_t *bounds, size_t count, float *dst,
-                              const level_range_t &levels):
+                // Inline, like the steps: a block of a few groups paid for the call.
+                __attribute__((always_inline)) curve_lanes_t(const segment_lanes_t *lanes, const knee_bounds_t *bounds, size_t count, float *dst,
+                                                             const level_range_t &levels):
                     n(0),
                     gain(dst)
                 {
