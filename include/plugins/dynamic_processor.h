@@ -66,6 +66,27 @@ namespace urx
                     float knee_start[4], knee_stop[4], a[4], b[4], c[4];
             };
 
+            // The edges of a segment's knee as linear levels, each moved
+            // down and up by a margin: from the range of a block's levels
+            // alone, with no logarithm, the block form tells which pieces
+            // of the segment some level can select.
+            struct knee_bounds_t
+            {
+                    float start_below, start_above;
+                    float stop_below, stop_above;
+            };
+
+            // A reaction list as the block form's envelope reads it, made
+            // when the settings change: the levels above the default in one
+            // group (NaN where there is none, which no compare passes) and
+            // the coefficient of each mask of that group's comparison with
+            // the envelope, the entry of its highest set bit or the default.
+            struct alignas(16) zone_table_t
+            {
+                    float level[4];
+                    float tau[16];
+            };
+
         private:
             dyndot_t        dots[DOTS];
             float           attack_levels[DOTS];
@@ -75,9 +96,11 @@ namespace urx
             float           in_ratio;
             float           out_ratio;
             spline_t        splines[DOTS];
-            segment_lanes_t lanes[DOTS]; // of the splines
+            segment_lanes_t lanes[DOTS];       // of the splines
+            knee_bounds_t   knee_bounds[DOTS]; // of the splines
             reaction_t      attack[REACTIONS];
             reaction_t      release[REACTIONS];
+            zone_table_t    zone_tables[2]; // of the lists: release, attack
             uint8_t         spline_count;
             uint8_t         attack_count;
             uint8_t         release_count;
@@ -131,8 +154,24 @@ namespace urx
             // Audio thread: returns the gain factor, the envelope into *env.
             float process(float *env, float x);
 
-            static float spline_amp(const spline_t *s, float lx);
-            static float spline_model(const spline_t *s, float lx);
+            // Log gain of one segment with its soft knee, and with the hard
+            // corner; inline, since every read-out runs them per level.
+            static float spline_amp(const spline_t *s, float lx)
+            {
+                if (lx <= s->knee_start)
+                    return (lx - s->threshold) * s->pre_slope + s->makeup;
+                if (lx >= s->knee_stop)
+                    return (lx - s->threshold) * s->post_slope + s->makeup;
+                return (s->knee_poly[0] * lx + s->knee_poly[1]) * lx + s->knee_poly[2];
+            }
+
+            static float spline_model(const spline_t *s, float lx)
+            {
+                if (lx <= s->threshold)
+                    return (lx - s->threshold) * s->pre_slope + s->makeup;
+                return (lx - s->threshold) * s->post_slope + s->makeup;
+            }
+
             static float solve_reaction(const reaction_t *r, float e, size_t n);
 
             // Sorts the segments by threshold, drops a segment whose threshold

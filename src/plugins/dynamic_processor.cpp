@@ -48,6 +48,31 @@ namespace urx
             }
         }
 
+        // More, in ln units, than the rounding of the logarithm can move a
+        // level, or the rounding of a bound or of a level range.
+        constexpr double KNEE_MARGIN = 2e-4;
+
+        inline DynamicProcessor::knee_bounds_t knee_bounds_of(const DynamicProcessor::spline_t *s)
+        {
+            return { float(exp(double(s->knee_start) - KNEE_MARGIN)), float(exp(double(s->knee_start) + KNEE_MARGIN)),
+                     float(exp(double(s->knee_stop) - KNEE_MARGIN)), float(exp(double(s->knee_stop) + KNEE_MARGIN)) };
+        }
+
+        void fill_zone_table(DynamicProcessor::zone_table_t *t, const DynamicProcessor::reaction_t *r, size_t n)
+        {
+            static_assert(DynamicProcessor::REACTIONS - 1 <= 4, "one group holds the zone levels");
+            for (size_t i = 0; i < 4; ++i)
+                t->level[i] = (i + 1 < n) ? r[i + 1].level : NAN;
+            // Masks from 2^b to 2^(b + 1) - 1 have b as their highest bit.
+            t->tau[0] = r[0].tau;
+            for (size_t b = 0; b < 4; ++b)
+            {
+                const float tau = (b + 1 < n) ? r[b + 1].tau : r[0].tau;
+                for (size_t m = size_t(1) << b; m < (size_t(2) << b); ++m)
+                    t->tau[m] = tau;
+            }
+        }
+
         // The largest coefficient, or NaN when one is outside [0, 1].
         inline float largest_tau(const DynamicProcessor::reaction_t *r, size_t n, float top)
         {
@@ -108,6 +133,7 @@ namespace urx
         }
         memset(splines, 0, sizeof(splines));
         memset(lanes, 0, sizeof(lanes));
+        memset(knee_bounds, 0, sizeof(knee_bounds));
 
         // A time of 0 follows the input at once.
         attack[0].level = 0.0f;
@@ -126,9 +152,11 @@ namespace urx
         attack_count  = 1;
         release_count = 1;
         tau_top       = largest_tau(release, release_count, largest_tau(attack, attack_count, 0.0f));
-        env_level     = 0.0f;
-        sample_rate   = 0;
-        dirty         = true;
+        fill_zone_table(&zone_tables[0], release, release_count);
+        fill_zone_table(&zone_tables[1], attack, attack_count);
+        env_level   = 0.0f;
+        sample_rate = 0;
+        dirty       = true;
     }
 
     DynamicProcessor::~DynamicProcessor()
@@ -244,10 +272,15 @@ namespace urx
 
         sort_reactions(attack, na);
         sort_reactions(release, nr);
-        tau_top      = largest_tau(release, nr, largest_tau(attack, na, 0.0f));
+        tau_top = largest_tau(release, nr, largest_tau(attack, na, 0.0f));
+        fill_zone_table(&zone_tables[0], release, nr);
+        fill_zone_table(&zone_tables[1], attack, na);
         spline_count = uint8_t(sort_splines(splines, ns));
         for (size_t i = 0; i < spline_count; ++i)
+        {
             fill_lanes(&lanes[i], &splines[i]);
+            knee_bounds[i] = knee_bounds_of(&splines[i]);
+        }
         ++curve_serial;
         dirty = false;
     }
@@ -345,22 +378,6 @@ namespace urx
     float DynamicProcessor::solve_reaction(const reaction_t *r, float e, size_t n)
     {
         return zone_tau(r, n, e);
-    }
-
-    float DynamicProcessor::spline_amp(const spline_t *s, float lx)
-    {
-        if (lx <= s->knee_start)
-            return (lx - s->threshold) * s->pre_slope + s->makeup;
-        if (lx >= s->knee_stop)
-            return (lx - s->threshold) * s->post_slope + s->makeup;
-        return (s->knee_poly[0] * lx + s->knee_poly[1]) * lx + s->knee_poly[2];
-    }
-
-    float DynamicProcessor::spline_model(const spline_t *s, float lx)
-    {
-        if (lx <= s->threshold)
-            return (lx - s->threshold) * s->pre_slope + s->makeup;
-        return (lx - s->threshold) * s->post_slope + s->makeup;
     }
 
     float DynamicProcessor::curve(float x) const

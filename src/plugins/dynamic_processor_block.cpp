@@ -16,8 +16,6 @@
 #include <dsp/float_rounding.h>
 #include <dsp/vmath.h>
 
-#include <string.h>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -53,9 +51,9 @@ namespace urx
 
         struct zones_t
         {
-                reaction_t att[DynamicProcessor::REACTIONS];
-                reaction_t rel[DynamicProcessor::REACTIONS];
-                size_t     na, nr;
+                const reaction_t                     *att, *rel;
+                size_t                                na, nr;
+                const DynamicProcessor::zone_table_t *tables; // release, attack
 
                 inline float step(float e, float x) const
                 {
@@ -88,42 +86,19 @@ namespace urx
         };
 
         // The zone lists in lane form. The envelope's direction tells which
-        // list applies, so only its coefficient is read: the levels above
-        // the default of each list in one group, compared with the envelope
-        // at once, and the coefficient looked up by the comparison's mask. The entry of
-        // a mask is that of its highest set bit (the last level in list
-        // order not above the envelope), the default for none, as the
-        // scalar form picks it; missing levels are NaN, which no compare
-        // passes.
+        // list applies, so only its coefficient is read: the levels of each
+        // list compared with the envelope at once, and the coefficient looked
+        // up by the comparison's mask in the tables the settings made.
         struct zone_lanes_t
         {
-                struct alignas(16) table_t
-                {
-                        float level[4];
-                        float tau[16]; // by mask
-                };
-                static_assert(DynamicProcessor::REACTIONS - 1 <= 4, "one group holds the zone levels");
+                __m128                                rel_levels, att_levels;
+                const DynamicProcessor::zone_table_t *tables; // release, attack: indexed by the envelope rising
 
-                table_t list[2]; // release, attack: indexed by the envelope rising
-
-                explicit zone_lanes_t(const zones_t &z)
+                explicit zone_lanes_t(const zones_t &z):
+                    rel_levels(_mm_load_ps(z.tables[0].level)),
+                    att_levels(_mm_load_ps(z.tables[1].level)),
+                    tables(z.tables)
                 {
-                    fill(&list[0], z.rel, z.nr);
-                    fill(&list[1], z.att, z.na);
-                }
-
-                static void fill(table_t *t, const reaction_t *r, size_t n)
-                {
-                    for (size_t i = 0; i < 4; ++i)
-                        t->level[i] = (i + 1 < n) ? r[i + 1].level : NAN;
-                    // Masks from 2^b to 2^(b + 1) - 1 have b as their highest bit.
-                    t->tau[0] = r[0].tau;
-                    for (size_t b = 0; b < 4; ++b)
-                    {
-                        const float tau = (b + 1 < n) ? r[b + 1].tau : r[0].tau;
-                        for (size_t m = size_t(1) << b; m < (size_t(2) << b); ++m)
-                            t->tau[m] = tau;
-                    }
                 }
 
                 // Both lists are compared and the direction picks a mask,
@@ -132,10 +107,10 @@ namespace urx
                 {
                     const __m128 all  = _mm_shuffle_ps(e, e, 0);
                     const int    rise = _mm_movemask_ps(_mm_cmplt_ss(e, x)) & 1;
-                    const int    rel  = _mm_movemask_ps(_mm_cmple_ps(_mm_load_ps(list[0].level), all));
-                    const int    att  = _mm_movemask_ps(_mm_cmple_ps(_mm_load_ps(list[1].level), all));
+                    const int    rel  = _mm_movemask_ps(_mm_cmple_ps(rel_levels, all));
+                    const int    att  = _mm_movemask_ps(_mm_cmple_ps(att_levels, all));
                     const int    mask = (rise) ? att : rel;
-                    return _mm_add_ss(e, _mm_mul_ss(_mm_sub_ss(x, e), _mm_load_ss(&list[rise].tau[mask])));
+                    return _mm_add_ss(e, _mm_mul_ss(_mm_sub_ss(x, e), _mm_load_ss(&tables[rise].tau[mask])));
                 }
         };
 
@@ -152,10 +127,12 @@ namespace urx
                 typedef zone_lanes_t type;
         };
 
-        // Four envelope steps.
+        // Four envelope steps, spelt out: as a loop the envelope moved
+        // between two registers at every step.
         template <class Lanes>
-        inline void follow_group(const Lanes &l, __m128 &e, float *dst, const float *in)
+        inline __attribute__((always_inline)) void follow_group(const Lanes &l, __m128 &e, float *dst, const float *in)
         {
+#pragma GCC unroll 4
             for (size_t i = 0; i < 4; ++i)
             {
                 e = l.step(e, _mm_load_ss(&in[i]));
@@ -176,43 +153,45 @@ namespace urx
             REACH_ACROSS // any of them, or unknown
         };
 
-        // Margins in ln units around a level range: more than the rounding
-        // of the logarithm can move a level, and more than the rounding of
-        // one envelope step, for each step the range was predicted across.
-        constexpr float REACH_MARGIN = 1e-4f;
-        constexpr float REACH_DRIFT  = 2e-7f;
+        // The drift of a predicted level range in ln units: more than the
+        // rounding of one envelope step, for each step it was predicted
+        // across.
+        constexpr float REACH_DRIFT = 2e-7f;
 
         // Where the levels of a block can be.
         struct level_range_t
         {
                 float lo, hi; // NaN: not known
-                float margin; // ln units
+                float drift;  // ln units
         };
 
-        // The ln range of the clamped magnitudes of the levels; false when
-        // that range is not known.
-        inline bool log_range(const level_range_t &r, float *llo, float *lhi)
+        typedef DynamicProcessor::knee_bounds_t knee_bounds_t;
+
+        // The range of the clamped magnitudes of the levels, widened by its
+        // drift; false when that range is not known.
+        inline bool magnitude_range(const level_range_t &r, float *low, float *top)
         {
-            if (!((r.lo <= r.hi) && isfinite(r.lo) && isfinite(r.hi)))
+            if (!((r.lo <= r.hi) && isfinite(r.lo) && isfinite(r.hi) && (r.drift <= 1.0f)))
                 return false;
             const float alo = fabsf(r.lo), ahi = fabsf(r.hi);
-            const float top = (alo > ahi) ? alo : ahi;
-            const float low = ((r.lo <= 0.0f) && (r.hi >= 0.0f)) ? 0.0f : ((alo < ahi) ? alo : ahi);
-            *llo            = log_of(clamp_level(low)) - r.margin;
-            *lhi            = log_of(clamp_level(top)) + r.margin;
+            const float t = (alo > ahi) ? alo : ahi;
+            const float l = ((r.lo <= 0.0f) && (r.hi >= 0.0f)) ? 0.0f : ((alo < ahi) ? alo : ahi);
+            // While the drift d is at most 1: exp(-d) >= 1 - d, exp(d) <= 1 + 2d.
+            *low = clamp_level(l) * (1.0f - r.drift);
+            *top = clamp_level(t) * (1.0f + 2.0f * r.drift);
             return true;
         }
 
-        inline reach_t reach_of(const spline_t *s, bool known, float llo, float lhi)
+        inline reach_t reach_of(const knee_bounds_t &b, bool known, float low, float top)
         {
             if (!known)
                 return REACH_ACROSS;
-            if (lhi < s->knee_start)
+            if (top < b.start_below)
                 return REACH_LEFT;
             // A knee above 1 puts its start right of its stop.
-            if ((llo > s->knee_stop) && (llo > s->knee_start))
+            if ((low > b.stop_above) && (low > b.start_above))
                 return REACH_RIGHT;
-            if ((llo > s->knee_start) && (lhi < s->knee_stop))
+            if ((low > b.start_above) && (top < b.stop_below))
                 return REACH_KNEE;
             return REACH_ACROSS;
         }
@@ -264,32 +243,31 @@ namespace urx
         class curve_lanes_t
         {
             private:
-                // The first segment, then the later ones some level reaches:
-                // copies, which no store to gain can alias, so that the
-                // loop keeps them in registers.
-                segment_lanes_t s[DynamicProcessor::DOTS];
-                reach_t         reach[DynamicProcessor::DOTS];
-                size_t          n;
-                float          *gain;
-                bool            in_limits; // every level is a magnitude within the clamp
+                // The first segment, then the later ones some level reaches.
+                const segment_lanes_t *s[DynamicProcessor::DOTS];
+                reach_t                reach[DynamicProcessor::DOTS];
+                size_t                 n;
+                float                 *gain;
+                bool                   in_limits; // every level is a magnitude within the clamp
 
             public:
-                curve_lanes_t(const segment_lanes_t *lanes, const spline_t *splines, size_t count, float *dst,
-                              const level_range_t &levels):
+                // Inline, like the steps: a block of a few groups paid for the call.
+                __attribute__((always_inline)) curve_lanes_t(const segment_lanes_t *lanes, const knee_bounds_t *bounds, size_t count, float *dst,
+                                                             const level_range_t &levels):
                     n(0),
                     gain(dst)
                 {
-                    float      llo = 0.0f, lhi = 0.0f;
-                    const bool known = log_range(levels, &llo, &lhi);
+                    float      low = 0.0f, top = 0.0f;
+                    const bool known = magnitude_range(levels, &low, &top);
                     // Far enough inside the limits that no rounding reaches them.
                     in_limits = known && (levels.lo > LEVEL_MIN * 2.0f) && (levels.hi < LEVEL_MAX * 0.5f);
                     for (size_t j = 0; j < count; ++j)
                     {
-                        const reach_t r = reach_of(&splines[j], known, llo, lhi);
+                        const reach_t r = reach_of(bounds[j], known, low, top);
                         // A later segment adds 0 left of its knee.
                         if ((j > 0) && (r == REACH_LEFT))
                             continue;
-                        s[n]       = lanes[j];
+                        s[n]       = &lanes[j];
                         reach[n++] = r;
                     }
                 }
@@ -305,12 +283,13 @@ namespace urx
                     _mm_storeu_ps(&gain[k * 4], dsp::vmath::log(level));
                 }
 
-                inline void segment_step(size_t k)
+                // Inline: a call per group cost more than its branches.
+                inline __attribute__((always_inline)) void segment_step(size_t k)
                 {
                     const __m128 lx = _mm_loadu_ps(&gain[k * 4]);
-                    __m128       g  = _mm_add_ps(_mm_setzero_ps(), first(s[0], reach[0], lx));
+                    __m128       g  = _mm_add_ps(_mm_setzero_ps(), first(*s[0], reach[0], lx));
                     for (size_t j = 1; j < n; ++j)
-                        g = add_next(s[j], reach[j], g, lx);
+                        g = add_next(*s[j], reach[j], g, lx);
                     _mm_storeu_ps(&gain[k * 4], g);
                 }
 
@@ -321,14 +300,55 @@ namespace urx
                 }
         };
 
+        // The range of the values in groups of four; NaN when there is none.
+        inline level_range_t range_of_groups(const float *v, size_t groups)
+        {
+            if (groups == 0)
+                return level_range_t{ NAN, NAN, 0.0f };
+            __m128 lo = _mm_loadu_ps(v), hi = lo;
+            for (size_t k = 1; k < groups; ++k)
+            {
+                const __m128 x = _mm_loadu_ps(&v[k * 4]);
+                lo             = _mm_min_ps(lo, x);
+                hi             = _mm_max_ps(hi, x);
+            }
+            lo = _mm_min_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
+            hi = _mm_max_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
+            lo = _mm_min_ss(lo, _mm_movehl_ps(lo, lo));
+            hi = _mm_max_ss(hi, _mm_movehl_ps(hi, hi));
+            return level_range_t{ _mm_cvtss_f32(lo), _mm_cvtss_f32(hi), 0.0f };
+        }
+
+        // Too few groups to stagger the steps: the envelope first, then the
+        // curve group by group, with no round testing which steps it runs.
+        // The curve then knows the levels themselves rather than where the
+        // envelope can take them. A level that is not finite makes the last
+        // one so too, and the block is done again with the checked steps.
+        template <class Lanes>
+        float follow_then_reduce(const Lanes &l, float *gain, float *env, const float *in, size_t groups, float start,
+                                 const segment_lanes_t *lanes, const knee_bounds_t *bounds, size_t n)
+        {
+            __m128 e = _mm_set_ss(start);
+            for (size_t k = 0; k < groups; ++k)
+                follow_group(l, e, &env[k * 4], &in[k * 4]);
+            curve_lanes_t curve(lanes, bounds, n, gain, range_of_groups(env, groups));
+            for (size_t k = 0; k < groups; ++k)
+            {
+                curve.log_step(k, _mm_loadu_ps(&env[k * 4]));
+                curve.segment_step(k);
+                curve.exp_step(k);
+            }
+            return _mm_cvtss_f32(e);
+        }
+
         // Envelope and gain of groups of four; returns the last level.
         template <class Lanes>
         inline float follow_and_reduce(const Lanes &l, float *gain, float *env, const float *in,
-                                       size_t groups, float start, const segment_lanes_t *lanes, const spline_t *splines, size_t n,
-                                       const level_range_t &levels)
+                                       size_t groups, float start, const segment_lanes_t *lanes, const knee_bounds_t *bounds,
+                                       size_t n, const level_range_t &levels)
         {
             constexpr size_t D = STEP_DISTANCE;
-            curve_lanes_t    curve(lanes, splines, n, gain, levels);
+            curve_lanes_t    curve(lanes, bounds, n, gain, levels);
             __m128           e = _mm_set_ss(start);
             // Inline: in a small block every round goes through it.
             auto round = [&](size_t k) __attribute__((always_inline))
@@ -366,7 +386,7 @@ namespace urx
         // before and the input.
         inline level_range_t envelope_range(float tau, const float *in, size_t count, float e)
         {
-            level_range_t r = { NAN, NAN, REACH_MARGIN + REACH_DRIFT * float(count) };
+            level_range_t r = { NAN, NAN, REACH_DRIFT * float(count) };
             if ((count == 0) || (!(tau >= 0.0f)))
                 return r;
 
@@ -402,16 +422,20 @@ namespace urx
         template <class Zones>
         inline float follow_block(const Zones &z, float tau, float *gain, float *env, const float *in,
                                   size_t count, size_t whole, float e, const DynamicProcessor::segment_lanes_t *lanes,
-                                  const spline_t *splines, size_t n)
+                                  const DynamicProcessor::knee_bounds_t *bounds, size_t n)
         {
 #if defined(__SSE2__)
             typename lanes_of<Zones>::type l(z);
-            e = follow_and_reduce(l, gain, env, in, whole / 4, e, lanes, splines, n, envelope_range(tau, in, whole, e));
+            const size_t                   groups = whole / 4;
+            if (groups < 3 * STEP_DISTANCE)
+                e = follow_then_reduce(l, gain, env, in, groups, e, lanes, bounds, n);
+            else
+                e = follow_and_reduce(l, gain, env, in, groups, e, lanes, bounds, n, envelope_range(tau, in, whole, e));
 #else
             (void) tau;
             (void) gain;
             (void) lanes;
-            (void) splines;
+            (void) bounds;
             (void) n;
 #endif
             return follow(z, &env[whole], &in[whole], count - whole, e);
@@ -432,7 +456,7 @@ namespace urx
         // The levels are not known ahead (a NaN among them would count as
         // the lowest), so every segment is evaluated whole.
         constexpr size_t D = STEP_DISTANCE;
-        curve_lanes_t    curve(lanes, splines, n, dst, level_range_t{ NAN, NAN, 0.0f });
+        curve_lanes_t    curve(lanes, knee_bounds, n, dst, level_range_t{ NAN, NAN, 0.0f });
         const size_t     groups = count / 4;
         auto             round  = [&](size_t k)
         {
@@ -472,19 +496,13 @@ namespace urx
         const size_t whole = 0;
 #endif
 
-        zones_t z;
-        z.na = attack_count;
-        z.nr = release_count;
-        // Whole lists, a size known here, copied in place of a call; the
-        // entries past the counts are never read.
-        memcpy(z.att, attack, sizeof(z.att));
-        memcpy(z.rel, release, sizeof(z.rel));
+        const zones_t z = { attack, release, attack_count, release_count, zone_tables };
 
         float e;
         if ((z.na == 1) && (z.nr == 1))
-            e = follow_block(two_zones_t{ z.att[0].tau, z.rel[0].tau }, tau_top, gain, e_out, in, count, whole, env_level, lanes, splines, n);
+            e = follow_block(two_zones_t{ z.att[0].tau, z.rel[0].tau }, tau_top, gain, e_out, in, count, whole, env_level, lanes, knee_bounds, n);
         else
-            e = follow_block(z, tau_top, gain, e_out, in, count, whole, env_level, lanes, splines, n);
+            e = follow_block(z, tau_top, gain, e_out, in, count, whole, env_level, lanes, knee_bounds, n);
 
         if (isfinite(e))
         {

@@ -266,7 +266,8 @@ TEST_F(DynamicEnvelopeTest, NonFiniteLevelsDoNotStick)
 TEST_F(DynamicEnvelopeTest, BlockFormWithZonesAndBadLevelsMatchesTheSampleForm)
 {
     // Zones on both lists, a bad level inside a block and one among the
-    // last samples of a block that is no whole number of groups of four;
+    // last samples of a block that is no whole number of groups of four,
+    // in blocks of a few groups too, whose curve runs after the envelope;
     // also without zones, where the block form only checks the levels
     // afterwards.
     std::vector<float> in = moving_level(12000);
@@ -296,7 +297,7 @@ TEST_F(DynamicEnvelopeTest, BlockFormWithZonesAndBadLevelsMatchesTheSampleForm)
         EXPECT_EQ(0.0f, env_ref[2500]);
         EXPECT_EQ(0.0f, env_ref[7001]);
 
-        for (size_t block : { size_t(3), size_t(7003), size_t(12000) })
+        for (size_t block : { size_t(3), size_t(16), size_t(20), size_t(7003), size_t(12000) })
         {
             DynamicProcessor p;
             configure(p);
@@ -310,6 +311,77 @@ TEST_F(DynamicEnvelopeTest, BlockFormWithZonesAndBadLevelsMatchesTheSampleForm)
             EXPECT_EQ(gain_ref, gain) << "zones " << zones << " block " << block;
         }
     }
+}
+
+TEST_F(DynamicEnvelopeTest, ZoneChangesBetweenBlocksReachTheBlockForm)
+{
+    // The block form reads the zone lists as the settings last made them:
+    // every change of a level or a time between two blocks, down to no
+    // zone at all and back, must show in the next block as in the sample
+    // form.
+    const std::vector<float> in = moving_level(16 * 64);
+    auto change = [](DynamicProcessor &p, size_t round) {
+        switch (round % 8)
+        {
+            case 1: p.set_attack_level(1, 0.2f); p.set_attack_time(2, 0.5f); break;
+            case 2: p.set_release_level(3, 0.05f); p.set_release_time(4, 900.0f); break;
+            case 3: p.set_attack_level(1, 0.02f); break;
+            case 4: p.set_release_time(4, 2.0f); p.set_attack_time(0, 40.0f); break;
+            case 5: p.set_release_level(0, 0.3f); p.set_release_time(1, 0.0f); break;
+            case 6: p.set_attack_level(1, -1.0f); break;
+            case 7: p.set_release_level(3, -1.0f); p.set_release_level(0, -1.0f); break;
+            default: break;
+        }
+        p.update_settings();
+    };
+
+    DynamicProcessor one, block;
+    setup(one, 48000, 5.0f, 60.0f);
+    setup(block, 48000, 5.0f, 60.0f);
+    std::vector<float> env_ref(in.size()), gain_ref(in.size()), env(in.size()), gain(in.size());
+    for (size_t done = 0, round = 0; done < in.size(); done += 16, ++round)
+    {
+        change(one, round);
+        change(block, round);
+        for (size_t i = done; i < done + 16; ++i)
+            gain_ref[i] = one.process(&env_ref[i], in[i]);
+        block.process(&gain[done], &env[done], &in[done], 16);
+    }
+    EXPECT_EQ(env_ref, env);
+    EXPECT_EQ(gain_ref, gain);
+}
+
+TEST_F(DynamicEnvelopeTest, DotChangesBetweenBlocksReachTheBlockForm)
+{
+    // A steady level that follows its input at once, so that a block's
+    // levels lie close together, while one dot moves between blocks from
+    // below that level to around it and above it: the block form must
+    // take each segment's new knee from the first block on.
+    std::vector<float> in(16 * 48);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> jitter(0.29f, 0.31f);
+    for (float &x : in)
+        x = jitter(rng);
+    const float thresholds[] = { 0.05f, 0.3f, 0.9f, 4.0f, 0.28f, 0.02f };
+    auto change = [&thresholds](DynamicProcessor &p, size_t round) {
+        p.set_dot(1, thresholds[round % 6], 0.25f, (round % 4 == 3) ? 1.0f : 0.7f);
+        p.update_settings();
+    };
+
+    DynamicProcessor one, block;
+    setup(one, 48000, 0.0f, 0.0f);
+    setup(block, 48000, 0.0f, 0.0f);
+    std::vector<float> env_ref(in.size()), gain_ref(in.size()), env(in.size()), gain(in.size());
+    for (size_t done = 0, round = 0; done < in.size(); done += 16, ++round)
+    {
+        change(one, round);
+        change(block, round);
+        for (size_t i = done; i < done + 16; ++i)
+            gain_ref[i] = one.process(&env_ref[i], in[i]);
+        block.process(&gain[done], &env[done], &in[done], 16);
+    }
+    EXPECT_EQ(env_ref, env);
+    EXPECT_EQ(gain_ref, gain);
 }
 
 TEST_F(DynamicEnvelopeTest, OddSettingsGiveTheSameEnvelopeAndGainInBothForms)
