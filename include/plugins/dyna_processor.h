@@ -123,6 +123,7 @@ namespace urx
                     size_t              sc_type;
                     float               makeup;
                     float               feedback; // last output sample (feed-back sidechain)
+                    float               out_peak; // largest magnitude in out_buf, from the pass that wrote it; NaN: unknown
                     float               dry_gain; // both include the output gain
                     float               wet_gain;
                     // Moving dot of the curve graph; the inline display
@@ -187,6 +188,13 @@ namespace urx
             void   pass_through(size_t samples);
 
             void input_stage(float * const *in, size_t count);
+            // in_buf = src times the input gain, cleaned of NaN and
+            // infinities; returns its largest magnitude, NaN when the meter
+            // must scan it.
+            float gain_input(channel_t *c, const float *src, size_t count);
+            // out_buf = src times gain; returns the largest magnitude, NaN
+            // when the meter must scan it.
+            float apply_gain(channel_t *c, const float *src, const float *gain, size_t count);
             void sidechain_stage(const float * const *sc, size_t count);
             void output_stage(size_t count);
             void mix_dry(channel_t *c, size_t count);

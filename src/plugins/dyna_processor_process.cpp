@@ -3,6 +3,7 @@
 #include <core/mesh.h>
 #include <dsp/dsp.h>
 
+#include <float.h>
 #include <math.h>
 
 namespace urx
@@ -16,17 +17,21 @@ namespace urx
                 (((m->flags & FLAG_OUTPUT) != 0) == output);
         }
 
-        void set_meter(IPort *p, const float *buf, size_t count)
-        {
-            if (p != nullptr)
-                p->setValue(dsp::abs_max(buf, count));
-        }
-
         // A history and the level meter of the same samples: the history
         // finds the block's largest magnitude on its way.
         void feed_level(MeterGraph *g, IPort *p, const float *buf, size_t count)
         {
             const float level = g->process(buf, count);
+            if (p != nullptr)
+                p->setValue(level);
+        }
+
+        // The same, with the largest magnitude that the pass writing buf
+        // returned; NaN (a NaN among the samples) has the samples scanned,
+        // where the scan's own handling of NaN decides.
+        void feed_level(MeterGraph *g, IPort *p, const float *buf, size_t count, float peak)
+        {
+            const float level = (isnan(peak)) ? g->process(buf, count) : g->process(buf, count, peak);
             if (p != nullptr)
                 p->setValue(level);
         }
@@ -105,30 +110,60 @@ namespace urx
     void dyna_processor_base::input_stage(float * const *in, size_t count)
     {
         const size_t n = channel_count();
+        float        peak[2];
         if (mode == PROC_MID_SIDE)
         {
             channel_t *m = &channels[0], *s = &channels[1];
             dsp::lr_to_ms(m->in_buf, s->in_buf, in[0], in[1], count);
-            dsp::scale(m->in_buf, m->in_buf, input_gain, count);
-            dsp::scale(s->in_buf, s->in_buf, input_gain, count);
+            peak[0] = gain_input(m, m->in_buf, count);
+            peak[1] = gain_input(s, s->in_buf, count);
         }
         else
         {
             for (size_t i = 0; i < n; ++i)
-                dsp::scale(channels[i].in_buf, in[i], input_gain, count);
+                peak[i] = gain_input(&channels[i], in[i], count);
         }
 
         for (size_t i = 0; i < n; ++i)
         {
             channel_t *c = &channels[i];
-            // NaN and infinities from the host would stick in the envelope
-            // and the running sums for good: they never enter the units.
-            // The sum of a block is finite unless one of them is there (or
-            // it overflows), and replacing leaves finite samples as they are.
-            if (!isfinite(dsp::h_sum(c->in_buf, count)))
-                dsp::saturate(c->in_buf, count);
-            feed_level(&c->graphs[GRAPH_IN], c->p_meter[LEVEL_IN], c->in_buf, count);
+            feed_level(&c->graphs[GRAPH_IN], c->p_meter[LEVEL_IN], c->in_buf, count, peak[i]);
         }
+    }
+
+    float dyna_processor_base::gain_input(channel_t *c, const float *src, size_t count)
+    {
+        // NaN and infinities from the host would stick in the envelope and
+        // the running sums for good: they never enter the units, and the
+        // meter reads the replaced samples.
+        if (!c->graphs[GRAPH_IN].ends_period(count))
+        {
+            // The largest magnitude is finite unless one of them is there.
+            const float peak = dsp::scale_abs_max(c->in_buf, src, input_gain, count);
+            if (peak <= FLT_MAX)
+                return peak;
+        }
+        else
+        {
+            // The history scans the block period by period anyway. The sum
+            // of a block is finite unless one of them is there (or it
+            // overflows), and replacing leaves finite samples as they are.
+            dsp::scale(c->in_buf, src, input_gain, count);
+            if (isfinite(dsp::h_sum(c->in_buf, count)))
+                return NAN;
+        }
+        dsp::saturate(c->in_buf, count);
+        return NAN;
+    }
+
+    float dyna_processor_base::apply_gain(channel_t *c, const float *src, const float *gain, size_t count)
+    {
+        if (c->graphs[GRAPH_OUT].ends_period(count))
+        {
+            dsp::multiply(c->out_buf, src, gain, count);
+            return NAN;
+        }
+        return dsp::multiply_abs_max(c->out_buf, src, gain, count);
     }
 
     void dyna_processor_base::sidechain_stage(const float * const *sc, size_t count)
@@ -136,6 +171,9 @@ namespace urx
         const size_t n = channel_count();
         channel_t   *a = &channels[0];
         channel_t   *b = (n > 1) ? &channels[1] : nullptr;
+        // The per-sample forms leave the outputs' extremes to the meters.
+        for (size_t i = 0; i < n; ++i)
+            channels[i].out_peak = NAN;
 
         const float *internal[2]   = { a->in_buf, (b != nullptr) ? b->in_buf : nullptr };
         const float *external[2]   = { a->ext_buf, (b != nullptr) ? b->ext_buf : nullptr };
@@ -158,7 +196,7 @@ namespace urx
             if (feedback_mask == 0)
             {
                 process_non_feedback(a, (a->sc_type == SC_EXTERNAL) ? external : internal, count);
-                dsp::multiply(b->out_buf, b->in_buf, a->gain_buf, count);
+                b->out_peak = apply_gain(b, b->in_buf, a->gain_buf, count);
                 a->feedback = a->out_buf[count - 1];
                 b->feedback = b->out_buf[count - 1];
             }
@@ -219,7 +257,7 @@ namespace urx
     {
         c->sidechain.process(c->sc_buf, sc, count);
         c->processor.process(c->gain_buf, c->env_buf, c->sc_buf, count);
-        dsp::multiply(c->out_buf, c->in_buf, c->gain_buf, count);
+        c->out_peak = apply_gain(c, c->in_buf, c->gain_buf, count);
     }
 
     float dyna_processor_base::process_feedback(channel_t *c, size_t i, size_t n_channels)
@@ -251,9 +289,21 @@ namespace urx
             channel_t *c = &channels[i];
             feed_level(&c->graphs[GRAPH_SC], c->p_meter[LEVEL_SC], c->sc_buf, count);
             // The gain history keeps the smallest factors, its meter shows
-            // the largest.
-            c->graphs[GRAPH_GAIN].process(c->gain_buf, count);
-            set_meter(c->p_meter[LEVEL_GAIN], c->gain_buf, count);
+            // the largest: one pass finds both unless the history scans.
+            MeterGraph *g = &c->graphs[GRAPH_GAIN];
+            float       lowest, highest;
+            if (g->ends_period(count))
+            {
+                g->process(c->gain_buf, count);
+                highest = dsp::abs_max(c->gain_buf, count);
+            }
+            else
+            {
+                dsp::abs_minmax(c->gain_buf, count, &lowest, &highest);
+                g->process(c->gain_buf, count, lowest);
+            }
+            if (c->p_meter[LEVEL_GAIN] != nullptr)
+                c->p_meter[LEVEL_GAIN]->setValue(highest);
             feed_level(&c->graphs[GRAPH_ENV], c->p_meter[LEVEL_ENV], c->env_buf, count);
         }
     }
@@ -264,7 +314,10 @@ namespace urx
         // negative zeros into positive ones.
         const float wet = c->wet_gain * c->makeup;
         if ((wet != 1.0f) || (c->dry_gain != 0.0f))
+        {
             dsp::mix(c->out_buf, c->out_buf, c->in_buf, wet, c->dry_gain, count);
+            c->out_peak = NAN;
+        }
     }
 
     void dyna_processor_base::output_stage(size_t count)
@@ -278,7 +331,7 @@ namespace urx
             for (size_t i = 0; i < n; ++i)
             {
                 channel_t *c = &channels[i];
-                feed_level(&c->graphs[GRAPH_OUT], c->p_meter[LEVEL_OUT], c->out_buf, count);
+                feed_level(&c->graphs[GRAPH_OUT], c->p_meter[LEVEL_OUT], c->out_buf, count, c->out_peak);
             }
             if (!ms_listen)
                 dsp::ms_to_lr(channels[0].out_buf, channels[1].out_buf,
@@ -293,10 +346,13 @@ namespace urx
         {
             channel_t *c = &channels[i];
             if (c->sc_listen)
+            {
                 dsp::copy(c->out_buf, c->sc_buf, count);
+                c->out_peak = NAN;
+            }
             else
                 mix_dry(c, count);
-            feed_level(&c->graphs[GRAPH_OUT], c->p_meter[LEVEL_OUT], c->out_buf, count);
+            feed_level(&c->graphs[GRAPH_OUT], c->p_meter[LEVEL_OUT], c->out_buf, count, c->out_peak);
         }
     }
 }

@@ -58,12 +58,29 @@ namespace urx
             // reads it instead of scanning them again.
             float process(const float *s, size_t n);
             void  process(float s);
+            // Whether a block of n samples ends the period in progress: then
+            // process() scans the samples period by period.
+            bool ends_period(size_t n) const { return count + n >= period; }
+            // The same as process(s, n), for a block that ends no period and
+            // whose extreme a pass over it already found (as abs_max, or
+            // abs_min for a minimum graph, returns it).
+            inline float process(const float *s, size_t n, float extreme);
 
             // The oldest point of the window; null without storage.
             float *data();
             // Sets every point of the window; the period in progress stays.
             void fill(float value);
     };
+
+    // Inline: most blocks end no period, and then the call is a merge.
+    inline float MeterGraph::process(const float *s, size_t n, float extreme)
+    {
+        if ((n == 0) || (ends_period(n)))
+            return process(s, n);
+        take(extreme);
+        count += n;
+        return extreme;
+    }
 }
 
 #endif // URX_CORE_UTIL_METER_GRAPH_H_

@@ -43,7 +43,13 @@ namespace sse
     float abs_max(const float *src, size_t count);
     float abs_min(const float *src, size_t count);
     void  minmax(const float *src, size_t count, float *min, float *max);
+    void  abs_minmax(const float *src, size_t count, float *min, float *max);
     void  normalize(float *dst, const float *src, size_t count);
+
+    // Products that return the largest magnitude they stored; NaN when one
+    // of them is NaN, so that the order of the lanes never shows.
+    float scale_abs_max(float *dst, const float *src, float k, size_t count);
+    float multiply_abs_max(float *dst, const float *src1, const float *src2, size_t count);
 
     // Sums in partial sums: round differently from the portable members.
     float h_sum(const float *src, size_t count);

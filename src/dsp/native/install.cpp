@@ -29,10 +29,13 @@ namespace native
         dsp::abs_max_index   = native::abs_max_index;
         dsp::abs_min_index   = native::abs_min_index;
         dsp::minmax          = native::minmax;
+        dsp::abs_minmax      = native::abs_minmax;
         dsp::min_index       = native::min_index;
         dsp::max_index       = native::max_index;
         dsp::scale           = native::scale;
         dsp::multiply        = native::multiply;
+        dsp::scale_abs_max = native::scale_abs_max;
+        dsp::multiply_abs_max = native::multiply_abs_max;
         dsp::h_sum           = native::h_sum;
         dsp::h_sqr_sum       = native::h_sqr_sum;
         dsp::h_abs_sum       = native::h_abs_sum;

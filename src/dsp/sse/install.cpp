@@ -33,8 +33,11 @@ namespace sse
         dsp::abs_max          = sse::abs_max;
         dsp::abs_min          = sse::abs_min;
         dsp::minmax           = sse::minmax;
+        dsp::abs_minmax       = sse::abs_minmax;
         dsp::scale            = sse::scale;
         dsp::multiply         = sse::multiply;
+        dsp::scale_abs_max = sse::scale_abs_max;
+        dsp::multiply_abs_max = sse::multiply_abs_max;
         dsp::h_sum            = sse::h_sum;
         dsp::h_sqr_sum        = sse::h_sqr_sum;
         dsp::h_abs_sum        = sse::h_abs_sum;

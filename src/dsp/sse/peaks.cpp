@@ -1,0 +1,70 @@
+#include <dsp/sse/vector.h>
+
+#include "constants.h"
+#include "lanes.h"
+
+#include <math.h>
+
+namespace sse
+{
+    namespace
+    {
+        // Largest magnitude per lane, from zero, and the lanes that met a
+        // NaN: a NaN in any lane makes the result NaN, so the lanes' order
+        // (which decides where _mm_max_ps drops a NaN) never shows.
+        struct peak_t
+        {
+                __m128 m   = _mm_setzero_ps();
+                __m128 nan = _mm_setzero_ps();
+
+                void add(single_t, __m128 v)
+                {
+                    const __m128 a = _mm_and_ps(v, _mm_castsi128_ps(lanes_of(X_SIGN)));
+                    nan            = _mm_or_ps(nan, _mm_cmpunord_ss(a, a));
+                    m              = _mm_max_ss(m, a);
+                }
+                void add(vector_t, __m128 v)
+                {
+                    const __m128 a = _mm_and_ps(v, _mm_castsi128_ps(lanes_of(X_SIGN)));
+                    nan            = _mm_or_ps(nan, _mm_cmpunord_ps(a, a));
+                    m              = _mm_max_ps(m, a);
+                }
+                float result() const
+                {
+                    if (_mm_movemask_ps(nan) != 0)
+                        return NAN;
+                    const __m128 half = _mm_max_ps(m, _mm_movehl_ps(m, m));
+                    return _mm_cvtss_f32(_mm_max_ss(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 1, 1, 1))));
+                }
+        };
+    }
+
+    float scale_abs_max(float *dst, const float *src, float k, size_t count)
+    {
+        const __m128 vk = _mm_set1_ps(k);
+        peak_t       p;
+        for_lanes(
+            dst, count, [&](auto w, size_t i)
+            {
+            using W        = decltype(w);
+            const __m128 y = _mm_mul_ps(W::load(&src[i]), vk);
+            W::store_lead(&dst[i], y);
+            p.add(w, y); },
+            src);
+        return p.result();
+    }
+
+    float multiply_abs_max(float *dst, const float *src1, const float *src2, size_t count)
+    {
+        peak_t p;
+        for_lanes(
+            dst, count, [&](auto w, size_t i)
+            {
+            using W        = decltype(w);
+            const __m128 y = _mm_mul_ps(W::load(&src1[i]), W::load(&src2[i]));
+            W::store_lead(&dst[i], y);
+            p.add(w, y); },
+            src1, src2);
+        return p.result();
+    }
+}
