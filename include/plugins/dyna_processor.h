@@ -123,6 +123,7 @@ namespace urx
                     size_t              sc_type;
                     float               makeup;
                     float               feedback; // last output sample (feed-back sidechain)
+                    float               sc_peak;  // largest magnitude in sc_buf, from the sidechain; NaN: unknown
                     float               out_peak; // largest magnitude in out_buf, from the pass that wrote it; NaN: unknown
                     float               dry_gain; // both include the output gain
                     float               wet_gain;
@@ -195,14 +196,14 @@ namespace urx
             // out_buf = src times gain; returns the largest magnitude, NaN
             // when the meter must scan it.
             float apply_gain(channel_t *c, const float *src, const float *gain, size_t count);
-            void sidechain_stage(const float * const *sc, size_t count);
-            void output_stage(size_t count);
-            void mix_dry(channel_t *c, size_t count);
-            void feed_levels(size_t count);
-            void send_histories();
-            void send_curves(channel_t *c);
-            void send_curve(channel_t *c, IPort *p, size_t bit);
-            void publish_display();
+            void  sidechain_stage(const float  *const *sc, size_t count);
+            void  output_stage(size_t count);
+            void  mix_dry(channel_t *c, size_t count);
+            void  feed_levels(size_t count);
+            void  send_histories();
+            void  send_curves(channel_t *c);
+            void  send_curve(channel_t *c, IPort *p, size_t bit);
+            void  publish_display();
 
             struct axes_t; // level-to-pixel mapping of the inline display
             size_t display_channels() const;

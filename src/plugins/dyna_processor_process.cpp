@@ -173,7 +173,10 @@ namespace urx
         channel_t   *b = (n > 1) ? &channels[1] : nullptr;
         // The per-sample forms leave the outputs' extremes to the meters.
         for (size_t i = 0; i < n; ++i)
+        {
+            channels[i].sc_peak  = NAN;
             channels[i].out_peak = NAN;
+        }
 
         const float *internal[2]   = { a->in_buf, (b != nullptr) ? b->in_buf : nullptr };
         const float *external[2]   = { a->ext_buf, (b != nullptr) ? b->ext_buf : nullptr };
@@ -255,7 +258,11 @@ namespace urx
 
     void dyna_processor_base::process_non_feedback(channel_t *c, const float **sc, size_t count)
     {
-        c->sidechain.process(c->sc_buf, sc, count);
+        // The level's history scans a block that ends a period anyway.
+        if (c->graphs[GRAPH_SC].ends_period(count))
+            c->sidechain.process(c->sc_buf, sc, count);
+        else
+            c->sc_peak = c->sidechain.process_peak(c->sc_buf, sc, count);
         c->processor.process(c->gain_buf, c->env_buf, c->sc_buf, count);
         c->out_peak = apply_gain(c, c->in_buf, c->gain_buf, count);
     }
@@ -287,7 +294,7 @@ namespace urx
         for (size_t i = 0; i < n; ++i)
         {
             channel_t *c = &channels[i];
-            feed_level(&c->graphs[GRAPH_SC], c->p_meter[LEVEL_SC], c->sc_buf, count);
+            feed_level(&c->graphs[GRAPH_SC], c->p_meter[LEVEL_SC], c->sc_buf, count, c->sc_peak);
             // The gain history keeps the smallest factors, its meter shows
             // the largest: one pass finds both unless the history scans.
             MeterGraph *g = &c->graphs[GRAPH_GAIN];

@@ -41,18 +41,37 @@ namespace urx
         // in x87 code too.
         using dsp::as_float;
 
+        // Largest magnitude among the levels written, and whether a NaN
+        // was among them (then the largest is not known).
+        struct level_peak_t
+        {
+                float m   = 0.0f;
+                bool  nan = false;
+                void  add(float x)
+                {
+                    const float a = fabsf(x);
+                    nan           = nan || (a != a);
+                    m             = (a > m) ? a : m;
+                }
+                float result() const { return (nan) ? NAN : m; }
+        };
+
         // RMS over a window, sample by sample: the running sum takes the
         // entering square and gives back the leaving one (p[i] leaves as
         // out[i] enters). Returns the sum after the last sample.
-        inline float rms_run(float *out, const float *p, size_t n, float acc, float fw)
+        template <bool PEAK>
+        inline float rms_run(float *out, const float *p, size_t n, float acc, float fw, level_peak_t *peak)
         {
             size_t i = 0;
 #if defined(__SSE2__)
             // The sum stays a chain of single additions, in order; the
             // squares, the divisions and the roots around it take four
             // samples at a time and overlap with the chain.
-            __m128       a = _mm_set_ss(acc);
-            const __m128 w = _mm_set1_ps(fw);
+            __m128       a    = _mm_set_ss(acc);
+            const __m128 w    = _mm_set1_ps(fw);
+            const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+            __m128       mx   = _mm_setzero_ps();
+            __m128       nan  = _mm_setzero_ps();
             for (; i + 4 <= n; i += 4)
             {
                 const __m128 x  = _mm_loadu_ps(&out[i]);
@@ -65,15 +84,32 @@ namespace urx
                 a               = a3;
                 const __m128 s  = _mm_movelh_ps(_mm_unpacklo_ps(a0, a1), _mm_unpacklo_ps(a2, a3));
                 const __m128 r  = _mm_sqrt_ps(_mm_div_ps(s, w));
-                _mm_storeu_ps(&out[i], _mm_andnot_ps(_mm_cmplt_ps(s, _mm_setzero_ps()), r));
+                const __m128 y  = _mm_andnot_ps(_mm_cmplt_ps(s, _mm_setzero_ps()), r);
+                _mm_storeu_ps(&out[i], y);
+                if (PEAK)
+                {
+                    const __m128 m = _mm_and_ps(y, sign);
+                    nan            = _mm_or_ps(nan, _mm_cmpunord_ps(m, m));
+                    mx             = _mm_max_ps(mx, m);
+                }
             }
             acc = _mm_cvtss_f32(a);
+            if (PEAK && (i > 0))
+            {
+                alignas(16) float lanes[4];
+                _mm_store_ps(lanes, _mm_max_ps(mx, _mm_movehl_ps(mx, mx)));
+                peak->add(lanes[0]);
+                peak->add(lanes[1]);
+                peak->nan = peak->nan || (_mm_movemask_ps(nan) != 0);
+            }
 #endif
             for (; i < n; ++i)
             {
                 const float x = out[i];
                 acc           = as_float(acc + (x * x - p[i] * p[i]));
                 out[i]        = (acc < 0.0f) ? 0.0f : sqrtf(acc / fw);
+                if (PEAK)
+                    peak->add(out[i]);
             }
             return acc;
         }
@@ -262,7 +298,8 @@ namespace urx
         }
     }
 
-    void Sidechain::estimate(float *out, size_t count)
+    template <bool PEAK>
+    float Sidechain::estimate(float *out, size_t count)
     {
         const size_t m = mode;
         if ((m != SC_LEVEL_PEAK) && (m != SC_LEVEL_LOWPASS))
@@ -270,13 +307,16 @@ namespace urx
             // The window means need a window; unknown modes pass the
             // magnitudes through without touching the history.
             if (((m != SC_LEVEL_RMS) && (m != SC_LEVEL_UNIFORM)) || (window == 0))
-                return;
+                return NAN;
         }
 
         const size_t w   = window;
         const float  fw  = float(w);
         const float  k   = tau;
         float        acc = accumulator;
+        level_peak_t peak;
+        // Only the RMS run finds the largest level on its way.
+        peak.nan = (m != SC_LEVEL_RMS);
 
         while (count > 0)
         {
@@ -303,7 +343,7 @@ namespace urx
                 }
             }
             else if (m == SC_LEVEL_RMS)
-                acc = rms_run(out, history.tail(w + n), n, acc, fw);
+                acc = rms_run<PEAK>(out, history.tail(w + n), n, acc, fw, &peak);
 
             history.shift(n);
             out += n;
@@ -311,9 +351,11 @@ namespace urx
         }
 
         accumulator = acc;
+        return (count == 0) ? peak.result() : NAN;
     }
 
-    void Sidechain::process(float *out, const float **in, size_t count)
+    template <bool PEAK>
+    float Sidechain::process_block(float *out, const float **in, size_t count)
     {
         if (dirty)
         {
@@ -325,7 +367,7 @@ namespace urx
         if (((channels != 1) && (channels != 2)) || (history.head() == nullptr))
         {
             dsp::fill_zero(out, count);
-            return;
+            return NAN;
         }
 
         select_source(out, in, count);
@@ -342,7 +384,17 @@ namespace urx
             refresh &= REFRESH_PERIOD - 1;
         }
 
-        estimate(out, count);
+        return estimate<PEAK>(out, count);
+    }
+
+    void Sidechain::process(float *out, const float **in, size_t count)
+    {
+        process_block<false>(out, in, count);
+    }
+
+    float Sidechain::process_peak(float *out, const float **in, size_t count)
+    {
+        return process_block<true>(out, in, count);
     }
 
     float Sidechain::process(const float *in)

@@ -36,7 +36,7 @@ namespace sse
         dsp::abs_minmax       = sse::abs_minmax;
         dsp::scale            = sse::scale;
         dsp::multiply         = sse::multiply;
-        dsp::scale_abs_max = sse::scale_abs_max;
+        dsp::scale_abs_max    = sse::scale_abs_max;
         dsp::multiply_abs_max = sse::multiply_abs_max;
         dsp::h_sum            = sse::h_sum;
         dsp::h_sqr_sum        = sse::h_sqr_sum;
