@@ -66,6 +66,8 @@ namespace
           [](float *const *p, size_t n, const scalars_t &, float *) { dsp::fill_one(p[0], n); } },
         { "fill_minus_one", {BITS}, {{0}}, SAME_BITS,
           [](float *const *p, size_t n, const scalars_t &, float *) { dsp::fill_minus_one(p[0], n); } },
+        { "abs", {BITS, BITS}, one_output, SAME_BITS,
+          [](float *const *p, size_t n, const scalars_t &, float *) { dsp::abs(p[0], p[1], n); } },
         { "reverse", {BITS}, {{0}}, SAME_BITS,
           [](float *const *p, size_t n, const scalars_t &, float *) { dsp::reverse(p[0], n); } },
         { "normalize", {DYADIC, DYADIC}, one_output, SAME_BITS,

@@ -27,6 +27,7 @@ namespace sse
     void copy_saturated(float *dst, const float *src, size_t count);
     void saturate(float *dst, size_t count);
 
+    void abs(float *dst, const float *src, size_t count);
     void scale(float *dst, const float *src, float k, size_t count);
     void multiply(float *dst, const float *src1, const float *src2, size_t count);
     void add_multiplied(float *dst, const float *src, float k, size_t count);

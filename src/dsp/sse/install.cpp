@@ -27,6 +27,7 @@ namespace sse
         dsp::fill_one         = sse::fill_one;
         dsp::fill_zero        = sse::fill_zero;
         dsp::fill_minus_one   = sse::fill_minus_one;
+        dsp::abs              = sse::abs;
         dsp::normalize        = sse::normalize;
         dsp::min              = sse::min;
         dsp::max              = sse::max;
