@@ -45,7 +45,7 @@ namespace urx
             // Appends up to count items (zeros when data is null); returns how
             // many were appended.
             inline size_t append(const float *data, size_t count);
-            inline bool append(float value);
+            inline bool   append(float value);
 
             // Removes up to count items from the front, copying them to data
             // when it is not null; returns how many were removed.
