@@ -1,8 +1,8 @@
-// The members that store a product and return the largest magnitude, and
-// the one-pass pair of magnitude extremes, against naive references built
-// from the same family's separate members: the meters read these instead
-// of scanning, so they must give the very same values, NaN and infinities
-// included.
+// The members that store magnitudes or products and return the largest
+// magnitude, and the one-pass pair of magnitude extremes, against naive
+// references built from the same family's separate members: the meters
+// read these instead of scanning, so they must give the very same values,
+// NaN and infinities included.
 
 #include <dsp/dsp.h>
 
@@ -96,7 +96,7 @@ namespace
     };
 }
 
-TEST_P(PeakMembers, ProductsMatchTheSeparatePassesAndTheirPeak)
+TEST_P(PeakMembers, ResultsMatchTheSeparatePassesAndTheirPeak)
 {
     ScopedTable table(GetParam());
     std::mt19937 rng(17 + GetParam());
@@ -118,6 +118,11 @@ TEST_P(PeakMembers, ProductsMatchTheSeparatePassesAndTheirPeak)
                 peak = dsp::multiply_abs_max(got.data() + offset, a.data() + offset, b.data(), n);
                 EXPECT_TRUE(same_samples(ref.data() + offset, got.data() + offset, n)) << "multiply " << where;
                 EXPECT_EQ(bits_of(naive_peak(ref.data() + offset, n)), bits_of(peak)) << "multiply " << where;
+
+                dsp::abs(ref.data() + offset, a.data() + offset, n);
+                peak = dsp::abs_and_max(got.data() + offset, a.data() + offset, n);
+                EXPECT_EQ(0, memcmp(ref.data() + offset, got.data() + offset, n * sizeof(float))) << "abs " << where;
+                EXPECT_EQ(bits_of(naive_peak(ref.data() + offset, n)), bits_of(peak)) << "abs " << where;
 
                 // In place, as the input stage scales its mid and side.
                 std::vector<float> inplace(a);

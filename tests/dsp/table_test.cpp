@@ -21,7 +21,7 @@ namespace
     const std::set<std::string> sse_members = {
         "start", "finish",
         "copy", "copy_saturated", "saturate", "move", "fill", "fill_one", "fill_zero", "fill_minus_one",
-        "abs", "normalize", "min", "max", "abs_max", "abs_min", "minmax", "abs_minmax", "scale", "multiply",
+        "abs", "abs_and_max", "normalize", "min", "max", "abs_max", "abs_min", "minmax", "abs_minmax", "scale", "multiply",
         "scale_abs_max", "multiply_abs_max", "h_sum", "h_sqr_sum",
         "h_abs_sum", "add_multiplied", "sub_multiplied", "integrate", "mix", "mix_add", "convolve_single",
         "convolve", "reverse", "direct_fft", "reverse_fft", "normalize_fft", "complex_mul", "complex_mod",
@@ -68,8 +68,8 @@ namespace
 
 TEST(OperationTable, EachLevelHoldsTheMembersOfItsStages)
 {
-    EXPECT_EQ(SLOT_COUNT, 70u);
-    EXPECT_EQ(sse_members.size(), 56u);
+    EXPECT_EQ(SLOT_COUNT, 71u);
+    EXPECT_EQ(sse_members.size(), 57u);
     for (size_t l = 0; l < LEVEL_COUNT; ++l)
     {
         const table_t &t = level_table(level_t(l));

@@ -84,6 +84,8 @@ namespace
           [](float *const *p, size_t n, const scalars_t &, float *r) { dsp::minmax(p[0], n, &r[0], &r[1]); } },
         { "abs_minmax", {WIDE}, {{0}}, SAME_VALUE,
           [](float *const *p, size_t n, const scalars_t &, float *r) { dsp::abs_minmax(p[0], n, &r[0], &r[1]); } },
+        { "abs_and_max", {SPECIAL, SPECIAL}, one_output, SAME_VALUE,
+          [](float *const *p, size_t n, const scalars_t &, float *r) { r[0] = dsp::abs_and_max(p[0], p[1], n); } },
         { "scale_abs_max", {SPECIAL, SPECIAL}, one_output, SAME_VALUE,
           [](float *const *p, size_t n, const scalars_t &s, float *r) { r[0] = dsp::scale_abs_max(p[0], p[1], s.k1, n); } },
         { "multiply_abs_max", {SPECIAL, SPECIAL, SPECIAL}, two_inputs, SAME_VALUE,

@@ -55,8 +55,10 @@ namespace urx
             bool        mid_side;       // the input pair is mid/side
 
         private:
-            void  reset();
-            void  select_source(float *out, const float **in, size_t count) const;
+            void reset();
+            // The magnitudes of the source; returns the largest, NaN when
+            // one of them is NaN.
+            float select_source(float *out, const float **in, size_t count) const;
             float select_source(const float *in) const;
             // Return the largest level written when PEAK, NaN when not known.
             template <bool PEAK>

@@ -71,7 +71,7 @@ namespace urx
             const __m128 w    = _mm_set1_ps(fw);
             const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
             __m128       mx   = _mm_setzero_ps();
-            __m128       nan  = _mm_setzero_ps();
+            __m128       sum  = _mm_setzero_ps();
             for (; i + 4 <= n; i += 4)
             {
                 const __m128 x  = _mm_loadu_ps(&out[i]);
@@ -88,8 +88,9 @@ namespace urx
                 _mm_storeu_ps(&out[i], y);
                 if (PEAK)
                 {
+                    // The sum of the magnitudes turns NaN only with a NaN.
                     const __m128 m = _mm_and_ps(y, sign);
-                    nan            = _mm_or_ps(nan, _mm_cmpunord_ps(m, m));
+                    sum            = _mm_add_ps(sum, m);
                     mx             = _mm_max_ps(mx, m);
                 }
             }
@@ -100,7 +101,7 @@ namespace urx
                 _mm_store_ps(lanes, _mm_max_ps(mx, _mm_movehl_ps(mx, mx)));
                 peak->add(lanes[0]);
                 peak->add(lanes[1]);
-                peak->nan = peak->nan || (_mm_movemask_ps(nan) != 0);
+                peak->nan = peak->nan || (_mm_movemask_ps(_mm_cmpunord_ps(sum, sum)) != 0);
             }
 #endif
             for (; i < n; ++i)
@@ -239,13 +240,10 @@ namespace urx
         }
     }
 
-    void Sidechain::select_source(float *out, const float **in, size_t count) const
+    float Sidechain::select_source(float *out, const float **in, size_t count) const
     {
         if (channels == 1)
-        {
-            dsp::abs(out, in[0], count);
-            return;
-        }
+            return dsp::abs_and_max(out, in[0], count);
 
         const float *a = in[0];
         const float *b = in[1];
@@ -253,10 +251,10 @@ namespace urx
         {
             switch (source)
             {
-                case SC_FROM_SIDE: dsp::abs(out, b, count); return;
+                case SC_FROM_SIDE: return dsp::abs_and_max(out, b, count);
                 case SC_FROM_LEFT: dsp::ms_to_left(out, a, b, count); break;
                 case SC_FROM_RIGHT: dsp::ms_to_right(out, a, b, count); break;
-                default: dsp::abs(out, a, count); return;
+                default: return dsp::abs_and_max(out, a, count);
             }
         }
         else
@@ -264,12 +262,12 @@ namespace urx
             switch (source)
             {
                 case SC_FROM_SIDE: dsp::lr_to_side(out, a, b, count); break;
-                case SC_FROM_LEFT: dsp::abs(out, a, count); return;
-                case SC_FROM_RIGHT: dsp::abs(out, b, count); return;
+                case SC_FROM_LEFT: return dsp::abs_and_max(out, a, count);
+                case SC_FROM_RIGHT: return dsp::abs_and_max(out, b, count);
                 default: dsp::lr_to_mid(out, a, b, count); break;
             }
         }
-        dsp::abs(out, out, count);
+        return dsp::abs_and_max(out, out, count);
     }
 
     float Sidechain::select_source(const float *in) const
@@ -370,10 +368,14 @@ namespace urx
             return NAN;
         }
 
-        select_source(out, in, count);
+        // The passes that make the magnitudes find their largest; with a
+        // NaN among them the scan decides as it always did.
+        float peak = select_source(out, in, count);
         if (gain != 1.0f)
-            dsp::scale(out, out, gain, count);
-        if (dsp::max(out, count) > MAX_MAGNITUDE)
+            peak = dsp::scale_abs_max(out, out, gain, count);
+        if (isnan(peak))
+            peak = dsp::max(out, count);
+        if (peak > MAX_MAGNITUDE)
             for (size_t i = 0; i < count; ++i)
                 out[i] = limit_magnitude(out[i]);
 

@@ -20,6 +20,7 @@ namespace native
         dsp::fill_one         = native::fill_one;
         dsp::fill_minus_one   = native::fill_minus_one;
         dsp::abs              = native::abs;
+        dsp::abs_and_max      = native::abs_and_max;
         dsp::abs_normalized   = native::abs_normalized;
         dsp::normalize        = native::normalize;
         dsp::min              = native::min;

@@ -1,5 +1,7 @@
 #include <dsp/native/vector.h>
 
+#include "../bits.h"
+
 #include <math.h>
 
 namespace native
@@ -20,6 +22,19 @@ namespace native
                 }
                 float result() const { return (nan) ? NAN : m; }
         };
+    }
+
+    float abs_and_max(float *dst, const float *src, size_t count)
+    {
+        peak_t p;
+        // Through the bits as abs, so that no NaN changes on its way.
+        for (size_t i = 0; i < count; ++i)
+        {
+            const uint32_t w = dsp::load_bits(&src[i]) & 0x7FFFFFFF;
+            dsp::store_bits(&dst[i], w);
+            p.add(dsp::bits_to_float(w));
+        }
+        return p.result();
     }
 
     float scale_abs_max(float *dst, const float *src, float k, size_t count)

@@ -28,6 +28,7 @@ namespace sse
         dsp::fill_zero        = sse::fill_zero;
         dsp::fill_minus_one   = sse::fill_minus_one;
         dsp::abs              = sse::abs;
+        dsp::abs_and_max      = sse::abs_and_max;
         dsp::normalize        = sse::normalize;
         dsp::min              = sse::min;
         dsp::max              = sse::max;
