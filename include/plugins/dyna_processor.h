@@ -112,7 +112,8 @@ namespace urx
                     // Block buffers inside storage. The stereo variant's second
                     // channel shares the first one's level, envelope and gain.
                     float *in_buf;   // gained input
-                    float *out_buf;  // processed output
+                    float *out_buf;  // processed output: out_own, or the host's buffer
+                    float *out_own;  // the channel's own output buffer
                     float *sc_buf;   // sidechain level
                     float *env_buf;  // envelope
                     float *gain_buf; // gain factors

@@ -120,7 +120,7 @@ namespace urx
     }
 
     dyna_processor_base::channel_t::channel_t():
-        in_buf(nullptr), out_buf(nullptr), sc_buf(nullptr), env_buf(nullptr),
+        in_buf(nullptr), out_buf(nullptr), out_own(nullptr), sc_buf(nullptr), env_buf(nullptr),
         gain_buf(nullptr), ext_buf(nullptr),
         sc_listen(false), sync(SYNC_MODEL), sc_type(SC_FEED_FORWARD),
         makeup(1.0f), feedback(0.0f), sc_peak(NAN), out_peak(NAN), dry_gain(1.0f), wet_gain(0.0f),
@@ -201,6 +201,7 @@ namespace urx
             c->in_buf    = ptr;
             ptr += BLOCK_SAMPLES;
             c->out_buf = ptr;
+            c->out_own = ptr;
             ptr += BLOCK_SAMPLES;
             c->sc_buf = ptr;
             ptr += BLOCK_SAMPLES;

@@ -78,9 +78,19 @@ namespace urx
                 return;
         }
 
+        // A bypass that stays wet would copy the processed signal as it
+        // is: the stages then write it into the host's buffers at once.
+        // Outputs on one buffer keep their own ones, so that each
+        // channel's meters read its own signal.
+        bool direct = (n < 2) || (out[0] != out[1]);
+        for (size_t i = 0; i < n; ++i)
+            direct = direct && channels[i].bypass.wet();
+
         while (samples > 0)
         {
             const size_t count = (samples < BLOCK_SAMPLES) ? samples : BLOCK_SAMPLES;
+            for (size_t i = 0; i < n; ++i)
+                channels[i].out_buf = (direct) ? out[i] : channels[i].out_own;
 
             input_stage(in, count);
             sidechain_stage(sc, count);
@@ -90,7 +100,8 @@ namespace urx
             for (size_t i = 0; i < n; ++i)
             {
                 channel_t *c = &channels[i];
-                c->bypass.process(out[i], in[i], c->out_buf, count);
+                if (!direct)
+                    c->bypass.process(out[i], in[i], c->out_buf, count);
                 in[i] += count;
                 out[i] += count;
                 sc[i] += count;

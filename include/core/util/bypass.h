@@ -35,6 +35,9 @@ namespace urx
             bool set_bypass(bool bypass);
 
             bool bypassing() const;
+            // Fully active, no fade running: process() would copy the wet
+            // signal as it is.
+            bool wet() const { return state == BYPASS_WET; }
 
             // A null dry pointer counts as silence; dst may be dry or wet.
             void process(float *dst, const float *dry, const float *wet, size_t count);
