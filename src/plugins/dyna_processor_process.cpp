@@ -110,7 +110,8 @@ namespace urx
         }
 
         send_histories();
-        for (size_t i = 0; i < n; ++i)
+        // The stereo variant's second channel has no curves of its own.
+        for (size_t i = 0, curves = display_channels(); i < curves; ++i)
             send_curves(&channels[i]);
         publish_display();
 
