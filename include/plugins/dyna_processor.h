@@ -155,6 +155,13 @@ namespace urx
                     bool                      bypassing  = false;
             };
 
+            // A history with a mesh port, as send_histories() walks them.
+            struct history_port_t
+            {
+                    MeterGraph *graph;
+                    IPort      *port;
+            };
+
         protected:
             size_t                        mode;
             bool                          has_sidechain;
@@ -166,7 +173,9 @@ namespace urx
             bool                          ms_listen;
             float                         input_gain;
             float_buffer_t               *display_buffer;
-            TripleBuffer<display_state_t> display_state; // audio thread to drawing thread
+            TripleBuffer<display_state_t> display_state;              // audio thread to drawing thread
+            history_port_t                histories[2 * GRAPH_TOTAL]; // channel by channel, in graph order
+            size_t                        history_count;
 
             IPort *p_bypass;
             IPort *p_in_gain;

@@ -148,6 +148,8 @@ namespace urx
         ms_listen(false),
         input_gain(1.0f),
         display_buffer(nullptr),
+        histories(),
+        history_count(0),
         p_bypass(nullptr),
         p_in_gain(nullptr),
         p_out_gain(nullptr),
@@ -334,6 +336,12 @@ namespace urx
             c->p_meter[LEVEL_IN]  = pw.take("ilm", s);
             c->p_meter[LEVEL_OUT] = pw.take("olm", s);
         }
+
+        history_count = 0;
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = 0; j < GRAPH_TOTAL; ++j)
+                if (channels[i].p_graph[j] != nullptr)
+                    histories[history_count++] = { &channels[i].graphs[j], channels[i].p_graph[j] };
 
         // An adapter that handed over other ports than the list has would
         // leave settings unbound: such a plug-in only passes audio through.
