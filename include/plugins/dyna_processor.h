@@ -128,6 +128,8 @@ namespace urx
                     float               out_peak; // largest magnitude in out_buf, from the pass that wrote it; NaN: unknown
                     float               dry_gain; // both include the output gain
                     float               wet_gain;
+                    float               mix_wet;   // wet gain times makeup
+                    bool                mixes_dry; // the output takes mix_wet and dry_gain
                     // Moving dot of the curve graph; the inline display
                     // reads the copy that processing publishes.
                     float dot_in;
@@ -171,6 +173,8 @@ namespace urx
             bool                          pause;
             bool                          clear;
             bool                          ms_listen;
+            bool                          uses_external; // a channel's sidechain reads the sidechain inputs
+            size_t                        feedback_mask; // bit i: channel i's sidechain is fed back
             float                         input_gain;
             float_buffer_t               *display_buffer;
             TripleBuffer<display_state_t> display_state;              // audio thread to drawing thread

@@ -190,15 +190,8 @@ namespace urx
             channels[i].out_peak = NAN;
         }
 
-        const float *internal[2]   = { a->in_buf, (b != nullptr) ? b->in_buf : nullptr };
-        const float *external[2]   = { a->ext_buf, (b != nullptr) ? b->ext_buf : nullptr };
-        size_t       feedback_mask = 0;
-        bool         uses_external = false;
-        for (size_t i = 0; i < n; ++i)
-        {
-            feedback_mask |= (channels[i].sc_type == SC_FEED_BACK) ? (size_t(1) << i) : 0;
-            uses_external = uses_external || (channels[i].sc_type == SC_EXTERNAL);
-        }
+        const float *internal[2] = { a->in_buf, (b != nullptr) ? b->in_buf : nullptr };
+        const float *external[2] = { a->ext_buf, (b != nullptr) ? b->ext_buf : nullptr };
         if (uses_external)
             for (size_t i = 0; i < n; ++i)
                 dsp::copy_saturated(channels[i].ext_buf, sc[i], count);
@@ -329,12 +322,9 @@ namespace urx
 
     void dyna_processor_base::mix_dry(channel_t *c, size_t count)
     {
-        // The default of a wet gain of 1 and no dry signal would only turn
-        // negative zeros into positive ones.
-        const float wet = c->wet_gain * c->makeup;
-        if ((wet != 1.0f) || (c->dry_gain != 0.0f))
+        if (c->mixes_dry)
         {
-            dsp::mix(c->out_buf, c->out_buf, c->in_buf, wet, c->dry_gain, count);
+            dsp::mix(c->out_buf, c->out_buf, c->in_buf, c->mix_wet, c->dry_gain, count);
             c->out_peak = NAN;
         }
     }
