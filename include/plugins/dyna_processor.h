@@ -197,7 +197,7 @@ namespace urx
             size_t graph_period;     // samples per history point; 0: no history
 
         private:
-            size_t channel_count() const;
+            size_t channel_count() const { return (mode == PROC_MONO) ? 1 : 2; }
             bool   ready() const { return bound && rate_ready; }
             void   bind_ports();
             void   pass_through(size_t samples);

@@ -170,11 +170,6 @@ namespace urx
     {
     }
 
-    size_t dyna_processor_base::channel_count() const
-    {
-        return (mode == PROC_MONO) ? 1 : 2;
-    }
-
     void dyna_processor_base::init(IWrapper *wrapper)
     {
         plugin_t::init(wrapper);

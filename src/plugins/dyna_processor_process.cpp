@@ -19,7 +19,7 @@ namespace urx
 
         // A history and the level meter of the same samples: the history
         // finds the block's largest magnitude on its way.
-        void feed_level(MeterGraph *g, IPort *p, const float *buf, size_t count)
+        inline void feed_level(MeterGraph *g, IPort *p, const float *buf, size_t count)
         {
             const float level = g->process(buf, count);
             if (p != nullptr)
@@ -29,7 +29,7 @@ namespace urx
         // The same, with the largest magnitude that the pass writing buf
         // returned; NaN (a NaN among the samples) has the samples scanned,
         // where the scan's own handling of NaN decides.
-        void feed_level(MeterGraph *g, IPort *p, const float *buf, size_t count, float peak)
+        inline void feed_level(MeterGraph *g, IPort *p, const float *buf, size_t count, float peak)
         {
             const float level = (isnan(peak)) ? g->process(buf, count) : g->process(buf, count, peak);
             if (p != nullptr)
