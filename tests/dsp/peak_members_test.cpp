@@ -124,6 +124,12 @@ TEST_P(PeakMembers, ResultsMatchTheSeparatePassesAndTheirPeak)
                 EXPECT_EQ(0, memcmp(ref.data() + offset, got.data() + offset, n * sizeof(float))) << "abs " << where;
                 EXPECT_EQ(bits_of(naive_peak(ref.data() + offset, n)), bits_of(peak)) << "abs " << where;
 
+                dsp::lr_to_mid(ref.data() + offset, a.data() + offset, b.data(), n);
+                dsp::abs(ref.data() + offset, ref.data() + offset, n);
+                peak = dsp::abs_mid_max(got.data() + offset, a.data() + offset, b.data(), n);
+                EXPECT_TRUE(same_samples(ref.data() + offset, got.data() + offset, n)) << "mid " << where;
+                EXPECT_EQ(bits_of(naive_peak(ref.data() + offset, n)), bits_of(peak)) << "mid " << where;
+
                 // In place, as the input stage scales its mid and side.
                 std::vector<float> inplace(a);
                 peak = dsp::scale_abs_max(inplace.data() + offset, inplace.data() + offset, k, n);

@@ -120,6 +120,8 @@ namespace
           [](float *const *p, size_t n, const scalars_t &, float *) { dsp::ms_to_lr(p[0], p[1], p[2], p[3], n); } },
         { "lr_to_mid", {DYADIC, DYADIC, DYADIC}, stereo_one, SAME_BITS,
           [](float *const *p, size_t n, const scalars_t &, float *) { dsp::lr_to_mid(p[0], p[1], p[2], n); } },
+        { "abs_mid_max", {DYADIC, DYADIC, DYADIC}, stereo_one, SAME_BITS,
+          [](float *const *p, size_t n, const scalars_t &, float *r) { r[0] = dsp::abs_mid_max(p[0], p[1], p[2], n); } },
         { "lr_to_side", {DYADIC, DYADIC, DYADIC}, stereo_one, SAME_BITS,
           [](float *const *p, size_t n, const scalars_t &, float *) { dsp::lr_to_side(p[0], p[1], p[2], n); } },
         { "ms_to_left", {DYADIC, DYADIC, DYADIC}, stereo_one, SAME_BITS,

@@ -55,6 +55,7 @@ namespace native
     // magnitude of what they stored (NaN when one of them is NaN, 0 for none), and both extremes
     // of the magnitudes in one pass, as abs_min and abs_max give them.
     float abs_and_max(float *dst, const float *src, size_t count);
+    float abs_mid_max(float *m, const float *l, const float *r, size_t count);
     float scale_abs_max(float *dst, const float *src, float k, size_t count);
     float multiply_abs_max(float *dst, const float *src1, const float *src2, size_t count);
     void  abs_minmax(const float *src, size_t count, float *min, float *max);

@@ -50,6 +50,7 @@ namespace sse
     // Magnitudes and products that return the largest magnitude they stored; NaN when one
     // of them is NaN, so that the order of the lanes never shows.
     float abs_and_max(float *dst, const float *src, size_t count);
+    float abs_mid_max(float *m, const float *l, const float *r, size_t count);
     float scale_abs_max(float *dst, const float *src, float k, size_t count);
     float multiply_abs_max(float *dst, const float *src1, const float *src2, size_t count);
 

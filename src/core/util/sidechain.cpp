@@ -264,7 +264,7 @@ namespace urx
                 case SC_FROM_SIDE: dsp::lr_to_side(out, a, b, count); break;
                 case SC_FROM_LEFT: return dsp::abs_and_max(out, a, count);
                 case SC_FROM_RIGHT: return dsp::abs_and_max(out, b, count);
-                default: dsp::lr_to_mid(out, a, b, count); break;
+                default: return dsp::abs_mid_max(out, a, b, count);
             }
         }
         return dsp::abs_and_max(out, out, count);

@@ -55,6 +55,7 @@ namespace native
 
         dsp::lr_to_ms        = native::lr_to_ms;
         dsp::lr_to_mid       = native::lr_to_mid;
+        dsp::abs_mid_max     = native::abs_mid_max;
         dsp::lr_to_side      = native::lr_to_side;
         dsp::ms_to_lr        = native::ms_to_lr;
         dsp::ms_to_left      = native::ms_to_left;

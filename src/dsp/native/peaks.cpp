@@ -37,6 +37,20 @@ namespace native
         return p.result();
     }
 
+    float abs_mid_max(float *m, const float *l, const float *r, size_t count)
+    {
+        peak_t p;
+        for (size_t i = 0; i < count; ++i)
+        {
+            // Stored and masked as lr_to_mid and abs would.
+            float y = (l[i] + r[i]) * 0.5f;
+            dsp::store_bits(&y, dsp::load_bits(&y) & 0x7FFFFFFF);
+            m[i] = y;
+            p.add(y);
+        }
+        return p.result();
+    }
+
     float scale_abs_max(float *dst, const float *src, float k, size_t count)
     {
         peak_t p;

@@ -53,6 +53,7 @@ namespace sse
         dsp::reverse          = sse::reverse;
         dsp::lr_to_ms         = sse::lr_to_ms;
         dsp::lr_to_mid        = sse::lr_to_mid;
+        dsp::abs_mid_max      = sse::abs_mid_max;
         dsp::lr_to_side       = sse::lr_to_side;
         dsp::ms_to_lr         = sse::ms_to_lr;
         dsp::ms_to_left       = sse::ms_to_left;

@@ -60,6 +60,23 @@ namespace sse
         return p.result();
     }
 
+    float abs_mid_max(float *m, const float *l, const float *r, size_t count)
+    {
+        // The lanes of lr_to_mid, led by l as there.
+        const __m128 half = _mm_set1_ps(0.5f);
+        const __m128 mask = _mm_castsi128_ps(lanes_of(X_SIGN));
+        peak_t       p;
+        for_lanes(
+            l, count, [&](auto w, size_t i)
+            {
+            using W        = decltype(w);
+            const __m128 y = _mm_and_ps(_mm_mul_ps(_mm_add_ps(W::load_lead(&l[i]), W::load(&r[i])), half), mask);
+            W::store(&m[i], y);
+            p.add_magnitude(w, y); },
+            l, r);
+        return p.result();
+    }
+
     float scale_abs_max(float *dst, const float *src, float k, size_t count)
     {
         const __m128 vk = _mm_set1_ps(k);
