@@ -220,7 +220,8 @@ namespace urx
             void  publish_display();
 
             struct axes_t; // level-to-pixel mapping of the inline display
-            size_t display_channels() const;
+            // The channels with curves of their own.
+            size_t display_channels() const { return ((mode == PROC_MONO) || (mode == PROC_STEREO)) ? 1 : 2; }
             void   draw_curves(ICanvas *cv, const axes_t &ax, const display_state_t &st);
             void   draw_dots(ICanvas *cv, const axes_t &ax, const display_state_t &st);
 
