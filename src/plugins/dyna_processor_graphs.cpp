@@ -56,8 +56,12 @@ namespace urx
 
     void dyna_processor_base::send_curves(channel_t *c)
     {
-        send_curve(c, c->p_model, SYNC_MODEL);
-        send_curve(c, c->p_curve, SYNC_CURVE);
+        // Mostly neither curve is asked for: one look at the bits then.
+        const size_t asked = c->sync.load();
+        if (asked & SYNC_MODEL)
+            send_curve(c, c->p_model, SYNC_MODEL);
+        if (asked & SYNC_CURVE)
+            send_curve(c, c->p_curve, SYNC_CURVE);
 
         IPort *env = c->p_meter[LEVEL_ENV], *level = c->p_meter[LEVEL_CURVE];
         if ((env == nullptr) || (level == nullptr))

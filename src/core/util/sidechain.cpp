@@ -97,10 +97,8 @@ namespace urx
             acc = _mm_cvtss_f32(a);
             if (PEAK && (i > 0))
             {
-                alignas(16) float lanes[4];
-                _mm_store_ps(lanes, _mm_max_ps(mx, _mm_movehl_ps(mx, mx)));
-                peak->add(lanes[0]);
-                peak->add(lanes[1]);
+                const __m128 half = _mm_max_ps(mx, _mm_movehl_ps(mx, mx));
+                peak->add(_mm_cvtss_f32(_mm_max_ss(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 1, 1, 1)))));
                 peak->nan = peak->nan || (_mm_movemask_ps(_mm_cmpunord_ps(sum, sum)) != 0);
             }
 #endif
