@@ -112,7 +112,8 @@ namespace urx
                     // Block buffers inside storage. The stereo variant's second
                     // channel shares the first one's level, envelope and gain.
                     float *in_buf;   // gained input
-                    float *out_buf;  // processed output
+                    float *out_buf;  // processed output: out_own, or the host's buffer
+                    float *out_own;  // the channel's own output buffer
                     float *sc_buf;   // sidechain level
                     float *env_buf;  // envelope
                     float *gain_buf; // gain factors
@@ -123,8 +124,12 @@ namespace urx
                     size_t              sc_type;
                     float               makeup;
                     float               feedback; // last output sample (feed-back sidechain)
+                    float               sc_peak;  // largest magnitude in sc_buf, from the sidechain; NaN: unknown
+                    float               out_peak; // largest magnitude in out_buf, from the pass that wrote it; NaN: unknown
                     float               dry_gain; // both include the output gain
                     float               wet_gain;
+                    float               mix_wet;   // wet gain times makeup
+                    bool                mixes_dry; // the output takes mix_wet and dry_gain
                     // Moving dot of the curve graph; the inline display
                     // reads the copy that processing publishes.
                     float dot_in;
@@ -152,6 +157,13 @@ namespace urx
                     bool                      bypassing  = false;
             };
 
+            // A history with a mesh port, as send_histories() walks them.
+            struct history_port_t
+            {
+                    MeterGraph *graph;
+                    IPort      *port;
+            };
+
         protected:
             size_t                        mode;
             bool                          has_sidechain;
@@ -161,9 +173,13 @@ namespace urx
             bool                          pause;
             bool                          clear;
             bool                          ms_listen;
+            bool                          uses_external; // a channel's sidechain reads the sidechain inputs
+            size_t                        feedback_mask; // bit i: channel i's sidechain is fed back
             float                         input_gain;
             float_buffer_t               *display_buffer;
-            TripleBuffer<display_state_t> display_state; // audio thread to drawing thread
+            TripleBuffer<display_state_t> display_state;              // audio thread to drawing thread
+            history_port_t                histories[2 * GRAPH_TOTAL]; // channel by channel, in graph order
+            size_t                        history_count;
 
             IPort *p_bypass;
             IPort *p_in_gain;
@@ -181,23 +197,31 @@ namespace urx
             size_t graph_period;     // samples per history point; 0: no history
 
         private:
-            size_t channel_count() const;
+            size_t channel_count() const { return (mode == PROC_MONO) ? 1 : 2; }
             bool   ready() const { return bound && rate_ready; }
             void   bind_ports();
             void   pass_through(size_t samples);
 
             void input_stage(float * const *in, size_t count);
-            void sidechain_stage(const float * const *sc, size_t count);
-            void output_stage(size_t count);
-            void mix_dry(channel_t *c, size_t count);
-            void feed_levels(size_t count);
-            void send_histories();
-            void send_curves(channel_t *c);
-            void send_curve(channel_t *c, IPort *p, size_t bit);
-            void publish_display();
+            // in_buf = src times the input gain, cleaned of NaN and
+            // infinities; returns its largest magnitude, NaN when the meter
+            // must scan it.
+            float gain_input(channel_t *c, const float *src, size_t count);
+            // out_buf = src times gain; returns the largest magnitude, NaN
+            // when the meter must scan it.
+            float apply_gain(channel_t *c, const float *src, const float *gain, size_t count);
+            void  sidechain_stage(const float  *const *sc, size_t count);
+            void  output_stage(size_t count);
+            void  mix_dry(channel_t *c, size_t count);
+            void  feed_levels(size_t count);
+            void  send_histories();
+            void  send_curves(channel_t *c);
+            void  send_curve(channel_t *c, IPort *p, size_t bit);
+            void  publish_display();
 
             struct axes_t; // level-to-pixel mapping of the inline display
-            size_t display_channels() const;
+            // The channels with curves of their own.
+            size_t display_channels() const { return ((mode == PROC_MONO) || (mode == PROC_STEREO)) ? 1 : 2; }
             void   draw_curves(ICanvas *cv, const axes_t &ax, const display_state_t &st);
             void   draw_dots(ICanvas *cv, const axes_t &ax, const display_state_t &st);
 

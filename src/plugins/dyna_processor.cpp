@@ -1,5 +1,6 @@
 #include <plugins/dyna_processor.h>
 
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -119,10 +120,10 @@ namespace urx
     }
 
     dyna_processor_base::channel_t::channel_t():
-        in_buf(nullptr), out_buf(nullptr), sc_buf(nullptr), env_buf(nullptr),
+        in_buf(nullptr), out_buf(nullptr), out_own(nullptr), sc_buf(nullptr), env_buf(nullptr),
         gain_buf(nullptr), ext_buf(nullptr),
         sc_listen(false), sync(SYNC_MODEL), sc_type(SC_FEED_FORWARD),
-        makeup(1.0f), feedback(0.0f), dry_gain(1.0f), wet_gain(0.0f),
+        makeup(1.0f), feedback(0.0f), sc_peak(NAN), out_peak(NAN), dry_gain(1.0f), wet_gain(0.0f), mix_wet(0.0f), mixes_dry(true),
         dot_in(0.0f), dot_out(0.0f),
         p_in(nullptr), p_out(nullptr), p_sc_in(nullptr),
         p_graph(), p_meter(),
@@ -145,8 +146,12 @@ namespace urx
         pause(false),
         clear(false),
         ms_listen(false),
+        uses_external(false),
+        feedback_mask(0),
         input_gain(1.0f),
         display_buffer(nullptr),
+        histories(),
+        history_count(0),
         p_bypass(nullptr),
         p_in_gain(nullptr),
         p_out_gain(nullptr),
@@ -163,11 +168,6 @@ namespace urx
 
     dyna_processor_base::~dyna_processor_base()
     {
-    }
-
-    size_t dyna_processor_base::channel_count() const
-    {
-        return (mode == PROC_MONO) ? 1 : 2;
     }
 
     void dyna_processor_base::init(IWrapper *wrapper)
@@ -200,6 +200,7 @@ namespace urx
             c->in_buf    = ptr;
             ptr += BLOCK_SAMPLES;
             c->out_buf = ptr;
+            c->out_own = ptr;
             ptr += BLOCK_SAMPLES;
             c->sc_buf = ptr;
             ptr += BLOCK_SAMPLES;
@@ -332,6 +333,12 @@ namespace urx
             c->p_meter[LEVEL_IN]  = pw.take("ilm", s);
             c->p_meter[LEVEL_OUT] = pw.take("olm", s);
         }
+
+        history_count = 0;
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = 0; j < GRAPH_TOTAL; ++j)
+                if (channels[i].p_graph[j] != nullptr)
+                    histories[history_count++] = { &channels[i].graphs[j], channels[i].p_graph[j] };
 
         // An adapter that handed over other ports than the list has would
         // leave settings unbound: such a plug-in only passes audio through.

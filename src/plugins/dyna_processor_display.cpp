@@ -110,11 +110,6 @@ namespace urx
         return true;
     }
 
-    size_t dyna_processor_base::display_channels() const
-    {
-        return ((mode == PROC_MONO) || (mode == PROC_STEREO)) ? 1 : 2;
-    }
-
     void dyna_processor_base::draw_curves(ICanvas *cv, const axes_t &ax, const display_state_t &st)
     {
         const size_t w      = display_buffer->items;

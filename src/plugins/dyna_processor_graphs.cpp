@@ -12,28 +12,22 @@ namespace urx
         if (((pause) && (!clear)) || (graph_period == 0))
             return;
 
-        const size_t n = channel_count();
-        for (size_t i = 0; i < n; ++i)
+        // Only the histories that have a port, listed when they were bound.
+        for (size_t i = 0; i < history_count; ++i)
         {
-            channel_t *c = &channels[i];
-            for (size_t j = 0; j < GRAPH_TOTAL; ++j)
-            {
-                if (c->p_graph[j] == nullptr)
-                    continue;
-                MeterGraph *g = &c->graphs[j];
-                if (clear)
-                    g->fill(0.0f);
+            MeterGraph *g = histories[i].graph;
+            if (clear)
+                g->fill(0.0f);
 
-                mesh_t *mesh = c->p_graph[j]->getBuffer<mesh_t>();
-                if ((mesh == nullptr) || (!mesh->isEmpty()))
-                    continue;
-                const float *points = g->data();
-                if (points == nullptr)
-                    continue;
-                dsp::copy(mesh->arrays[0], time_axis, GRAPH_POINTS);
-                dsp::copy(mesh->arrays[1], points, GRAPH_POINTS);
-                mesh->data(2, GRAPH_POINTS);
-            }
+            mesh_t *mesh = histories[i].port->getBuffer<mesh_t>();
+            if ((mesh == nullptr) || (!mesh->isEmpty()))
+                continue;
+            const float *points = g->data();
+            if (points == nullptr)
+                continue;
+            dsp::copy(mesh->arrays[0], time_axis, GRAPH_POINTS);
+            dsp::copy(mesh->arrays[1], points, GRAPH_POINTS);
+            mesh->data(2, GRAPH_POINTS);
         }
     }
 
@@ -62,8 +56,12 @@ namespace urx
 
     void dyna_processor_base::send_curves(channel_t *c)
     {
-        send_curve(c, c->p_model, SYNC_MODEL);
-        send_curve(c, c->p_curve, SYNC_CURVE);
+        // Mostly neither curve is asked for: one look at the bits then.
+        const size_t asked = c->sync.load();
+        if (asked & SYNC_MODEL)
+            send_curve(c, c->p_model, SYNC_MODEL);
+        if (asked & SYNC_CURVE)
+            send_curve(c, c->p_curve, SYNC_CURVE);
 
         IPort *env = c->p_meter[LEVEL_ENV], *level = c->p_meter[LEVEL_CURVE];
         if ((env == nullptr) || (level == nullptr))

@@ -3,6 +3,7 @@
 #include <core/mesh.h>
 #include <dsp/dsp.h>
 
+#include <float.h>
 #include <math.h>
 
 namespace urx
@@ -16,17 +17,21 @@ namespace urx
                 (((m->flags & FLAG_OUTPUT) != 0) == output);
         }
 
-        void set_meter(IPort *p, const float *buf, size_t count)
-        {
-            if (p != nullptr)
-                p->setValue(dsp::abs_max(buf, count));
-        }
-
         // A history and the level meter of the same samples: the history
         // finds the block's largest magnitude on its way.
-        void feed_level(MeterGraph *g, IPort *p, const float *buf, size_t count)
+        inline void feed_level(MeterGraph *g, IPort *p, const float *buf, size_t count)
         {
             const float level = g->process(buf, count);
+            if (p != nullptr)
+                p->setValue(level);
+        }
+
+        // The same, with the largest magnitude that the pass writing buf
+        // returned; NaN (a NaN among the samples) has the samples scanned,
+        // where the scan's own handling of NaN decides.
+        inline void feed_level(MeterGraph *g, IPort *p, const float *buf, size_t count, float peak)
+        {
+            const float level = (isnan(peak)) ? g->process(buf, count) : g->process(buf, count, peak);
             if (p != nullptr)
                 p->setValue(level);
         }
@@ -73,9 +78,19 @@ namespace urx
                 return;
         }
 
+        // A bypass that stays wet would copy the processed signal as it
+        // is: the stages then write it into the host's buffers at once.
+        // Outputs on one buffer keep their own ones, so that each
+        // channel's meters read its own signal.
+        bool direct = (n < 2) || (out[0] != out[1]);
+        for (size_t i = 0; i < n; ++i)
+            direct = direct && channels[i].bypass.wet();
+
         while (samples > 0)
         {
             const size_t count = (samples < BLOCK_SAMPLES) ? samples : BLOCK_SAMPLES;
+            for (size_t i = 0; i < n; ++i)
+                channels[i].out_buf = (direct) ? out[i] : channels[i].out_own;
 
             input_stage(in, count);
             sidechain_stage(sc, count);
@@ -85,7 +100,8 @@ namespace urx
             for (size_t i = 0; i < n; ++i)
             {
                 channel_t *c = &channels[i];
-                c->bypass.process(out[i], in[i], c->out_buf, count);
+                if (!direct)
+                    c->bypass.process(out[i], in[i], c->out_buf, count);
                 in[i] += count;
                 out[i] += count;
                 sc[i] += count;
@@ -94,7 +110,8 @@ namespace urx
         }
 
         send_histories();
-        for (size_t i = 0; i < n; ++i)
+        // The stereo variant's second channel has no curves of its own.
+        for (size_t i = 0, curves = display_channels(); i < curves; ++i)
             send_curves(&channels[i]);
         publish_display();
 
@@ -105,30 +122,60 @@ namespace urx
     void dyna_processor_base::input_stage(float * const *in, size_t count)
     {
         const size_t n = channel_count();
+        float        peak[2];
         if (mode == PROC_MID_SIDE)
         {
             channel_t *m = &channels[0], *s = &channels[1];
             dsp::lr_to_ms(m->in_buf, s->in_buf, in[0], in[1], count);
-            dsp::scale(m->in_buf, m->in_buf, input_gain, count);
-            dsp::scale(s->in_buf, s->in_buf, input_gain, count);
+            peak[0] = gain_input(m, m->in_buf, count);
+            peak[1] = gain_input(s, s->in_buf, count);
         }
         else
         {
             for (size_t i = 0; i < n; ++i)
-                dsp::scale(channels[i].in_buf, in[i], input_gain, count);
+                peak[i] = gain_input(&channels[i], in[i], count);
         }
 
         for (size_t i = 0; i < n; ++i)
         {
             channel_t *c = &channels[i];
-            // NaN and infinities from the host would stick in the envelope
-            // and the running sums for good: they never enter the units.
-            // The sum of a block is finite unless one of them is there (or
-            // it overflows), and replacing leaves finite samples as they are.
-            if (!isfinite(dsp::h_sum(c->in_buf, count)))
-                dsp::saturate(c->in_buf, count);
-            feed_level(&c->graphs[GRAPH_IN], c->p_meter[LEVEL_IN], c->in_buf, count);
+            feed_level(&c->graphs[GRAPH_IN], c->p_meter[LEVEL_IN], c->in_buf, count, peak[i]);
         }
+    }
+
+    float dyna_processor_base::gain_input(channel_t *c, const float *src, size_t count)
+    {
+        // NaN and infinities from the host would stick in the envelope and
+        // the running sums for good: they never enter the units, and the
+        // meter reads the replaced samples.
+        if (!c->graphs[GRAPH_IN].ends_period(count))
+        {
+            // The largest magnitude is finite unless one of them is there.
+            const float peak = dsp::scale_abs_max(c->in_buf, src, input_gain, count);
+            if (peak <= FLT_MAX)
+                return peak;
+        }
+        else
+        {
+            // The history scans the block period by period anyway. The sum
+            // of a block is finite unless one of them is there (or it
+            // overflows), and replacing leaves finite samples as they are.
+            dsp::scale(c->in_buf, src, input_gain, count);
+            if (isfinite(dsp::h_sum(c->in_buf, count)))
+                return NAN;
+        }
+        dsp::saturate(c->in_buf, count);
+        return NAN;
+    }
+
+    float dyna_processor_base::apply_gain(channel_t *c, const float *src, const float *gain, size_t count)
+    {
+        if (c->graphs[GRAPH_OUT].ends_period(count))
+        {
+            dsp::multiply(c->out_buf, src, gain, count);
+            return NAN;
+        }
+        return dsp::multiply_abs_max(c->out_buf, src, gain, count);
     }
 
     void dyna_processor_base::sidechain_stage(const float * const *sc, size_t count)
@@ -136,16 +183,15 @@ namespace urx
         const size_t n = channel_count();
         channel_t   *a = &channels[0];
         channel_t   *b = (n > 1) ? &channels[1] : nullptr;
-
-        const float *internal[2]   = { a->in_buf, (b != nullptr) ? b->in_buf : nullptr };
-        const float *external[2]   = { a->ext_buf, (b != nullptr) ? b->ext_buf : nullptr };
-        size_t       feedback_mask = 0;
-        bool         uses_external = false;
+        // The per-sample forms leave the outputs' extremes to the meters.
         for (size_t i = 0; i < n; ++i)
         {
-            feedback_mask |= (channels[i].sc_type == SC_FEED_BACK) ? (size_t(1) << i) : 0;
-            uses_external = uses_external || (channels[i].sc_type == SC_EXTERNAL);
+            channels[i].sc_peak  = NAN;
+            channels[i].out_peak = NAN;
         }
+
+        const float *internal[2] = { a->in_buf, (b != nullptr) ? b->in_buf : nullptr };
+        const float *external[2] = { a->ext_buf, (b != nullptr) ? b->ext_buf : nullptr };
         if (uses_external)
             for (size_t i = 0; i < n; ++i)
                 dsp::copy_saturated(channels[i].ext_buf, sc[i], count);
@@ -158,7 +204,7 @@ namespace urx
             if (feedback_mask == 0)
             {
                 process_non_feedback(a, (a->sc_type == SC_EXTERNAL) ? external : internal, count);
-                dsp::multiply(b->out_buf, b->in_buf, a->gain_buf, count);
+                b->out_peak = apply_gain(b, b->in_buf, a->gain_buf, count);
                 a->feedback = a->out_buf[count - 1];
                 b->feedback = b->out_buf[count - 1];
             }
@@ -217,9 +263,13 @@ namespace urx
 
     void dyna_processor_base::process_non_feedback(channel_t *c, const float **sc, size_t count)
     {
-        c->sidechain.process(c->sc_buf, sc, count);
+        // The level's history scans a block that ends a period anyway.
+        if (c->graphs[GRAPH_SC].ends_period(count))
+            c->sidechain.process(c->sc_buf, sc, count);
+        else
+            c->sc_peak = c->sidechain.process_peak(c->sc_buf, sc, count);
         c->processor.process(c->gain_buf, c->env_buf, c->sc_buf, count);
-        dsp::multiply(c->out_buf, c->in_buf, c->gain_buf, count);
+        c->out_peak = apply_gain(c, c->in_buf, c->gain_buf, count);
     }
 
     float dyna_processor_base::process_feedback(channel_t *c, size_t i, size_t n_channels)
@@ -249,22 +299,34 @@ namespace urx
         for (size_t i = 0; i < n; ++i)
         {
             channel_t *c = &channels[i];
-            feed_level(&c->graphs[GRAPH_SC], c->p_meter[LEVEL_SC], c->sc_buf, count);
+            feed_level(&c->graphs[GRAPH_SC], c->p_meter[LEVEL_SC], c->sc_buf, count, c->sc_peak);
             // The gain history keeps the smallest factors, its meter shows
-            // the largest.
-            c->graphs[GRAPH_GAIN].process(c->gain_buf, count);
-            set_meter(c->p_meter[LEVEL_GAIN], c->gain_buf, count);
+            // the largest: one pass finds both unless the history scans.
+            MeterGraph *g = &c->graphs[GRAPH_GAIN];
+            float       lowest, highest;
+            if (g->ends_period(count))
+            {
+                g->process(c->gain_buf, count);
+                highest = dsp::abs_max(c->gain_buf, count);
+            }
+            else
+            {
+                dsp::abs_minmax(c->gain_buf, count, &lowest, &highest);
+                g->process(c->gain_buf, count, lowest);
+            }
+            if (c->p_meter[LEVEL_GAIN] != nullptr)
+                c->p_meter[LEVEL_GAIN]->setValue(highest);
             feed_level(&c->graphs[GRAPH_ENV], c->p_meter[LEVEL_ENV], c->env_buf, count);
         }
     }
 
     void dyna_processor_base::mix_dry(channel_t *c, size_t count)
     {
-        // The default of a wet gain of 1 and no dry signal would only turn
-        // negative zeros into positive ones.
-        const float wet = c->wet_gain * c->makeup;
-        if ((wet != 1.0f) || (c->dry_gain != 0.0f))
-            dsp::mix(c->out_buf, c->out_buf, c->in_buf, wet, c->dry_gain, count);
+        if (c->mixes_dry)
+        {
+            dsp::mix(c->out_buf, c->out_buf, c->in_buf, c->mix_wet, c->dry_gain, count);
+            c->out_peak = NAN;
+        }
     }
 
     void dyna_processor_base::output_stage(size_t count)
@@ -278,7 +340,7 @@ namespace urx
             for (size_t i = 0; i < n; ++i)
             {
                 channel_t *c = &channels[i];
-                feed_level(&c->graphs[GRAPH_OUT], c->p_meter[LEVEL_OUT], c->out_buf, count);
+                feed_level(&c->graphs[GRAPH_OUT], c->p_meter[LEVEL_OUT], c->out_buf, count, c->out_peak);
             }
             if (!ms_listen)
                 dsp::ms_to_lr(channels[0].out_buf, channels[1].out_buf,
@@ -293,10 +355,13 @@ namespace urx
         {
             channel_t *c = &channels[i];
             if (c->sc_listen)
+            {
                 dsp::copy(c->out_buf, c->sc_buf, count);
+                c->out_peak = NAN;
+            }
             else
                 mix_dry(c, count);
-            feed_level(&c->graphs[GRAPH_OUT], c->p_meter[LEVEL_OUT], c->out_buf, count);
+            feed_level(&c->graphs[GRAPH_OUT], c->p_meter[LEVEL_OUT], c->out_buf, count, c->out_peak);
         }
     }
 }

@@ -55,6 +55,8 @@ namespace urx
         const size_t sc_types = (has_sidechain) ? 3 : 2;
 
         const size_t n = channel_count();
+        feedback_mask  = 0;
+        uses_external  = false;
         for (size_t i = 0; i < n; ++i)
         {
             channel_t *c = &channels[i];
@@ -62,6 +64,8 @@ namespace urx
             c->bypass.set_bypass(bypass);
             c->sc_type   = item_index(c->p_sc_type, sc_types);
             c->sc_listen = enabled(c->p_sc_listen);
+            feedback_mask |= (c->sc_type == SC_FEED_BACK) ? (size_t(1) << i) : 0;
+            uses_external = uses_external || (c->sc_type == SC_EXTERNAL);
 
             Sidechain *sc = &c->sidechain;
             sc->set_gain(control(c->p_sc_preamp));
@@ -105,6 +109,10 @@ namespace urx
 
             c->dry_gain = control(c->p_dry) * out_gain;
             c->wet_gain = control(c->p_wet) * out_gain;
+            // The default of a wet gain of 1 and no dry signal would only
+            // turn negative zeros into positive ones: no mix then.
+            c->mix_wet   = c->wet_gain * c->makeup;
+            c->mixes_dry = (c->mix_wet != 1.0f) || (c->dry_gain != 0.0f);
 
             if (dp->modified())
             {

@@ -21,10 +21,11 @@ namespace
     const std::set<std::string> sse_members = {
         "start", "finish",
         "copy", "copy_saturated", "saturate", "move", "fill", "fill_one", "fill_zero", "fill_minus_one",
-        "normalize", "min", "max", "abs_max", "abs_min", "minmax", "scale", "multiply", "h_sum", "h_sqr_sum",
+        "abs", "abs_and_max", "normalize", "min", "max", "abs_max", "abs_min", "minmax", "abs_minmax", "scale", "multiply",
+        "scale_abs_max", "multiply_abs_max", "h_sum", "h_sqr_sum",
         "h_abs_sum", "add_multiplied", "sub_multiplied", "integrate", "mix", "mix_add", "convolve_single",
         "convolve", "reverse", "direct_fft", "reverse_fft", "normalize_fft", "complex_mul", "complex_mod",
-        "lr_to_ms", "lr_to_mid", "lr_to_side", "ms_to_lr", "ms_to_left", "ms_to_right", "biquad_process",
+        "lr_to_ms", "lr_to_mid", "abs_mid_max", "lr_to_side", "ms_to_lr", "ms_to_left", "ms_to_right", "biquad_process",
         "biquad_process_multi", "biquad_process_x1", "biquad_process_x2", "biquad_process_x4",
         "biquad_process_x8", "vec4_scalar_mul", "vec4_push", "vec4_unshift", "vec4_zero", "axis_apply_log",
         "rgba32_to_bgra32"
@@ -67,8 +68,8 @@ namespace
 
 TEST(OperationTable, EachLevelHoldsTheMembersOfItsStages)
 {
-    EXPECT_EQ(SLOT_COUNT, 67u);
-    EXPECT_EQ(sse_members.size(), 52u);
+    EXPECT_EQ(SLOT_COUNT, 72u);
+    EXPECT_EQ(sse_members.size(), 58u);
     for (size_t l = 0; l < LEVEL_COUNT; ++l)
     {
         const table_t &t = level_table(level_t(l));

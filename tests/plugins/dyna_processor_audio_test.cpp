@@ -345,3 +345,70 @@ TEST(DynaProcessorAudio, SidechainModeChangeKeepsTheCompression)
             ASSERT_NEAR(rig.in[0][i] * g, rig.out[0][i], 1e-3f * a) << "sample " << i;
     }
 }
+
+TEST_P(DynaProcessorAudioVariants, InPlaceAndSharedHostBuffersGiveTheSameAudioAndMeters)
+{
+    // The outputs are written straight into the host's buffers while the
+    // bypass stays wet: a host processing in place, or one that gives two
+    // outputs one buffer, must hear and see what separate buffers give.
+    const size_t length = 4800;
+    struct result_t
+    {
+        std::vector<std::vector<float>> out;
+        std::vector<float>              meters;
+    };
+    enum layout_t { SEPARATE, IN_PLACE, ONE_OUTPUT_BUFFER };
+    auto render = [&](layout_t layout, bool bypass_at_half) {
+        Rig rig(GetParam(), 48000, length);
+        for (size_t c = 0; c < rig.in.size(); ++c)
+            swinging(rig.in[c].data(), length, 48000.0f, float(c));
+        rig.compressor(0.05f);
+        rig.set_all("cdr", 0.5f); // a dry share, so that the mix reads the input
+        std::vector<float> shared(length, 0.0f);
+        std::vector<float *> in, out;
+        for (size_t c = 0; c < rig.in.size(); ++c)
+            in.push_back(rig.in[c].data());
+        for (size_t c = 0; c < rig.out.size(); ++c)
+        {
+            if (layout == IN_PLACE)
+                out.push_back(rig.in[c].data());
+            else if (layout == ONE_OUTPUT_BUFFER)
+                out.push_back(shared.data());
+            else
+                out.push_back(rig.out[c].data());
+        }
+        for (size_t done = 0; done < length; done += 480)
+        {
+            if (bypass_at_half && (done == length / 2))
+                rig.host->set("bypass", 1.0f);
+            std::vector<float *> pi, po;
+            for (float *p : in)
+                pi.push_back(p + done);
+            for (float *p : out)
+                po.push_back(p + done);
+            rig.host->run(pi.data(), po.data(), 480, 480);
+        }
+        result_t r;
+        for (float *p : out)
+            r.out.emplace_back(p, p + length);
+        const plugin_metadata_t *meta = rig.host->get()->get_metadata();
+        for (const port_t *p = meta->ports; p->id != nullptr; ++p)
+            if (p->role == ROLE_METER)
+                r.meters.push_back(rig.host->level(p->id));
+        return r;
+    };
+
+    for (const bool bypass : { false, true })
+    {
+        const result_t ref = render(SEPARATE, bypass);
+        const result_t in_place = render(IN_PLACE, bypass);
+        EXPECT_EQ(ref.out, in_place.out) << "in place, bypass " << bypass;
+        EXPECT_EQ(ref.meters, in_place.meters) << "in place, bypass " << bypass;
+        if (ref.out.size() < 2)
+            continue;
+        // The last channel written wins the shared buffer.
+        const result_t shared = render(ONE_OUTPUT_BUFFER, bypass);
+        EXPECT_EQ(ref.out.back(), shared.out[0]) << "one buffer, bypass " << bypass;
+        EXPECT_EQ(ref.meters, shared.meters) << "one buffer, bypass " << bypass;
+    }
+}

@@ -34,7 +34,17 @@ namespace urx
             // already the request in force, so a running fade is left alone.
             bool set_bypass(bool bypass);
 
-            bool bypassing() const;
+            bool bypassing() const
+            {
+                if (state == BYPASS_DRY)
+                    return true;
+                if (state == BYPASS_WET)
+                    return false;
+                return delta < 0.0f;
+            }
+            // Fully active, no fade running: process() would copy the wet
+            // signal as it is.
+            bool wet() const { return state == BYPASS_WET; }
 
             // A null dry pointer counts as silence; dst may be dry or wet.
             void process(float *dst, const float *dry, const float *wet, size_t count);

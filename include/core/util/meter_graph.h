@@ -2,6 +2,7 @@
 #define URX_CORE_UTIL_METER_GRAPH_H_
 
 #include <core/util/shift_buffer.h>
+#include <dsp/dsp.h>
 
 #include <stddef.h>
 
@@ -40,6 +41,8 @@ namespace urx
             }
             // Ends the period: its extreme becomes the newest point.
             void push();
+            // process() for a block that ends a period.
+            float process_periods(const float *s, size_t n);
 
         public:
             MeterGraph();
@@ -56,14 +59,42 @@ namespace urx
             // Returns the largest magnitude of the block (the smallest for a
             // minimum graph), 0 for none: a level meter of the same samples
             // reads it instead of scanning them again.
-            float process(const float *s, size_t n);
-            void  process(float s);
+            inline float process(const float *s, size_t n);
+            void         process(float s);
+            // Whether a block of n samples ends the period in progress: then
+            // process() scans the samples period by period.
+            bool ends_period(size_t n) const { return count + n >= period; }
+            // The same as process(s, n), for a block that ends no period and
+            // whose extreme a pass over it already found (as abs_max, or
+            // abs_min for a minimum graph, returns it).
+            inline float process(const float *s, size_t n, float extreme);
 
             // The oldest point of the window; null without storage.
             float *data();
             // Sets every point of the window; the period in progress stays.
             void fill(float value);
     };
+
+    // Inline: most blocks end no period, and then the call is one scan or
+    // a merge.
+    inline float MeterGraph::process(const float *s, size_t n)
+    {
+        if ((n == 0) || (ends_period(n)))
+            return process_periods(s, n);
+        const float v = (minimize) ? dsp::abs_min(s, n) : dsp::abs_max(s, n);
+        take(v);
+        count += n;
+        return v;
+    }
+
+    inline float MeterGraph::process(const float *s, size_t n, float extreme)
+    {
+        if ((n == 0) || (ends_period(n)))
+            return process_periods(s, n);
+        take(extreme);
+        count += n;
+        return extreme;
+    }
 }
 
 #endif // URX_CORE_UTIL_METER_GRAPH_H_

@@ -1,6 +1,8 @@
 #ifndef URX_CORE_UTIL_SHIFT_BUFFER_H_
 #define URX_CORE_UTIL_SHIFT_BUFFER_H_
 
+#include <dsp/dsp.h>
+
 #include <stddef.h>
 
 namespace urx
@@ -19,7 +21,8 @@ namespace urx
             size_t tail_index; // one past the newest live item
 
         private:
-            void compact();
+            void   compact();
+            size_t append_compacting(const float *data, size_t count);
 
         public:
             ShiftBuffer();
@@ -41,21 +44,21 @@ namespace urx
 
             // Appends up to count items (zeros when data is null); returns how
             // many were appended.
-            size_t      append(const float *data, size_t count);
-            inline bool append(float value);
+            inline size_t append(const float *data, size_t count);
+            inline bool   append(float value);
 
             // Removes up to count items from the front, copying them to data
             // when it is not null; returns how many were removed.
-            size_t shift(float *data, size_t count);
-            size_t shift(size_t count);
+            size_t        shift(float *data, size_t count);
+            inline size_t shift(size_t count);
             // Removes and returns the front item; 0 when empty.
             inline float shift();
 
             // The front item; null without storage.
-            float *head();
+            inline float *head();
             // The first of the newest offset items; tail(0) is the end pointer;
             // null without storage or when offset exceeds the live length.
-            float *tail(size_t offset);
+            inline float *tail(size_t offset);
             // The item offset places before the end (last(1) is the newest);
             // 0 when offset is 0 or exceeds the live length.
             inline float last(size_t offset) const;
@@ -68,8 +71,40 @@ namespace urx
             void copy(const ShiftBuffer *src);
     };
 
-    // The single-item operations run once per sample in the feed-back path:
-    // inline, so that they cost index arithmetic only.
+    // The single-item operations run once per sample in the feed-back path,
+    // the block ones once per block of a sidechain: inline, so that they
+    // cost index arithmetic only (and a copy).
+
+    inline size_t ShiftBuffer::append(const float *data, size_t count)
+    {
+        if ((items == nullptr) || (count > capacity - tail_index))
+            return append_compacting(data, count);
+        if (data != nullptr)
+            dsp::copy(&items[tail_index], data, count);
+        else
+            dsp::fill_zero(&items[tail_index], count);
+        tail_index += count;
+        return count;
+    }
+
+    inline size_t ShiftBuffer::shift(size_t count)
+    {
+        const size_t live = tail_index - head_index;
+        head_index += (count < live) ? count : live;
+        return (count < live) ? count : live;
+    }
+
+    inline float *ShiftBuffer::head()
+    {
+        return (items != nullptr) ? &items[head_index] : nullptr;
+    }
+
+    inline float *ShiftBuffer::tail(size_t offset)
+    {
+        if ((items == nullptr) || (offset > tail_index - head_index))
+            return nullptr;
+        return &items[tail_index - offset];
+    }
 
     inline bool ShiftBuffer::append(float value)
     {

@@ -55,10 +55,16 @@ namespace urx
             bool        mid_side;       // the input pair is mid/side
 
         private:
-            void  reset();
-            void  select_source(float *out, const float **in, size_t count) const;
+            void reset();
+            // The magnitudes of the source; returns the largest, NaN when
+            // one of them is NaN.
+            float select_source(float *out, const float **in, size_t count) const;
             float select_source(const float *in) const;
-            void  estimate(float *out, size_t count);
+            // Return the largest level written when PEAK, NaN when not known.
+            template <bool PEAK>
+            float estimate(float *out, size_t count);
+            template <bool PEAK>
+            float process_block(float *out, const float **in, size_t count);
 
         public:
             Sidechain();
@@ -84,6 +90,10 @@ namespace urx
 
             // Audio thread: in holds one pointer per channel; count levels to out.
             void process(float *out, const float **in, size_t count);
+            // The same, returning the largest of the levels as abs_max gives
+            // it, or NaN when this mode does not find it on its way (or one
+            // of them is NaN).
+            float process_peak(float *out, const float **in, size_t count);
             // Audio thread: in holds one sample per channel; returns the level.
             float process(const float *in);
 

@@ -51,6 +51,15 @@ namespace native
     float  h_abs_sum(const float *src, size_t count);
     float  scalar_mul(const float *a, const float *b, size_t count);
 
+    // Magnitudes and element-wise products that return the largest
+    // magnitude of what they stored (NaN when one of them is NaN, 0 for none), and both extremes
+    // of the magnitudes in one pass, as abs_min and abs_max give them.
+    float abs_and_max(float *dst, const float *src, size_t count);
+    float abs_mid_max(float *m, const float *l, const float *r, size_t count);
+    float scale_abs_max(float *dst, const float *src, float k, size_t count);
+    float multiply_abs_max(float *dst, const float *src1, const float *src2, size_t count);
+    void  abs_minmax(const float *src, size_t count, float *min, float *max);
+
     // Normalisation, composed of table operations.
     void abs_normalized(float *dst, const float *src, size_t count);
     void normalize(float *dst, const float *src, size_t count);

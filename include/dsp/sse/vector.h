@@ -27,6 +27,7 @@ namespace sse
     void copy_saturated(float *dst, const float *src, size_t count);
     void saturate(float *dst, size_t count);
 
+    void abs(float *dst, const float *src, size_t count);
     void scale(float *dst, const float *src, float k, size_t count);
     void multiply(float *dst, const float *src1, const float *src2, size_t count);
     void add_multiplied(float *dst, const float *src, float k, size_t count);
@@ -43,7 +44,15 @@ namespace sse
     float abs_max(const float *src, size_t count);
     float abs_min(const float *src, size_t count);
     void  minmax(const float *src, size_t count, float *min, float *max);
+    void  abs_minmax(const float *src, size_t count, float *min, float *max);
     void  normalize(float *dst, const float *src, size_t count);
+
+    // Magnitudes and products that return the largest magnitude they stored; NaN when one
+    // of them is NaN, so that the order of the lanes never shows.
+    float abs_and_max(float *dst, const float *src, size_t count);
+    float abs_mid_max(float *m, const float *l, const float *r, size_t count);
+    float scale_abs_max(float *dst, const float *src, float k, size_t count);
+    float multiply_abs_max(float *dst, const float *src1, const float *src2, size_t count);
 
     // Sums in partial sums: round differently from the portable members.
     float h_sum(const float *src, size_t count);

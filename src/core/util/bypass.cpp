@@ -32,15 +32,6 @@ namespace urx
         return true;
     }
 
-    bool Bypass::bypassing() const
-    {
-        if (state == BYPASS_DRY)
-            return true;
-        if (state == BYPASS_WET)
-            return false;
-        return delta < 0.0f;
-    }
-
     void Bypass::process(float *dst, const float *dry, const float *wet, size_t count)
     {
         if (count == 0)

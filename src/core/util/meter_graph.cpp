@@ -48,17 +48,8 @@ namespace urx
         count = 0;
     }
 
-    float MeterGraph::process(const float *s, size_t n)
+    float MeterGraph::process_periods(const float *s, size_t n)
     {
-        // A block inside the period in progress, the common case: one scan.
-        if ((n > 0) && (count + n < period))
-        {
-            const float v = (minimize) ? dsp::abs_min(s, n) : dsp::abs_max(s, n);
-            take(v);
-            count += n;
-            return v;
-        }
-
         float extreme = 0.0f;
         for (bool first = true; n > 0; first = false)
         {

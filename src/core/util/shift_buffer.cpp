@@ -119,7 +119,7 @@ namespace urx
         tail_index = live;
     }
 
-    size_t ShiftBuffer::append(const float *data, size_t count)
+    size_t ShiftBuffer::append_compacting(const float *data, size_t count)
     {
         if (items == nullptr)
             return 0;
@@ -159,23 +159,6 @@ namespace urx
             dsp::copy(data, &items[head_index], count);
         head_index += count;
         return count;
-    }
-
-    size_t ShiftBuffer::shift(size_t count)
-    {
-        return shift(nullptr, count);
-    }
-
-    float *ShiftBuffer::head()
-    {
-        return (items != nullptr) ? &items[head_index] : nullptr;
-    }
-
-    float *ShiftBuffer::tail(size_t offset)
-    {
-        if ((items == nullptr) || (offset > tail_index - head_index))
-            return nullptr;
-        return &items[tail_index - offset];
     }
 
     void ShiftBuffer::fill(float value)

@@ -41,18 +41,37 @@ namespace urx
         // in x87 code too.
         using dsp::as_float;
 
+        // Largest magnitude among the levels written, and whether a NaN
+        // was among them (then the largest is not known).
+        struct level_peak_t
+        {
+                float m   = 0.0f;
+                bool  nan = false;
+                void  add(float x)
+                {
+                    const float a = fabsf(x);
+                    nan           = nan || (a != a);
+                    m             = (a > m) ? a : m;
+                }
+                float result() const { return (nan) ? NAN : m; }
+        };
+
         // RMS over a window, sample by sample: the running sum takes the
         // entering square and gives back the leaving one (p[i] leaves as
         // out[i] enters). Returns the sum after the last sample.
-        inline float rms_run(float *out, const float *p, size_t n, float acc, float fw)
+        template <bool PEAK>
+        inline float rms_run(float *out, const float *p, size_t n, float acc, float fw, level_peak_t *peak)
         {
             size_t i = 0;
 #if defined(__SSE2__)
             // The sum stays a chain of single additions, in order; the
             // squares, the divisions and the roots around it take four
             // samples at a time and overlap with the chain.
-            __m128       a = _mm_set_ss(acc);
-            const __m128 w = _mm_set1_ps(fw);
+            __m128       a    = _mm_set_ss(acc);
+            const __m128 w    = _mm_set1_ps(fw);
+            const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+            __m128       mx   = _mm_setzero_ps();
+            __m128       sum  = _mm_setzero_ps();
             for (; i + 4 <= n; i += 4)
             {
                 const __m128 x  = _mm_loadu_ps(&out[i]);
@@ -65,15 +84,31 @@ namespace urx
                 a               = a3;
                 const __m128 s  = _mm_movelh_ps(_mm_unpacklo_ps(a0, a1), _mm_unpacklo_ps(a2, a3));
                 const __m128 r  = _mm_sqrt_ps(_mm_div_ps(s, w));
-                _mm_storeu_ps(&out[i], _mm_andnot_ps(_mm_cmplt_ps(s, _mm_setzero_ps()), r));
+                const __m128 y  = _mm_andnot_ps(_mm_cmplt_ps(s, _mm_setzero_ps()), r);
+                _mm_storeu_ps(&out[i], y);
+                if (PEAK)
+                {
+                    // The sum of the magnitudes turns NaN only with a NaN.
+                    const __m128 m = _mm_and_ps(y, sign);
+                    sum            = _mm_add_ps(sum, m);
+                    mx             = _mm_max_ps(mx, m);
+                }
             }
             acc = _mm_cvtss_f32(a);
+            if (PEAK && (i > 0))
+            {
+                const __m128 half = _mm_max_ps(mx, _mm_movehl_ps(mx, mx));
+                peak->add(_mm_cvtss_f32(_mm_max_ss(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 1, 1, 1)))));
+                peak->nan = peak->nan || (_mm_movemask_ps(_mm_cmpunord_ps(sum, sum)) != 0);
+            }
 #endif
             for (; i < n; ++i)
             {
                 const float x = out[i];
                 acc           = as_float(acc + (x * x - p[i] * p[i]));
                 out[i]        = (acc < 0.0f) ? 0.0f : sqrtf(acc / fw);
+                if (PEAK)
+                    peak->add(out[i]);
             }
             return acc;
         }
@@ -203,13 +238,10 @@ namespace urx
         }
     }
 
-    void Sidechain::select_source(float *out, const float **in, size_t count) const
+    float Sidechain::select_source(float *out, const float **in, size_t count) const
     {
         if (channels == 1)
-        {
-            dsp::abs(out, in[0], count);
-            return;
-        }
+            return dsp::abs_and_max(out, in[0], count);
 
         const float *a = in[0];
         const float *b = in[1];
@@ -217,10 +249,10 @@ namespace urx
         {
             switch (source)
             {
-                case SC_FROM_SIDE: dsp::abs(out, b, count); return;
+                case SC_FROM_SIDE: return dsp::abs_and_max(out, b, count);
                 case SC_FROM_LEFT: dsp::ms_to_left(out, a, b, count); break;
                 case SC_FROM_RIGHT: dsp::ms_to_right(out, a, b, count); break;
-                default: dsp::abs(out, a, count); return;
+                default: return dsp::abs_and_max(out, a, count);
             }
         }
         else
@@ -228,12 +260,12 @@ namespace urx
             switch (source)
             {
                 case SC_FROM_SIDE: dsp::lr_to_side(out, a, b, count); break;
-                case SC_FROM_LEFT: dsp::abs(out, a, count); return;
-                case SC_FROM_RIGHT: dsp::abs(out, b, count); return;
-                default: dsp::lr_to_mid(out, a, b, count); break;
+                case SC_FROM_LEFT: return dsp::abs_and_max(out, a, count);
+                case SC_FROM_RIGHT: return dsp::abs_and_max(out, b, count);
+                default: return dsp::abs_mid_max(out, a, b, count);
             }
         }
-        dsp::abs(out, out, count);
+        return dsp::abs_and_max(out, out, count);
     }
 
     float Sidechain::select_source(const float *in) const
@@ -262,7 +294,8 @@ namespace urx
         }
     }
 
-    void Sidechain::estimate(float *out, size_t count)
+    template <bool PEAK>
+    float Sidechain::estimate(float *out, size_t count)
     {
         const size_t m = mode;
         if ((m != SC_LEVEL_PEAK) && (m != SC_LEVEL_LOWPASS))
@@ -270,13 +303,16 @@ namespace urx
             // The window means need a window; unknown modes pass the
             // magnitudes through without touching the history.
             if (((m != SC_LEVEL_RMS) && (m != SC_LEVEL_UNIFORM)) || (window == 0))
-                return;
+                return NAN;
         }
 
         const size_t w   = window;
         const float  fw  = float(w);
         const float  k   = tau;
         float        acc = accumulator;
+        level_peak_t peak;
+        // Only the RMS run finds the largest level on its way.
+        peak.nan = (m != SC_LEVEL_RMS);
 
         while (count > 0)
         {
@@ -303,7 +339,7 @@ namespace urx
                 }
             }
             else if (m == SC_LEVEL_RMS)
-                acc = rms_run(out, history.tail(w + n), n, acc, fw);
+                acc = rms_run<PEAK>(out, history.tail(w + n), n, acc, fw, &peak);
 
             history.shift(n);
             out += n;
@@ -311,9 +347,11 @@ namespace urx
         }
 
         accumulator = acc;
+        return (count == 0) ? peak.result() : NAN;
     }
 
-    void Sidechain::process(float *out, const float **in, size_t count)
+    template <bool PEAK>
+    float Sidechain::process_block(float *out, const float **in, size_t count)
     {
         if (dirty)
         {
@@ -325,13 +363,17 @@ namespace urx
         if (((channels != 1) && (channels != 2)) || (history.head() == nullptr))
         {
             dsp::fill_zero(out, count);
-            return;
+            return NAN;
         }
 
-        select_source(out, in, count);
+        // The passes that make the magnitudes find their largest; with a
+        // NaN among them the scan decides as it always did.
+        float peak = select_source(out, in, count);
         if (gain != 1.0f)
-            dsp::scale(out, out, gain, count);
-        if (dsp::max(out, count) > MAX_MAGNITUDE)
+            peak = dsp::scale_abs_max(out, out, gain, count);
+        if (isnan(peak))
+            peak = dsp::max(out, count);
+        if (peak > MAX_MAGNITUDE)
             for (size_t i = 0; i < count; ++i)
                 out[i] = limit_magnitude(out[i]);
 
@@ -342,7 +384,17 @@ namespace urx
             refresh &= REFRESH_PERIOD - 1;
         }
 
-        estimate(out, count);
+        return estimate<PEAK>(out, count);
+    }
+
+    void Sidechain::process(float *out, const float **in, size_t count)
+    {
+        process_block<false>(out, in, count);
+    }
+
+    float Sidechain::process_peak(float *out, const float **in, size_t count)
+    {
+        return process_block<true>(out, in, count);
     }
 
     float Sidechain::process(const float *in)

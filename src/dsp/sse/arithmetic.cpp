@@ -1,9 +1,22 @@
 #include <dsp/sse/vector.h>
 
+#include "constants.h"
 #include "lanes.h"
 
 namespace sse
 {
+    void abs(float *dst, const float *src, size_t count)
+    {
+        // A mask on the bits: NaN payloads stay as they are.
+        const __m128 mask = _mm_castsi128_ps(lanes_of(X_SIGN));
+        for_lanes(
+            dst, count, [&](auto w, size_t i)
+            {
+            using W = decltype(w);
+            W::store_lead(&dst[i], _mm_and_ps(W::load(&src[i]), mask)); },
+            src);
+    }
+
     void scale(float *dst, const float *src, float k, size_t count)
     {
         if (count == 0)

@@ -107,6 +107,21 @@ namespace sse
         *max             = acc.hi.result();
     }
 
+    void abs_minmax(const float *src, size_t count, float *min, float *max)
+    {
+        // The accumulators of abs_min and abs_max side by side, so that
+        // NaN elements leave the same results as the two separate scans.
+        if (count == 0)
+        {
+            *min = 0.0f;
+            *max = 0.0f;
+            return;
+        }
+        const both_t acc = extremes<24, magnitude_t, both_t>(src, count);
+        *min             = acc.lo.result();
+        *max             = acc.hi.result();
+    }
+
     void normalize(float *dst, const float *src, size_t count)
     {
         float lo = 0.0f, hi = 0.0f;

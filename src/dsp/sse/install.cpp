@@ -27,14 +27,19 @@ namespace sse
         dsp::fill_one         = sse::fill_one;
         dsp::fill_zero        = sse::fill_zero;
         dsp::fill_minus_one   = sse::fill_minus_one;
+        dsp::abs              = sse::abs;
+        dsp::abs_and_max      = sse::abs_and_max;
         dsp::normalize        = sse::normalize;
         dsp::min              = sse::min;
         dsp::max              = sse::max;
         dsp::abs_max          = sse::abs_max;
         dsp::abs_min          = sse::abs_min;
         dsp::minmax           = sse::minmax;
+        dsp::abs_minmax       = sse::abs_minmax;
         dsp::scale            = sse::scale;
         dsp::multiply         = sse::multiply;
+        dsp::scale_abs_max    = sse::scale_abs_max;
+        dsp::multiply_abs_max = sse::multiply_abs_max;
         dsp::h_sum            = sse::h_sum;
         dsp::h_sqr_sum        = sse::h_sqr_sum;
         dsp::h_abs_sum        = sse::h_abs_sum;
@@ -48,6 +53,7 @@ namespace sse
         dsp::reverse          = sse::reverse;
         dsp::lr_to_ms         = sse::lr_to_ms;
         dsp::lr_to_mid        = sse::lr_to_mid;
+        dsp::abs_mid_max      = sse::abs_mid_max;
         dsp::lr_to_side       = sse::lr_to_side;
         dsp::ms_to_lr         = sse::ms_to_lr;
         dsp::ms_to_left       = sse::ms_to_left;

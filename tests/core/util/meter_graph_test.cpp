@@ -84,7 +84,9 @@ TEST_F(MeterGraphTest, AnySplitMatchesTheDecimatedSignal)
         }
         const std::vector<float> expect(points.end() - frames, points.end());
 
-        for (int mode = 0; mode < 3; ++mode)
+        // Split modes: single samples, random blocks, 4096-sample blocks,
+        // random blocks given with their extreme whenever they end no period.
+        for (int mode = 0; mode < 4; ++mode)
         {
             MeterGraph g;
             g.set_method(m);
@@ -94,6 +96,20 @@ TEST_F(MeterGraphTest, AnySplitMatchesTheDecimatedSignal)
             {
                 if (mode == 0)
                     g.process(x[done++]);
+                else if (mode == 3)
+                {
+                    const size_t n = std::min(split(rng), x.size() - done);
+                    if ((n > 0) && (!g.ends_period(n)))
+                    {
+                        float e = fabsf(x[done]);
+                        for (size_t i = done; i < done + n; ++i)
+                            e = (m == METER_KEEP_MAXIMUM) ? std::max(e, fabsf(x[i])) : std::min(e, fabsf(x[i]));
+                        EXPECT_EQ(e, g.process(&x[done], n, e));
+                    }
+                    else
+                        g.process(&x[done], n);
+                    done += n;
+                }
                 else
                 {
                     const size_t n = std::min((mode == 1) ? split(rng) : size_t(4096), x.size() - done);

@@ -367,3 +367,42 @@ TEST_F(SidechainTest, UnusableSidechainsProcessNothing)
         EXPECT_EQ(0.0f, sc.process(l)) << "mode " << mode;
     }
 }
+
+TEST_F(SidechainTest, PeakFormWritesTheSameLevelsAndReturnsTheirLargest)
+{
+    // The level meter takes the returned value instead of its own scan.
+    std::vector<float> l, r;
+    make_signal(l, r, 20000, 4);
+    const size_t splits[] = { 1, 3, 16, 17, 64, 1000 };
+    for (const config_t &c : all_configs())
+        for (size_t mode : MODES)
+        {
+            Sidechain plain, peak;
+            setup(plain, c, mode, 5.0f, 1.2f);
+            setup(peak, c, mode, 5.0f, 1.2f);
+            std::vector<float> ref(l.size()), got(l.size());
+            size_t done = 0, k = 0, known = 0;
+            while (done < l.size())
+            {
+                const size_t n = std::min(splits[k++ % 6], l.size() - done);
+                const float *in[2] = { &l[done], &r[done] };
+                plain.process(&ref[done], in, n);
+                const float level = peak.process_peak(&got[done], in, n);
+                for (size_t i = done; i < done + n; ++i)
+                {
+                    ASSERT_EQ(ref[i], got[i]) << "mode " << mode << " sample " << i;
+                }
+                if (!isnan(level))
+                {
+                    ++known;
+                    ASSERT_EQ(dsp::abs_max(&got[done], n), level) << "mode " << mode << " block at " << done;
+                }
+                done += n;
+            }
+            // The RMS form finds it on its way.
+            if (mode == SC_LEVEL_RMS)
+            {
+                EXPECT_EQ(k, known);
+            }
+        }
+}

@@ -1,0 +1,97 @@
+#include <dsp/native/vector.h>
+
+#include "../bits.h"
+
+#include <math.h>
+
+namespace native
+{
+    namespace
+    {
+        // Running largest magnitude that remembers whether a NaN passed.
+        struct peak_t
+        {
+                float m   = 0.0f;
+                bool  nan = false;
+                void  add(float x)
+                {
+                    const float a = fabsf(x);
+                    nan           = nan || (a != a);
+                    if (a > m)
+                        m = a;
+                }
+                float result() const { return (nan) ? NAN : m; }
+        };
+    }
+
+    float abs_and_max(float *dst, const float *src, size_t count)
+    {
+        peak_t p;
+        // Through the bits as abs, so that no NaN changes on its way.
+        for (size_t i = 0; i < count; ++i)
+        {
+            const uint32_t w = dsp::load_bits(&src[i]) & 0x7FFFFFFF;
+            dsp::store_bits(&dst[i], w);
+            p.add(dsp::bits_to_float(w));
+        }
+        return p.result();
+    }
+
+    float abs_mid_max(float *m, const float *l, const float *r, size_t count)
+    {
+        peak_t p;
+        for (size_t i = 0; i < count; ++i)
+        {
+            // Stored and masked as lr_to_mid and abs would.
+            float y = (l[i] + r[i]) * 0.5f;
+            dsp::store_bits(&y, dsp::load_bits(&y) & 0x7FFFFFFF);
+            m[i] = y;
+            p.add(y);
+        }
+        return p.result();
+    }
+
+    float scale_abs_max(float *dst, const float *src, float k, size_t count)
+    {
+        peak_t p;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const float y = src[i] * k;
+            dst[i]        = y;
+            p.add(y);
+        }
+        return p.result();
+    }
+
+    float multiply_abs_max(float *dst, const float *src1, const float *src2, size_t count)
+    {
+        peak_t p;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const float y = src1[i] * src2[i];
+            dst[i]        = y;
+            p.add(y);
+        }
+        return p.result();
+    }
+
+    void abs_minmax(const float *src, size_t count, float *min, float *max)
+    {
+        // The comparisons of abs_min and abs_max, in one pass.
+        float lo = 0.0f, hi = 0.0f;
+        if (count > 0)
+        {
+            lo = hi = fabsf(src[0]);
+            for (size_t i = 1; i < count; ++i)
+            {
+                const float a = fabsf(src[i]);
+                if (lo > a)
+                    lo = a;
+                if (a > hi)
+                    hi = a;
+            }
+        }
+        *min = lo;
+        *max = hi;
+    }
+}

@@ -1,0 +1,108 @@
+#include <dsp/sse/vector.h>
+
+#include "constants.h"
+#include "lanes.h"
+
+#include <math.h>
+
+namespace sse
+{
+    namespace
+    {
+        // Largest magnitude per lane, from zero, and the lanes' sums of the
+        // magnitudes, which turn NaN exactly when a NaN passed (a sum of
+        // non-negative terms never makes one): a NaN in any lane makes the
+        // result NaN, so the lanes' order (which decides where _mm_max_ps
+        // drops a NaN) never shows.
+        struct peak_t
+        {
+                __m128 m   = _mm_setzero_ps();
+                __m128 sum = _mm_setzero_ps();
+
+                // a: magnitudes, whose signs are clear.
+                void add_magnitude(single_t, __m128 a)
+                {
+                    sum = _mm_add_ss(sum, a);
+                    m   = _mm_max_ss(m, a);
+                }
+                void add_magnitude(vector_t, __m128 a)
+                {
+                    sum = _mm_add_ps(sum, a);
+                    m   = _mm_max_ps(m, a);
+                }
+                template <class W>
+                void add(W w, __m128 v)
+                {
+                    add_magnitude(w, _mm_and_ps(v, _mm_castsi128_ps(lanes_of(X_SIGN))));
+                }
+                float result() const
+                {
+                    if (_mm_movemask_ps(_mm_cmpunord_ps(sum, sum)) != 0)
+                        return NAN;
+                    const __m128 half = _mm_max_ps(m, _mm_movehl_ps(m, m));
+                    return _mm_cvtss_f32(_mm_max_ss(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 1, 1, 1))));
+                }
+        };
+    }
+
+    float abs_and_max(float *dst, const float *src, size_t count)
+    {
+        const __m128 mask = _mm_castsi128_ps(lanes_of(X_SIGN));
+        peak_t       p;
+        for_lanes(
+            dst, count, [&](auto w, size_t i)
+            {
+            using W        = decltype(w);
+            const __m128 y = _mm_and_ps(W::load(&src[i]), mask);
+            W::store_lead(&dst[i], y);
+            p.add_magnitude(w, y); },
+            src);
+        return p.result();
+    }
+
+    float abs_mid_max(float *m, const float *l, const float *r, size_t count)
+    {
+        // The lanes of lr_to_mid, led by l as there.
+        const __m128 half = _mm_set1_ps(0.5f);
+        const __m128 mask = _mm_castsi128_ps(lanes_of(X_SIGN));
+        peak_t       p;
+        for_lanes(
+            l, count, [&](auto w, size_t i)
+            {
+            using W        = decltype(w);
+            const __m128 y = _mm_and_ps(_mm_mul_ps(_mm_add_ps(W::load_lead(&l[i]), W::load(&r[i])), half), mask);
+            W::store(&m[i], y);
+            p.add_magnitude(w, y); },
+            l, r);
+        return p.result();
+    }
+
+    float scale_abs_max(float *dst, const float *src, float k, size_t count)
+    {
+        const __m128 vk = _mm_set1_ps(k);
+        peak_t       p;
+        for_lanes(
+            dst, count, [&](auto w, size_t i)
+            {
+            using W        = decltype(w);
+            const __m128 y = _mm_mul_ps(W::load(&src[i]), vk);
+            W::store_lead(&dst[i], y);
+            p.add(w, y); },
+            src);
+        return p.result();
+    }
+
+    float multiply_abs_max(float *dst, const float *src1, const float *src2, size_t count)
+    {
+        peak_t p;
+        for_lanes(
+            dst, count, [&](auto w, size_t i)
+            {
+            using W        = decltype(w);
+            const __m128 y = _mm_mul_ps(W::load(&src1[i]), W::load(&src2[i]));
+            W::store_lead(&dst[i], y);
+            p.add(w, y); },
+            src1, src2);
+        return p.result();
+    }
+}
