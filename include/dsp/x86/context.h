@@ -13,22 +13,9 @@ namespace x86
     extern void (*dsp_finish)(dsp_context_t *ctx);
 
     // Any thread: the x87 control word of the calling thread, zero-extended.
-    inline uint32_t fpu_read_cr()
-    {
-        uint16_t cw;
-        __asm__ __volatile__("fnstcw %0"
-                             : "=m"(cw));
-        return cw;
-    }
-
+    uint32_t fpu_read_cr();
     // Any thread: loads the low 16 bits as the x87 control word.
-    inline void fpu_write_cr(uint32_t cw)
-    {
-        const uint16_t word = uint16_t(cw);
-        __asm__ __volatile__("fldcw %0"
-                             :
-                             : "m"(word));
-    }
+    void fpu_write_cr(uint32_t cw);
 
     // Any thread: runs the lower start, then saves the x87 control word.
     void start(dsp_context_t *ctx);

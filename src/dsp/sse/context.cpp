@@ -1,8 +1,6 @@
 #include <dsp/cpu.h>
 #include <dsp/dsp.h>
-#include <dsp/native/context.h>
 #include <dsp/sse/context.h>
-#include <dsp/x86/context.h>
 
 #include <string.h>
 #include <xmmintrin.h>
@@ -43,39 +41,12 @@ namespace sse
         mxcsr_mask = read_mxcsr_mask(dsp::host_cpu_probe());
     }
 
-    namespace
-    {
-        constexpr uint32_t CONTEXT_WORDS = sizeof(dsp_context_t::data) / sizeof(dsp_context_t::data[0]);
-
-        // Whether the stages below are the x87 level over the portable one,
-        // as every x86 table builds them: then start and finish do their
-        // work in place, the same words in the same order, without the two
-        // calls down the chain on every processing call.
-        inline bool x87_below_start()
-        {
-            return (dsp_start == x86::start) && (x86::dsp_start == native::start);
-        }
-
-        inline bool x87_below_finish()
-        {
-            return (dsp_finish == x86::finish) && (x86::dsp_finish == native::finish);
-        }
-    }
-
     void start(dsp_context_t *ctx)
     {
-        if (x87_below_start())
-        {
-            const uint32_t cw = x86::fpu_read_cr();
-            ctx->data[0]      = cw;
-            x86::fpu_write_cr(cw);
-            ctx->top = 1;
-        }
-        else
-            dsp_start(ctx);
-        const uint32_t mxcsr  = _mm_getcsr();
+        dsp_start(ctx);
+        const uint32_t mxcsr  = read_mxcsr();
         ctx->data[ctx->top++] = mxcsr;
-        _mm_setcsr((mxcsr | MXCSR_FTZ | MXCSR_DAZ) & mxcsr_mask);
+        write_mxcsr(mxcsr | MXCSR_FTZ | MXCSR_DAZ);
     }
 
     void finish(dsp_context_t *ctx)
@@ -83,19 +54,10 @@ namespace sse
         // Nothing saved (a context that was never started): popping would
         // read before the array.
         const uint32_t top = ctx->top;
-        if ((top == 0) || (top > CONTEXT_WORDS))
+        if ((top == 0) || (top > sizeof(ctx->data) / sizeof(ctx->data[0])))
             return;
         ctx->top = top - 1;
-        _mm_setcsr(ctx->data[top - 1] & mxcsr_mask);
-        if (!x87_below_finish())
-        {
-            dsp_finish(ctx);
-            return;
-        }
-        if (top > 1)
-        {
-            ctx->top = top - 2;
-            x86::fpu_write_cr(ctx->data[top - 2]);
-        }
+        write_mxcsr(ctx->data[top - 1]);
+        dsp_finish(ctx);
     }
 }

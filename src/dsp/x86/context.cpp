@@ -6,6 +6,22 @@ namespace x86
     void (*dsp_start)(dsp_context_t *ctx)  = nullptr;
     void (*dsp_finish)(dsp_context_t *ctx) = nullptr;
 
+    uint32_t fpu_read_cr()
+    {
+        uint16_t cw;
+        __asm__ __volatile__("fnstcw %0"
+                             : "=m"(cw));
+        return cw;
+    }
+
+    void fpu_write_cr(uint32_t cw)
+    {
+        const uint16_t word = uint16_t(cw);
+        __asm__ __volatile__("fldcw %0"
+                             :
+                             : "m"(word));
+    }
+
     void start(dsp_context_t *ctx)
     {
         dsp_start(ctx);
