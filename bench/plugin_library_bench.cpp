@@ -128,14 +128,15 @@ namespace
                 {
                     if ((r.error_occurred) || (r.run_type != Run::RT_Iteration) || (r.iterations == 0))
                         continue;
-                    const std::string name  = r.benchmark_name();
-                    const size_t      slash = name.rfind('/');
-                    auto              ch    = r.counters.find("channels");
-                    if ((slash == std::string::npos) || (ch == r.counters.end()))
+                    // The family and the frames per call, without the
+                    // suffix a fixed iteration count adds to the name.
+                    const std::string &family = r.run_name.function_name;
+                    const std::string &frames = r.run_name.args;
+                    auto               ch     = r.counters.find("channels");
+                    if ((frames.empty()) || (ch == r.counters.end()))
                         continue;
                     const double ns = r.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-                    families[name.substr(0, slash)].push_back(
-                        { std::stod(name.substr(slash + 1)), ns, double(ch->second) });
+                    families[family].push_back({ std::stod(frames), ns, double(ch->second) });
                 }
             }
 
