@@ -6,13 +6,19 @@
 #include <string.h>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The host values of an adapter's control inputs, read in one pass at the
 // start of the ports' steps: a host value with the bits of the one seen last
 // costs a load and a compare; any other goes to its port's pre_process(),
-// which applies the value rule. The bits seen are kept with a mark above
-// them that no host value has: after a NaN (a change in every cycle), after
-// connect() and after invalidate(), the next value goes to the port
-// whatever its bits.
+// which applies the value rule. The ports sit in groups of eight, and a group
+// whose eight host values all kept their bits costs one compare of a mask
+// (with SSE2, the eight values are compared at once). A port is marked for
+// its next value whatever its bits after a NaN (a change in every cycle),
+// after connect() and after invalidate(); a group with a marked port never
+// passes the compare, so that its ports are looked at one by one.
 
 namespace urx
 {
@@ -20,26 +26,37 @@ namespace urx
     class control_scan_t
     {
         private:
-            // The port sits beside its host value, so that the scan walks one
-            // pointer and an unchanged port costs two loads, a compare and a
-            // branch.
-            struct slot_t
+            static constexpr size_t LANES = 8;
+
+#if defined(__SSE2__)
+            // Two bytes of the mask for each lane whose bits match.
+            static constexpr uint32_t ALL_SAME = 0xffff;
+#else
+            static constexpr uint32_t ALL_SAME = 0xff;
+#endif
+            // No mask of compares has it: the group is looked at port by port.
+            static constexpr uint32_t LOOK_AT_EACH = 0x10000;
+
+            // The bits seen first, so that the vector compare reads them
+            // aligned. A lane past the last port reads a value that never
+            // changes and has no port.
+            struct alignas(16) group_t
             {
-                    const float *host; // never null
-                    uint64_t     seen; // bits of the value seen last, or UNSEEN
-                    Port        *port;
+                    uint32_t     seen[LANES]; // bits of the value seen last
+                    const float *host[LANES]; // never null
+                    Port        *port[LANES]; // null past the last port
+                    uint32_t     expect;      // ALL_SAME, or LOOK_AT_EACH while a port is marked
+                    uint32_t     marked;      // a bit for each marked lane
             };
 
-            static constexpr uint64_t UNSEEN = uint64_t(1) << 32;
-
-            slot_t *slots;
-            size_t  count;
-            float   unconnected; // what a port without a host buffer reads: it never changes
-            bool    changed;     // a port of the running scan reported a change
+            group_t *groups;
+            size_t   count;       // ports
+            size_t   group_count; // ports rounded up to whole groups, in groups
+            float    unconnected; // what a lane without a host buffer reads: it never changes
 
         public:
             control_scan_t():
-                slots(nullptr), count(0), unconnected(0.0f), changed(false) {}
+                groups(nullptr), count(0), group_count(0), unconnected(0.0f) {}
             ~control_scan_t() { destroy(); }
 
             control_scan_t(const control_scan_t &)            = delete;
@@ -51,35 +68,48 @@ namespace urx
             bool init(size_t n)
             {
                 destroy();
-                slots = new (std::nothrow) slot_t[n];
-                if (slots == nullptr)
+                const size_t g = (n + LANES - 1) / LANES;
+                groups         = new (std::nothrow) group_t[g];
+                if (groups == nullptr)
                     return false;
-                count = n;
-                for (size_t i = 0; i < n; ++i)
-                    slots[i] = { &unconnected, 0, nullptr };
+                count       = n;
+                group_count = g;
+                for (size_t i = 0; i < g; ++i)
+                {
+                    group_t &grp = groups[i];
+                    for (size_t l = 0; l < LANES; ++l)
+                    {
+                        grp.seen[l] = 0; // the bits of unconnected
+                        grp.host[l] = &unconnected;
+                        grp.port[l] = nullptr;
+                    }
+                    grp.expect = ALL_SAME;
+                    grp.marked = 0;
+                }
                 return true;
             }
 
             void destroy()
             {
-                delete[] slots;
-                slots = nullptr;
-                count = 0;
+                delete[] groups;
+                groups      = nullptr;
+                count       = 0;
+                group_count = 0;
             }
 
             // Host thread: slot i steps port.
             void set_port(size_t i, Port *port)
             {
-                slots[i].port = port;
-                slots[i].seen = UNSEEN;
+                groups[i / LANES].port[i % LANES] = port;
+                mark(i);
             }
 
             // The thread of the adapter's connect: the host buffer of slot
             // i, or null.
             void connect(size_t i, const float *host)
             {
-                slots[i].host = (host != nullptr) ? host : &unconnected;
-                slots[i].seen = UNSEEN;
+                groups[i / LANES].host[i % LANES] = (host != nullptr) ? host : &unconnected;
+                mark(i);
             }
 
             // Audio thread: every port takes its value again in the next
@@ -87,57 +117,86 @@ namespace urx
             void invalidate()
             {
                 for (size_t i = 0; i < count; ++i)
-                    slots[i].seen = UNSEEN;
+                    mark(i);
             }
 
             // Audio thread: true when a port reported a change.
             bool scan(size_t samples)
             {
-                changed               = false;
-                slot_t        *s      = slots;
-                slot_t * const eights = slots + (count & ~size_t(7));
-                slot_t * const end    = slots + count;
-                // Eight at a time: with nothing changed, the loop's own test
-                // would be a good part of the work.
-                for (; s != eights; s += 8)
-                {
-                    step(&s[0], samples);
-                    step(&s[1], samples);
-                    step(&s[2], samples);
-                    step(&s[3], samples);
-                    step(&s[4], samples);
-                    step(&s[5], samples);
-                    step(&s[6], samples);
-                    step(&s[7], samples);
-                }
-                for (; s != end; ++s)
-                    step(s, samples);
+                bool            changed = false;
+                group_t * const end     = groups + group_count;
+                for (group_t *g = groups; g != end; ++g)
+                    if (__builtin_expect(same_mask(g) != g->expect, 0))
+                        if (look_at_each(g, samples))
+                            changed = true;
                 return changed;
             }
 
         private:
-            static uint32_t host_bits(const slot_t *s)
+            void mark(size_t i)
+            {
+                group_t &g = groups[i / LANES];
+                g.marked |= uint32_t(1) << (i % LANES);
+                g.expect = LOOK_AT_EACH;
+            }
+
+            static uint32_t host_bits(const float *host)
             {
                 uint32_t bits;
-                memcpy(&bits, s->host, sizeof(bits));
+                memcpy(&bits, host, sizeof(bits));
                 return bits;
             }
 
-            void step(slot_t *s, size_t samples)
+#if defined(__SSE2__)
+            // The bits of the eight host values against the eight seen, as
+            // integers, so that a NaN matches its own bits.
+            static uint32_t same_mask(const group_t *g)
             {
-                if (__builtin_expect(host_bits(s) != s->seen, 0))
-                    take(s, samples);
+                const __m128  v01 = _mm_unpacklo_ps(_mm_load_ss(g->host[0]), _mm_load_ss(g->host[1]));
+                const __m128  v23 = _mm_unpacklo_ps(_mm_load_ss(g->host[2]), _mm_load_ss(g->host[3]));
+                const __m128  v45 = _mm_unpacklo_ps(_mm_load_ss(g->host[4]), _mm_load_ss(g->host[5]));
+                const __m128  v67 = _mm_unpacklo_ps(_mm_load_ss(g->host[6]), _mm_load_ss(g->host[7]));
+                const __m128i lo  = _mm_castps_si128(_mm_movelh_ps(v01, v23));
+                const __m128i hi  = _mm_castps_si128(_mm_movelh_ps(v45, v67));
+                const __m128i eq_lo =
+                    _mm_cmpeq_epi32(lo, _mm_load_si128(reinterpret_cast<const __m128i *>(&g->seen[0])));
+                const __m128i eq_hi =
+                    _mm_cmpeq_epi32(hi, _mm_load_si128(reinterpret_cast<const __m128i *>(&g->seen[4])));
+                return uint32_t(_mm_movemask_epi8(_mm_packs_epi32(eq_lo, eq_hi)));
             }
-
-            // Out of line, so that an unchanged port's path stays short.
-            __attribute__((noinline)) void take(slot_t *s, size_t samples)
+#else
+            static uint32_t           same_mask(const group_t *g)
             {
-                const uint32_t bits = host_bits(s);
-                if (s->port->pre_process(samples))
-                    changed = true;
-                // A NaN keeps the mark, so that it goes to the port again.
-                const bool nan = (bits & 0x7fffffffu) > 0x7f800000u;
-                s->seen        = (nan) ? UNSEEN : bits;
+                uint32_t mask = 0;
+                for (size_t l = 0; l < LANES; ++l)
+                    mask |= uint32_t(host_bits(g->host[l]) == g->seen[l]) << l;
+                return mask;
+            }
+#endif
+
+            // Out of line, so that the path of an unchanged group stays
+            // short: every lane with new bits or a mark goes to its port.
+            __attribute__((noinline)) static bool look_at_each(group_t *g, size_t samples)
+            {
+                bool     changed = false;
+                uint32_t marked  = 0;
+                for (size_t l = 0; l < LANES; ++l)
+                {
+                    Port * const   port = g->port[l];
+                    const uint32_t bits = host_bits(g->host[l]);
+                    const uint32_t bit  = uint32_t(1) << l;
+                    if ((port == nullptr) || ((bits == g->seen[l]) && (!(g->marked & bit))))
+                        continue;
+                    if (port->pre_process(samples))
+                        changed = true;
+                    g->seen[l] = bits;
+                    // A NaN keeps the mark, so that it goes to the port again.
+                    if ((bits & 0x7fffffffu) > 0x7f800000u)
+                        marked |= bit;
+                }
+                g->marked = marked;
+                g->expect = (marked != 0) ? LOOK_AT_EACH : ALL_SAME;
+                return changed;
             }
     };
 }

@@ -83,4 +83,49 @@ namespace urx
         EXPECT_EQ(a.steps, size_t(1));
         EXPECT_EQ(b.steps, size_t(2));
     }
+    // Ports in several groups, the last one partly filled: each port hears
+    // of its own host value only, wherever it sits.
+    TEST(ControlScan, EachOfManyPortsHearsOnlyItsOwnValue)
+    {
+        constexpr size_t N = 19;
+        control_scan_t<CountingPort> scan;
+        ASSERT_TRUE(scan.init(N));
+        CountingPort ports[N];
+        float        host[N];
+        for (size_t i = 0; i < N; ++i)
+        {
+            host[i] = float(i);
+            scan.set_port(i, &ports[i]);
+            scan.connect(i, &host[i]);
+        }
+        EXPECT_TRUE(scan.scan(16));
+        EXPECT_FALSE(scan.scan(16));
+
+        for (size_t changed = 0; changed < N; ++changed)
+        {
+            host[changed] += 100.0f;
+            EXPECT_TRUE(scan.scan(16)) << changed;
+            EXPECT_FALSE(scan.scan(16)) << changed;
+            for (size_t i = 0; i < N; ++i)
+                EXPECT_EQ(ports[i].steps, size_t((i <= changed) ? 2 : 1)) << changed << " " << i;
+        }
+
+        // A NaN in one port goes to it every cycle, and to no other.
+        host[11] = NAN;
+        EXPECT_TRUE(scan.scan(16));
+        EXPECT_TRUE(scan.scan(16));
+        EXPECT_EQ(ports[11].steps, size_t(4));
+        EXPECT_EQ(ports[10].steps, size_t(2));
+        EXPECT_EQ(ports[12].steps, size_t(2));
+        host[11] = 1.0f;
+        EXPECT_TRUE(scan.scan(16));
+        EXPECT_FALSE(scan.scan(16));
+        EXPECT_EQ(ports[11].steps, size_t(5));
+
+        scan.invalidate();
+        EXPECT_TRUE(scan.scan(16));
+        for (size_t i = 0; i < N; ++i)
+            EXPECT_EQ(ports[i].steps, size_t((i == 11) ? 6 : 3)) << i;
+        EXPECT_FALSE(scan.scan(16));
+    }
 }
