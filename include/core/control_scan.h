@@ -31,32 +31,35 @@ namespace urx
 #if defined(__SSE2__)
             // Two bytes of the mask for each lane whose bits match.
             static constexpr uint32_t ALL_SAME = 0xffff;
-#else
-            static constexpr uint32_t ALL_SAME = 0xff;
-#endif
             // No mask of compares has it: the group is looked at port by port.
             static constexpr uint32_t LOOK_AT_EACH = 0x10000;
+#endif
 
             // The bits seen first, so that the vector compare reads them
             // aligned. A lane past the last port reads a value that never
-            // changes and has no port.
+            // changes and has no port; the ports of a last group that is not
+            // full are compared one by one, which costs less than a vector
+            // compare of mostly empty lanes.
             struct alignas(16) group_t
             {
                     uint32_t     seen[LANES]; // bits of the value seen last
                     const float *host[LANES]; // never null
                     Port        *port[LANES]; // null past the last port
-                    uint32_t     expect;      // ALL_SAME, or LOOK_AT_EACH while a port is marked
-                    uint32_t     marked;      // a bit for each marked lane
+#if defined(__SSE2__)
+                    uint32_t expect; // ALL_SAME, or LOOK_AT_EACH while a port is marked
+#endif
+                    uint32_t marked; // a bit for each marked lane
             };
 
             group_t *groups;
             size_t   count;       // ports
-            size_t   group_count; // ports rounded up to whole groups, in groups
+            size_t   full;        // groups of eight ports
+            size_t   tail;        // ports in the group after them
             float    unconnected; // what a lane without a host buffer reads: it never changes
 
         public:
             control_scan_t():
-                groups(nullptr), count(0), group_count(0), unconnected(0.0f) {}
+                groups(nullptr), count(0), full(0), tail(0), unconnected(0.0f) {}
             ~control_scan_t() { destroy(); }
 
             control_scan_t(const control_scan_t &)            = delete;
@@ -72,8 +75,9 @@ namespace urx
                 groups         = new (std::nothrow) group_t[g];
                 if (groups == nullptr)
                     return false;
-                count       = n;
-                group_count = g;
+                count = n;
+                full  = n / LANES;
+                tail  = n % LANES;
                 for (size_t i = 0; i < g; ++i)
                 {
                     group_t &grp = groups[i];
@@ -83,7 +87,9 @@ namespace urx
                         grp.host[l] = &unconnected;
                         grp.port[l] = nullptr;
                     }
+#if defined(__SSE2__)
                     grp.expect = ALL_SAME;
+#endif
                     grp.marked = 0;
                 }
                 return true;
@@ -92,9 +98,10 @@ namespace urx
             void destroy()
             {
                 delete[] groups;
-                groups      = nullptr;
-                count       = 0;
-                group_count = 0;
+                groups = nullptr;
+                count  = 0;
+                full   = 0;
+                tail   = 0;
             }
 
             // Host thread: slot i steps port.
@@ -124,11 +131,14 @@ namespace urx
             bool scan(size_t samples)
             {
                 bool            changed = false;
-                group_t * const end     = groups + group_count;
+                group_t * const end     = groups + full;
                 for (group_t *g = groups; g != end; ++g)
-                    if (__builtin_expect(same_mask(g) != g->expect, 0))
+                    if (__builtin_expect(!group_same(g), 0))
                         if (look_at_each(g, samples))
                             changed = true;
+                if ((tail != 0) && (__builtin_expect(!lanes_same(end, tail), 0)))
+                    if (look_at_each(end, samples))
+                        changed = true;
                 return changed;
             }
 
@@ -137,7 +147,9 @@ namespace urx
             {
                 group_t &g = groups[i / LANES];
                 g.marked |= uint32_t(1) << (i % LANES);
+#if defined(__SSE2__)
                 g.expect = LOOK_AT_EACH;
+#endif
             }
 
             static uint32_t host_bits(const float *host)
@@ -147,10 +159,22 @@ namespace urx
                 return bits;
             }
 
+            // The first n ports of g kept their bits and none is marked.
+            static bool lanes_same(const group_t *g, size_t n)
+            {
+                if (g->marked != 0)
+                    return false;
+                for (size_t l = 0; l < n; ++l)
+                    if (host_bits(g->host[l]) != g->seen[l])
+                        return false;
+                return true;
+            }
+
 #if defined(__SSE2__)
             // The bits of the eight host values against the eight seen, as
-            // integers, so that a NaN matches its own bits.
-            static uint32_t same_mask(const group_t *g)
+            // integers, so that a NaN matches its own bits; a marked port
+            // makes the group differ whatever its bits.
+            static bool group_same(const group_t *g)
             {
                 const __m128  v01 = _mm_unpacklo_ps(_mm_load_ss(g->host[0]), _mm_load_ss(g->host[1]));
                 const __m128  v23 = _mm_unpacklo_ps(_mm_load_ss(g->host[2]), _mm_load_ss(g->host[3]));
@@ -162,15 +186,12 @@ namespace urx
                     _mm_cmpeq_epi32(lo, _mm_load_si128(reinterpret_cast<const __m128i *>(&g->seen[0])));
                 const __m128i eq_hi =
                     _mm_cmpeq_epi32(hi, _mm_load_si128(reinterpret_cast<const __m128i *>(&g->seen[4])));
-                return uint32_t(_mm_movemask_epi8(_mm_packs_epi32(eq_lo, eq_hi)));
+                return uint32_t(_mm_movemask_epi8(_mm_packs_epi32(eq_lo, eq_hi))) == g->expect;
             }
 #else
-            static uint32_t           same_mask(const group_t *g)
+            static bool group_same(const group_t *g)
             {
-                uint32_t mask = 0;
-                for (size_t l = 0; l < LANES; ++l)
-                    mask |= uint32_t(host_bits(g->host[l]) == g->seen[l]) << l;
-                return mask;
+                return lanes_same(g, LANES);
             }
 #endif
 
@@ -195,7 +216,9 @@ namespace urx
                         marked |= bit;
                 }
                 g->marked = marked;
+#if defined(__SSE2__)
                 g->expect = (marked != 0) ? LOOK_AT_EACH : ALL_SAME;
+#endif
                 return changed;
             }
     };
