@@ -64,17 +64,29 @@ namespace urx
                  (meta->flags & FLAG_PEAK) != 0 };
     }
 
+    // Audio thread: v limited to the prepared bounds.
+    inline float output_control_limit(const output_rule_t &rule, float v)
+    {
+        if (v > rule.upper)
+            return rule.upper;
+        if (v < rule.lower)
+            return rule.lower;
+        return v;
+    }
+
+    // Audio thread: what a peak port holds after a limited value v; a NaN
+    // never replaces its value.
+    inline float output_control_peak(float current, float v)
+    {
+        return (fabsf(v) > fabsf(current)) ? v : current;
+    }
+
     // Audio thread: output_control_value() by the prepared rule; the same
     // result for every value.
     inline float output_control_value(const output_rule_t &rule, float current, float v)
     {
-        if (v > rule.upper)
-            v = rule.upper;
-        else if (v < rule.lower)
-            v = rule.lower;
-        if ((rule.peak) && (!(fabsf(v) > fabsf(current))))
-            return current;
-        return v;
+        v = output_control_limit(rule, v);
+        return (rule.peak) ? output_control_peak(current, v) : v;
     }
 
     // Audio thread: output_control_reset() by the prepared rule.

@@ -80,14 +80,16 @@ namespace urx
     // Control output and meter: written to the host at the end of run(). A
     // peak meter keeps the largest magnitude written during one cycle. The
     // value rule is prepared from the description once, and an output the
-    // host left unconnected writes to a place of its own, so that a write
-    // tests no flags and handing the value on tests no buffer.
-    class LADSPAOutputPort final: public LADSPAPort
+    // host left unconnected writes to a place of its own, so that handing
+    // the value on tests no buffer.
+    class LADSPAOutputPort: public LADSPAPort
     {
-        private:
+        protected:
             float         value;
             output_rule_t rule;
-            float         unconnected; // written instead of a host buffer
+
+        private:
+            float unconnected; // written instead of a host buffer
 
         public:
             // Host thread.
@@ -120,6 +122,33 @@ namespace urx
             // host, and a peak meter's start at 0.
             void hand_on() { *static_cast<float *>(data) = value; }
             void reset_peak() { value = 0.0f; }
+    };
+
+    // The outputs the adapter creates, one class for each kind, so that the
+    // plug-in's write tests no flag: an output that is not a peak meter...
+    class LADSPAPlainOutputPort final: public LADSPAOutputPort
+    {
+        public:
+            // Host thread: meta has no FLAG_PEAK.
+            explicit LADSPAPlainOutputPort(const port_t *meta):
+                LADSPAOutputPort(meta) {}
+
+        public:
+            // Audio thread.
+            virtual void setValue(float v) override { value = output_control_limit(rule, v); }
+    };
+
+    // ... and a peak meter.
+    class LADSPAPeakOutputPort final: public LADSPAOutputPort
+    {
+        public:
+            // Host thread: meta has FLAG_PEAK.
+            explicit LADSPAPeakOutputPort(const port_t *meta):
+                LADSPAOutputPort(meta) {}
+
+        public:
+            // Audio thread.
+            virtual void setValue(float v) override { value = output_control_peak(value, output_control_limit(rule, v)); }
     };
 }
 

@@ -55,10 +55,12 @@ namespace urx
             port = new (std::nothrow) LADSPAPort(p);
         else if (p->role == ROLE_AUDIO)
             port = new (std::nothrow) LADSPAAudioPort(p);
-        else if (p->flags & FLAG_OUTPUT)
-            port = output = new (std::nothrow) LADSPAOutputPort(p);
-        else
+        else if (!(p->flags & FLAG_OUTPUT))
             port = input = new (std::nothrow) LADSPAInputPort(p);
+        else if (p->flags & FLAG_PEAK)
+            port = output = new (std::nothrow) LADSPAPeakOutputPort(p);
+        else
+            port = output = new (std::nothrow) LADSPAPlainOutputPort(p);
         if (port == nullptr)
             return false;
 

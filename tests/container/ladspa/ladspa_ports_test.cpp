@@ -1,4 +1,5 @@
 #include <math.h>
+#include <string.h>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,41 @@ namespace urx
         p.pre_process(16);
         p.post_process(16);
         EXPECT_EQ(host, 0.0f) << "a cycle without values reports 0";
+    }
+
+    // The adapter's outputs of one kind keep, for every sequence of
+    // writes, the bits the output of any kind keeps.
+    TEST(LADSPAOutputPort, EachKindKeepsTheValueOfTheGeneralRule)
+    {
+        const float writes[] = { 0.5f, -0.75f, 0.0f, -0.0f, 9.0f, -9.0f, NAN, -NAN, INFINITY, -INFINITY,
+                                 1e-40f, -3.0f, 4.0f, 3.99f, -4.0f, 2.0f };
+        struct
+        {
+                const port_t     *meta;
+                LADSPAOutputPort *kind;
+        } cases[] = {
+            { &meter, new LADSPAPlainOutputPort(&meter) },
+            { &peak, new LADSPAPeakOutputPort(&peak) },
+        };
+        for (const auto &c : cases)
+        {
+            LADSPAOutputPort general(c.meta);
+            for (size_t start = 0; start < 3; ++start)
+            {
+                general.pre_process(16);
+                c.kind->pre_process(16);
+                for (size_t i = start; i < sizeof(writes) / sizeof(writes[0]); ++i)
+                {
+                    general.setValue(writes[i]);
+                    c.kind->setValue(writes[i]);
+                    const float a = general.getValue(), b = c.kind->getValue();
+                    EXPECT_EQ(memcmp(&a, &b, sizeof(a)), 0) << c.meta->id << " " << i << ": " << a << " " << b;
+                }
+                general.post_process(16);
+                c.kind->post_process(16);
+            }
+            delete c.kind;
+        }
     }
 
     TEST(LADSPAPort, AudioPortsHandOverTheBoundBufferPlaceholdersNothing)
