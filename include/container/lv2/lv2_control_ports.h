@@ -63,14 +63,18 @@ namespace urx
     // the description once, and an output without a host buffer writes to a
     // place of its own, so that a write tests no flags and handing the value
     // on tests no buffer.
-    class LV2OutputPort final: public LV2Port
+    class LV2OutputPort: public LV2Port
     {
         private:
-            float        *data;       // host buffer, or unconnected
-            float         sent_value; // at the last post_process
+            float *data;       // host buffer, or unconnected
+            float  sent_value; // at the last post_process
+
+        protected:
             float         value;
             output_rule_t rule;
-            float         unconnected; // written instead of a host buffer
+
+        private:
+            float unconnected; // written instead of a host buffer
 
         public:
             // Host thread.
@@ -109,6 +113,33 @@ namespace urx
                 sent_value = value;
             }
             void reset_peak() { value = 0.0f; }
+    };
+
+    // The outputs the adapter creates, one class for each kind, so that the
+    // plug-in's write tests no flag: an output that is not a peak meter...
+    class LV2PlainOutputPort final: public LV2OutputPort
+    {
+        public:
+            // Host thread: meta has no FLAG_PEAK.
+            LV2PlainOutputPort(const port_t *meta, LV2Extensions *ext):
+                LV2OutputPort(meta, ext) {}
+
+        public:
+            // Audio thread.
+            virtual void setValue(float v) override { value = output_control_limit(rule, v); }
+    };
+
+    // ... and a peak meter.
+    class LV2PeakOutputPort final: public LV2OutputPort
+    {
+        public:
+            // Host thread: meta has FLAG_PEAK.
+            LV2PeakOutputPort(const port_t *meta, LV2Extensions *ext):
+                LV2OutputPort(meta, ext) {}
+
+        public:
+            // Audio thread.
+            virtual void setValue(float v) override { value = output_control_peak(value, output_control_limit(rule, v)); }
     };
 }
 

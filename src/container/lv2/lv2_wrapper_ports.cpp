@@ -37,8 +37,10 @@ namespace urx
                 break;
             case ROLE_CONTROL:
             case ROLE_METER:
-                if (output)
-                    obj = new (std::nothrow) LV2OutputPort(p, ext);
+                if ((output) && (p->flags & FLAG_PEAK))
+                    obj = new (std::nothrow) LV2PeakOutputPort(p, ext);
+                else if (output)
+                    obj = new (std::nothrow) LV2PlainOutputPort(p, ext);
                 else
                     obj = new (std::nothrow) LV2InputPort(p, ext);
                 break;

@@ -1,0 +1,56 @@
+#include <math.h>
+#include <string.h>
+
+#include <gtest/gtest.h>
+
+#include <container/lv2/lv2_control_ports.h>
+#include <container/lv2/shared/lv2_extensions.h>
+#include <metadata/port.h>
+#include <metadata/units.h>
+
+namespace urx
+{
+    namespace
+    {
+        const char   PLUGIN[] = "http://urx-plugins.org/plugins/lv2/dyna_processor_mono";
+        const port_t meter    = { "m", "Meter", UNIT_GAIN_AMP, ROLE_METER, FLAG_OUTPUT | FLAG_LOWER | FLAG_UPPER, 0.0f, 4.0f, 0.5f, 0.0f, nullptr, nullptr };
+        const port_t peak     = { "p", "Peak", UNIT_GAIN_AMP, ROLE_METER, FLAG_OUTPUT | FLAG_LOWER | FLAG_UPPER | FLAG_PEAK, -4.0f, 4.0f, 0.0f, 0.0f, nullptr, nullptr };
+    }
+
+    // The adapter's outputs of one kind keep, for every sequence of
+    // writes, the bits the output of any kind keeps.
+    TEST(LV2OutputPort, EachKindKeepsTheValueOfTheGeneralRule)
+    {
+        LV2Extensions ext(nullptr, PLUGIN, nullptr, nullptr);
+        const float   writes[] = { 0.5f, -0.75f, 0.0f, -0.0f, 9.0f, -9.0f, NAN, -NAN, INFINITY, -INFINITY,
+                                   1e-40f, -3.0f, 4.0f, 3.99f, -4.0f, 2.0f };
+        LV2PlainOutputPort plain(&meter, &ext);
+        LV2PeakOutputPort  peaked(&peak, &ext);
+        struct
+        {
+                const port_t  *meta;
+                LV2OutputPort *kind;
+        } cases[] = {
+            { &meter, &plain },
+            { &peak, &peaked },
+        };
+        for (const auto &c : cases)
+        {
+            LV2OutputPort general(c.meta, &ext);
+            for (size_t start = 0; start < 3; ++start)
+            {
+                general.pre_process(16);
+                c.kind->pre_process(16);
+                for (size_t i = start; i < sizeof(writes) / sizeof(writes[0]); ++i)
+                {
+                    general.setValue(writes[i]);
+                    c.kind->setValue(writes[i]);
+                    const float a = general.getValue(), b = c.kind->getValue();
+                    EXPECT_EQ(memcmp(&a, &b, sizeof(a)), 0) << c.meta->id << " " << i << ": " << a << " " << b;
+                }
+                general.post_process(16);
+                c.kind->post_process(16);
+            }
+        }
+    }
+}
