@@ -18,7 +18,7 @@ namespace urx
     // plug-in gets for the ports the host does not see. It owns all of them.
     // The cycle steps only the control ports, the audio ports having no
     // steps; an input whose host value kept its bits costs a compare, and
-    // of the outputs only the peak meters have a step before processing.
+    // the outputs have steps only after processing.
     class LADSPAWrapper: public IWrapper
     {
         private:
@@ -65,6 +65,10 @@ namespace urx
             class port_creator_t;
 
             bool add_port(const port_t *p);
+            // Host thread: a peak meter starts at 0 once the plug-in is set
+            // up or activated, and again each time a cycle handed its value
+            // on, so that no cycle needs a step for it before processing.
+            void reset_peaks();
     };
 }
 

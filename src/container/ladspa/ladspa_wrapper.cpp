@@ -107,8 +107,15 @@ namespace urx
 
         plugin->init(this);
         plugin->set_sample_rate(sample_rate);
+        reset_peaks();
         update_pending = true;
         return true;
+    }
+
+    void LADSPAWrapper::reset_peaks()
+    {
+        for (size_t i = 0, n = peaks.size(); i < n; ++i)
+            peaks.at(i)->reset_peak();
     }
 
     void LADSPAWrapper::connect(size_t index, void *data)
@@ -128,6 +135,7 @@ namespace urx
     void LADSPAWrapper::activate()
     {
         plugin->activate();
+        reset_peaks();
     }
 
     void LADSPAWrapper::deactivate()
@@ -139,10 +147,9 @@ namespace urx
     {
         // The ports the cycle steps: the control inputs through the scan of
         // their host values and the outputs in a list of each kind, so that
-        // no step tests the kind: the peak meters start at 0 before
-        // processing (the other outputs' step there does nothing), every
-        // output goes to the host after it. Each port is of a final class,
-        // so that every call is direct.
+        // no step tests the kind: every output goes to the host after
+        // processing, and a peak meter then starts again at 0 (the outputs
+        // have no step before processing). Each call is direct.
         struct ladspa_cycle_ports_t
         {
                 control_scan_t<LADSPAInputPort> &inputs;
@@ -152,10 +159,7 @@ namespace urx
 
         bool pre_process_ports(ladspa_cycle_ports_t &p, size_t samples)
         {
-            const bool changed = p.inputs.scan(samples);
-            for (size_t i = 0, n = p.peaks.size(); i < n; ++i)
-                p.peaks.at(i)->reset_peak();
-            return changed;
+            return p.inputs.scan(samples);
         }
 
         void post_process_ports(ladspa_cycle_ports_t &p, size_t)
