@@ -38,6 +38,7 @@ namespace urx
             cvector<LV2OutputPort>           outputs;         // the control outputs among all_ports
             cvector<LV2OutputPort>           peaks;           // the peak meters among outputs
             cvector<LV2OutputPort>           indexed_peaks;   // those with an LV2 index
+            cvector<LV2OutputPort>           row_peaks;       // those without
             cvector<LV2Port>                 stepped;         // the other ports with cycle steps (MIDI, paths)
             cvector<port_t>                  cloned_metadata; // port-set rows; owned
             plugin_t                        *plugin;
@@ -99,9 +100,14 @@ namespace urx
             // Host thread (init): the scan of the indexed inputs, the others
             // into row_inputs; false when memory runs out.
             bool init_scan();
-            // Host thread (init): the peak meters with an LV2 index, which
-            // start at 0 again once handed on; false when memory runs out.
+            // Host thread (init): the peak meters by whether they have an
+            // LV2 index (those that do start at 0 again once handed on);
+            // false when memory runs out.
             bool init_indexed_peaks();
+            // Host thread: the peak meters with an LV2 index start at 0 once
+            // the plug-in is set up or activated, as after each cycle, so
+            // that no cycle needs a step for them before processing.
+            void reset_indexed_peaks();
             // The scan reads a connected input's new buffer.
             void connect_scan(LV2Port *port, const float *data);
             // The port object of one entry into *port, null for entries

@@ -50,6 +50,7 @@ namespace urx
 
         plugin->init(this);
         plugin->set_sample_rate(long(sample_rate));
+        reset_indexed_peaks();
 
         update_pending = true;
         ui_clients     = 0;
@@ -80,9 +81,15 @@ namespace urx
     bool LV2Wrapper::init_indexed_peaks()
     {
         for (size_t i = 0, n = peaks.size(); i < n; ++i)
-            if ((peaks.at(i)->get_lv2_index() >= 0) && (!indexed_peaks.add(peaks.at(i))))
+            if (!((peaks.at(i)->get_lv2_index() >= 0) ? indexed_peaks : row_peaks).add(peaks.at(i)))
                 return false;
         return true;
+    }
+
+    void LV2Wrapper::reset_indexed_peaks()
+    {
+        for (size_t i = 0, n = indexed_peaks.size(); i < n; ++i)
+            indexed_peaks.at(i)->reset_peak();
     }
 
     void LV2Wrapper::destroy()
@@ -124,6 +131,7 @@ namespace urx
         outputs.flush();
         peaks.flush();
         indexed_peaks.flush();
+        row_peaks.flush();
         stepped.flush();
         cloned_metadata.flush();
 
@@ -172,6 +180,7 @@ namespace urx
     void LV2Wrapper::activate()
     {
         plugin->activate();
+        reset_indexed_peaks();
     }
 
     void LV2Wrapper::deactivate()
@@ -212,15 +221,16 @@ namespace urx
         // The ports the cycle steps: the control inputs with an LV2 index
         // through the scan of their host values, the row members, the
         // outputs in lists that spare the steps the test of their kind (the
-        // peak meters start at 0 before processing, every output goes to the
-        // host after it, and the peak meters with an LV2 index start at 0
-        // again), each of a final class, so that their calls are direct,
-        // and the other ports with steps.
+        // peak meters without an LV2 index start at 0 before processing,
+        // every output goes to the host after it, and the peak meters with
+        // an LV2 index then start at 0, as they did when the plug-in was set
+        // up or activated), with direct calls, and the other ports with
+        // steps.
         struct lv2_cycle_ports_t
         {
                 control_scan_t<LV2InputPort> &inputs;
                 cvector<LV2InputPort>        &row_inputs;
-                cvector<LV2OutputPort>       &peaks;
+                cvector<LV2OutputPort>       &row_peaks;
                 cvector<LV2OutputPort>       &outputs;
                 cvector<LV2OutputPort>       &indexed_peaks;
                 cvector<LV2Port>             &stepped;
@@ -231,8 +241,8 @@ namespace urx
             bool changed = p.inputs.scan(samples);
             for (size_t i = 0, n = p.row_inputs.size(); i < n; ++i)
                 changed = p.row_inputs.at(i)->pre_process(samples) || changed;
-            for (size_t i = 0, n = p.peaks.size(); i < n; ++i)
-                p.peaks.at(i)->reset_peak();
+            for (size_t i = 0, n = p.row_peaks.size(); i < n; ++i)
+                p.row_peaks.at(i)->reset_peak();
             return pre_process_ports(p.stepped, samples) || changed;
         }
 
@@ -248,7 +258,7 @@ namespace urx
 
     void LV2Wrapper::run(size_t samples)
     {
-        lv2_cycle_ports_t cycle_ports{ scan, row_inputs, peaks, outputs, indexed_peaks, stepped };
+        lv2_cycle_ports_t cycle_ports{ scan, row_inputs, row_peaks, outputs, indexed_peaks, stepped };
         process_cycle(plugin, cycle_ports, samples, update_pending, cycle_steps_t{ {}, this });
     }
 
