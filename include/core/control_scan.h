@@ -13,9 +13,9 @@
 // The host values of an adapter's control inputs, read in one pass at the
 // start of the ports' steps: a host value with the bits of the one seen last
 // costs a load and a compare; any other goes to its port's pre_process(),
-// which applies the value rule. The ports sit in groups of eight, and a group
-// whose eight host values all kept their bits costs one compare of a mask
-// (with SSE2, the eight values are compared at once). A port is marked for
+// which applies the value rule. The ports sit in groups of sixteen, and a
+// group whose host values all kept their bits costs one compare of a mask
+// (with SSE2, the sixteen values are compared at once). A port is marked for
 // its next value whatever its bits after a NaN (a change in every cycle),
 // after connect() and after invalidate(); a group with a marked port never
 // passes the compare, so that its ports are looked at one by one.
@@ -26,10 +26,10 @@ namespace urx
     class control_scan_t
     {
         private:
-            static constexpr size_t LANES = 8;
+            static constexpr size_t LANES = 16;
 
 #if defined(__SSE2__)
-            // Two bytes of the mask for each lane whose bits match.
+            // A bit of the mask for each lane whose bits match.
             static constexpr uint32_t ALL_SAME = 0xffff;
             // No mask of compares has it: the group is looked at port by port.
             static constexpr uint32_t LOOK_AT_EACH = 0x10000;
@@ -53,7 +53,7 @@ namespace urx
 
             group_t *groups;
             size_t   count;       // ports
-            size_t   full;        // groups of eight ports
+            size_t   full;        // whole groups of ports
             size_t   tail;        // ports in the group after them
             float    unconnected; // what a lane without a host buffer reads: it never changes
 
@@ -171,22 +171,24 @@ namespace urx
             }
 
 #if defined(__SSE2__)
-            // The bits of the eight host values against the eight seen, as
-            // integers, so that a NaN matches its own bits; a marked port
-            // makes the group differ whatever its bits.
+            // Four host values against the four seen from lane l on, as
+            // integers, so that a NaN matches its own bits.
+            static __m128i quad_same(const group_t *g, size_t l)
+            {
+                const __m128 v01 = _mm_unpacklo_ps(_mm_load_ss(g->host[l]), _mm_load_ss(g->host[l + 1]));
+                const __m128 v23 = _mm_unpacklo_ps(_mm_load_ss(g->host[l + 2]), _mm_load_ss(g->host[l + 3]));
+                return _mm_cmpeq_epi32(_mm_castps_si128(_mm_movelh_ps(v01, v23)),
+                                       _mm_load_si128(reinterpret_cast<const __m128i *>(&g->seen[l])));
+            }
+
+            // The sixteen host values of g against the sixteen seen, a bit
+            // of the mask for each lane; a marked port makes the group differ
+            // whatever its bits.
             static bool group_same(const group_t *g)
             {
-                const __m128  v01 = _mm_unpacklo_ps(_mm_load_ss(g->host[0]), _mm_load_ss(g->host[1]));
-                const __m128  v23 = _mm_unpacklo_ps(_mm_load_ss(g->host[2]), _mm_load_ss(g->host[3]));
-                const __m128  v45 = _mm_unpacklo_ps(_mm_load_ss(g->host[4]), _mm_load_ss(g->host[5]));
-                const __m128  v67 = _mm_unpacklo_ps(_mm_load_ss(g->host[6]), _mm_load_ss(g->host[7]));
-                const __m128i lo  = _mm_castps_si128(_mm_movelh_ps(v01, v23));
-                const __m128i hi  = _mm_castps_si128(_mm_movelh_ps(v45, v67));
-                const __m128i eq_lo =
-                    _mm_cmpeq_epi32(lo, _mm_load_si128(reinterpret_cast<const __m128i *>(&g->seen[0])));
-                const __m128i eq_hi =
-                    _mm_cmpeq_epi32(hi, _mm_load_si128(reinterpret_cast<const __m128i *>(&g->seen[4])));
-                return uint32_t(_mm_movemask_epi8(_mm_packs_epi32(eq_lo, eq_hi))) == g->expect;
+                const __m128i lo = _mm_packs_epi32(quad_same(g, 0), quad_same(g, 4));
+                const __m128i hi = _mm_packs_epi32(quad_same(g, 8), quad_same(g, 12));
+                return uint32_t(_mm_movemask_epi8(_mm_packs_epi16(lo, hi))) == g->expect;
             }
 #else
             static bool group_same(const group_t *g)

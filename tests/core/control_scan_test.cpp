@@ -87,7 +87,7 @@ namespace urx
     // of its own host value only, wherever it sits.
     TEST(ControlScan, EachOfManyPortsHearsOnlyItsOwnValue)
     {
-        constexpr size_t N = 19;
+        constexpr size_t N = 37;
         control_scan_t<CountingPort> scan;
         ASSERT_TRUE(scan.init(N));
         CountingPort ports[N];
