@@ -156,6 +156,8 @@ namespace urx
         memset(splines, 0, sizeof(splines));
         memset(lanes, 0, sizeof(lanes));
         memset(knee_bounds, 0, sizeof(knee_bounds));
+        memset(&plan, 0, sizeof(plan));
+        plan.low_above = NAN;
 
         // A time of 0 follows the input at once.
         attack[0].level = 0.0f;
@@ -306,6 +308,7 @@ namespace urx
             knee_bounds[i] = knee_bounds_of(&splines[i]);
             skips_left     = skips_left && ((i == 0) || isfinite(splines[i].threshold));
         }
+        plan.low_above = NAN;
         ++curve_serial;
         dirty = false;
     }
