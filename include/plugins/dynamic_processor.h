@@ -87,6 +87,19 @@ namespace urx
                     float tau[16];
             };
 
+            // The pieces of the segments that the levels of a block could
+            // select (indexes and reaches, as the block form counts them),
+            // and the cell of level ranges in which that choice holds: a
+            // later block whose range stays in the cell takes it again.
+            struct segment_plan_t
+            {
+                    uint8_t index[DOTS];
+                    uint8_t reach[DOTS];
+                    uint8_t count;
+                    float   low_above, low_upto; // low > low_above and low <= low_upto; NaN: no plan
+                    float   top_from, top_below; // top >= top_from and top < top_below
+            };
+
         private:
             dyndot_t        dots[DOTS];
             float           attack_levels[DOTS];
@@ -101,9 +114,11 @@ namespace urx
             reaction_t      attack[REACTIONS];
             reaction_t      release[REACTIONS];
             zone_table_t    zone_tables[2]; // of the lists: release, attack
+            segment_plan_t  plan;           // of the last block, for the segments as they are
             uint8_t         spline_count;
             uint8_t         attack_count;
             uint8_t         release_count;
+            bool            skips_left;   // curve(float) may leave out the later segments left of their knees
             uint64_t        curve_serial; // counts the changes of the segments, from 1
             float           tau_top;      // the lists' largest coefficient, NaN when one is outside [0, 1]
             float           env_level;

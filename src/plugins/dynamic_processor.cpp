@@ -97,6 +97,28 @@ namespace urx
             return g;
         }
 
+        // Log gain of the soft-knee curve for one level. A later segment has
+        // neither slope nor gain left of its knee, where it adds +0 to the
+        // sum, and adds 0 to the product right of it: leaving both out can
+        // only change the sign of a zero sum, whose exponential is 1 either
+        // way. An infinite threshold makes the left side NaN, and the whole
+        // sum is taken then (skips is false).
+        inline float soft_log_gain(const DynamicProcessor::spline_t *s, size_t n, bool skips, float lx)
+        {
+            if ((!skips) || (n == 0))
+                return log_gain<DynamicProcessor::spline_amp>(s, n, lx);
+            float g = 0.0f + DynamicProcessor::spline_amp(&s[0], lx);
+            for (size_t i = 1; i < n; ++i)
+            {
+                const DynamicProcessor::spline_t *c = &s[i];
+                if (lx <= c->knee_start)
+                    continue;
+                g += (lx >= c->knee_stop) ? (lx - c->threshold) * c->post_slope :
+                                            (c->knee_poly[0] * lx + c->knee_poly[1]) * lx + c->knee_poly[2];
+            }
+            return g;
+        }
+
         template <segment_t segment>
         inline float output_level(const DynamicProcessor::spline_t *s, size_t n, float x)
         {
@@ -134,6 +156,8 @@ namespace urx
         memset(splines, 0, sizeof(splines));
         memset(lanes, 0, sizeof(lanes));
         memset(knee_bounds, 0, sizeof(knee_bounds));
+        memset(&plan, 0, sizeof(plan));
+        plan.low_above = NAN;
 
         // A time of 0 follows the input at once.
         attack[0].level = 0.0f;
@@ -148,6 +172,7 @@ namespace urx
         in_ratio      = 1.0f;
         out_ratio     = 1.0f;
         spline_count  = 0;
+        skips_left    = true;
         curve_serial  = 1;
         attack_count  = 1;
         release_count = 1;
@@ -276,11 +301,14 @@ namespace urx
         fill_zone_table(&zone_tables[0], release, nr);
         fill_zone_table(&zone_tables[1], attack, na);
         spline_count = uint8_t(sort_splines(splines, ns));
+        skips_left   = true;
         for (size_t i = 0; i < spline_count; ++i)
         {
             fill_lanes(&lanes[i], &splines[i]);
             knee_bounds[i] = knee_bounds_of(&splines[i]);
+            skips_left     = skips_left && ((i == 0) || isfinite(splines[i].threshold));
         }
+        plan.low_above = NAN;
         ++curve_serial;
         dirty = false;
     }
@@ -382,7 +410,8 @@ namespace urx
 
     float DynamicProcessor::curve(float x) const
     {
-        return output_level<spline_amp>(splines, spline_count, x);
+        x = clamp_level(x);
+        return limit_gain(expf(soft_log_gain(splines, spline_count, skips_left, logf(x)))) * x;
     }
 
     void DynamicProcessor::curve(float *dst, const float *src, size_t count) const

@@ -197,6 +197,7 @@ namespace urx
         }
 
         typedef DynamicProcessor::segment_lanes_t segment_lanes_t;
+        typedef DynamicProcessor::segment_plan_t  segment_plan_t;
 
         inline __m128 knee(const segment_lanes_t &s, __m128 lx)
         {
@@ -250,10 +251,51 @@ namespace urx
                 float                 *gain;
                 bool                   in_limits; // every level is a magnitude within the clamp
 
+                // The choice made, and the cell where each bound reach_of
+                // compares with stays on the side it is now; a NaN bound
+                // fails every compare and bounds nothing.
+                void make_plan(segment_plan_t *plan, const knee_bounds_t *bounds, size_t count, float low, float top) const
+                {
+                    plan->count = uint8_t(n);
+                    for (size_t j = 0; j < n; ++j)
+                    {
+                        plan->index[j] = uint8_t(s[j] - s[0]);
+                        plan->reach[j] = uint8_t(reach[j]);
+                    }
+                    float low_above = -INFINITY, low_upto = INFINITY, top_from = -INFINITY, top_below = INFINITY;
+                    auto  side_of_low = [&](float v)
+                    {
+                        if (low > v)
+                            low_above = (v > low_above) ? v : low_above;
+                        else if (low <= v)
+                            low_upto = (v < low_upto) ? v : low_upto;
+                    };
+                    auto side_of_top = [&](float v)
+                    {
+                        if (top < v)
+                            top_below = (v < top_below) ? v : top_below;
+                        else if (top >= v)
+                            top_from = (v > top_from) ? v : top_from;
+                    };
+                    for (size_t j = 0; j < count; ++j)
+                    {
+                        side_of_low(bounds[j].start_above);
+                        side_of_low(bounds[j].stop_above);
+                        side_of_top(bounds[j].start_below);
+                        side_of_top(bounds[j].stop_below);
+                    }
+                    plan->low_above = low_above;
+                    plan->low_upto  = low_upto;
+                    plan->top_from  = top_from;
+                    plan->top_below = top_below;
+                }
+
             public:
                 // Inline, like the steps: a block of a few groups paid for the call.
+                // With a plan, a range in its cell takes its pieces again, and
+                // any other known range leaves its own there.
                 __attribute__((always_inline)) curve_lanes_t(const segment_lanes_t *lanes, const knee_bounds_t *bounds, size_t count, float *dst,
-                                                             const level_range_t &levels):
+                                                             const level_range_t &levels, segment_plan_t *plan):
                     n(0),
                     gain(dst)
                 {
@@ -261,6 +303,17 @@ namespace urx
                     const bool known = magnitude_range(levels, &low, &top);
                     // Far enough inside the limits that no rounding reaches them.
                     in_limits = known && (levels.lo > LEVEL_MIN * 2.0f) && (levels.hi < LEVEL_MAX * 0.5f);
+                    if ((plan != nullptr) && known && (low > plan->low_above) && (low <= plan->low_upto) &&
+                        (top >= plan->top_from) && (top < plan->top_below))
+                    {
+                        n = plan->count;
+                        for (size_t j = 0; j < n; ++j)
+                        {
+                            s[j]     = &lanes[plan->index[j]];
+                            reach[j] = reach_t(plan->reach[j]);
+                        }
+                        return;
+                    }
                     for (size_t j = 0; j < count; ++j)
                     {
                         const reach_t r = reach_of(bounds[j], known, low, top);
@@ -270,6 +323,8 @@ namespace urx
                         s[n]       = &lanes[j];
                         reach[n++] = r;
                     }
+                    if ((plan != nullptr) && known)
+                        make_plan(plan, bounds, count, low, top);
                 }
 
                 inline void log_step(size_t k, __m128 level)
@@ -326,12 +381,12 @@ namespace urx
         // one so too, and the block is done again with the checked steps.
         template <class Lanes>
         float follow_then_reduce(const Lanes &l, float *gain, float *env, const float *in, size_t groups, float start,
-                                 const segment_lanes_t *lanes, const knee_bounds_t *bounds, size_t n)
+                                 const segment_lanes_t *lanes, const knee_bounds_t *bounds, size_t n, segment_plan_t *plan)
         {
             __m128 e = _mm_set_ss(start);
             for (size_t k = 0; k < groups; ++k)
                 follow_group(l, e, &env[k * 4], &in[k * 4]);
-            curve_lanes_t curve(lanes, bounds, n, gain, range_of_groups(env, groups));
+            curve_lanes_t curve(lanes, bounds, n, gain, range_of_groups(env, groups), plan);
             for (size_t k = 0; k < groups; ++k)
             {
                 curve.log_step(k, _mm_loadu_ps(&env[k * 4]));
@@ -345,10 +400,10 @@ namespace urx
         template <class Lanes>
         inline float follow_and_reduce(const Lanes &l, float *gain, float *env, const float *in,
                                        size_t groups, float start, const segment_lanes_t *lanes, const knee_bounds_t *bounds,
-                                       size_t n, const level_range_t &levels)
+                                       size_t n, segment_plan_t *plan, const level_range_t &levels)
         {
             constexpr size_t D = STEP_DISTANCE;
-            curve_lanes_t    curve(lanes, bounds, n, gain, levels);
+            curve_lanes_t    curve(lanes, bounds, n, gain, levels, plan);
             __m128           e = _mm_set_ss(start);
             // Inline: in a small block every round goes through it.
             auto round = [&](size_t k) __attribute__((always_inline))
@@ -422,21 +477,22 @@ namespace urx
         template <class Zones>
         inline float follow_block(const Zones &z, float tau, float *gain, float *env, const float *in,
                                   size_t count, size_t whole, float e, const DynamicProcessor::segment_lanes_t *lanes,
-                                  const DynamicProcessor::knee_bounds_t *bounds, size_t n)
+                                  const DynamicProcessor::knee_bounds_t *bounds, size_t n, DynamicProcessor::segment_plan_t *plan)
         {
 #if defined(__SSE2__)
             typename lanes_of<Zones>::type l(z);
             const size_t                   groups = whole / 4;
             if (groups < 3 * STEP_DISTANCE)
-                e = follow_then_reduce(l, gain, env, in, groups, e, lanes, bounds, n);
+                e = follow_then_reduce(l, gain, env, in, groups, e, lanes, bounds, n, plan);
             else
-                e = follow_and_reduce(l, gain, env, in, groups, e, lanes, bounds, n, envelope_range(tau, in, whole, e));
+                e = follow_and_reduce(l, gain, env, in, groups, e, lanes, bounds, n, plan, envelope_range(tau, in, whole, e));
 #else
             (void) tau;
             (void) gain;
             (void) lanes;
             (void) bounds;
             (void) n;
+            (void) plan;
 #endif
             return follow(z, &env[whole], &in[whole], count - whole, e);
         }
@@ -456,7 +512,7 @@ namespace urx
         // The levels are not known ahead (a NaN among them would count as
         // the lowest), so every segment is evaluated whole.
         constexpr size_t D = STEP_DISTANCE;
-        curve_lanes_t    curve(lanes, knee_bounds, n, dst, level_range_t{ NAN, NAN, 0.0f });
+        curve_lanes_t    curve(lanes, knee_bounds, n, dst, level_range_t{ NAN, NAN, 0.0f }, nullptr);
         const size_t     groups = count / 4;
         auto             round  = [&](size_t k)
         {
@@ -500,9 +556,9 @@ namespace urx
 
         float e;
         if ((z.na == 1) && (z.nr == 1))
-            e = follow_block(two_zones_t{ z.att[0].tau, z.rel[0].tau }, tau_top, gain, e_out, in, count, whole, env_level, lanes, knee_bounds, n);
+            e = follow_block(two_zones_t{ z.att[0].tau, z.rel[0].tau }, tau_top, gain, e_out, in, count, whole, env_level, lanes, knee_bounds, n, &plan);
         else
-            e = follow_block(z, tau_top, gain, e_out, in, count, whole, env_level, lanes, knee_bounds, n);
+            e = follow_block(z, tau_top, gain, e_out, in, count, whole, env_level, lanes, knee_bounds, n, &plan);
 
         if (isfinite(e))
         {

@@ -403,3 +403,31 @@ TEST_F(DynamicCurveTest, SettersRaiseTheFlagOnlyOnAChange)
         EXPECT_TRUE(q.modified());
     }
 }
+
+// A later dot at an infinite level has no zero left of its knee: the single
+// value then takes every segment, as the block form does, and leaves them
+// out again once the dot is back at a finite level.
+TEST_F(DynamicCurveTest, SingleValuesFollowTheBlockFormAcrossInfiniteDots)
+{
+    DynamicProcessor p;
+    p.set_dot(0, 0.01f, 0.02f, 0.3f);
+    p.set_dot(1, 0.2f, 0.1f, 0.6f);
+    p.set_in_ratio(1.5f);
+    p.set_out_ratio(5.0f);
+
+    std::vector<float> x(600), out(600);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = from_db(-100.0 + 0.25 * double(i));
+
+    for (float level : { INFINITY, 0.5f, INFINITY })
+    {
+        p.set_dot(2, level, 0.3f, 0.5f);
+        p.update_settings();
+        p.curve(&out[0], &x[0], x.size());
+        for (size_t i = 0; i < x.size(); ++i)
+        {
+            const float y = p.curve(x[i]);
+            ASSERT_TRUE((y == out[i]) || (isnan(y) && isnan(out[i]))) << level << " " << i;
+        }
+    }
+}

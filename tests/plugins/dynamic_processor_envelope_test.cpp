@@ -200,7 +200,7 @@ TEST_F(DynamicEnvelopeTest, BlockAndSampleFormsAgreeOverHostBlocks)
     for (size_t i = 0; i < in.size(); ++i)
         gain_ref[i] = one.process(&env_ref[i], in[i]);
 
-    for (size_t block : { size_t(1), size_t(64), size_t(1000), size_t(4096), size_t(10000) })
+    for (size_t block : { size_t(1), size_t(16), size_t(64), size_t(1000), size_t(4096), size_t(10000) })
     {
         DynamicProcessor p;
         setup(p, 48000, 5.0f, 60.0f);
