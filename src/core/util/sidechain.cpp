@@ -242,7 +242,9 @@ namespace urx
         }
     }
 
-    float Sidechain::select_source(float *out, const float **in, size_t count) const
+    // The block forms run once per block: inline into them, so that
+    // their set-up shares one call.
+    inline __attribute__((always_inline)) float Sidechain::select_source(float *out, const float **in, size_t count) const
     {
         if (channels == 1)
             return dsp::abs_and_max(out, in[0], count);
@@ -299,7 +301,7 @@ namespace urx
     }
 
     template <bool PEAK>
-    float Sidechain::estimate(float *out, size_t count)
+    inline __attribute__((always_inline)) float Sidechain::estimate(float *out, size_t count)
     {
         const size_t m = mode;
         if ((m != SC_LEVEL_PEAK) && (m != SC_LEVEL_LOWPASS))
