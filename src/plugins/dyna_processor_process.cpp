@@ -130,6 +130,20 @@ namespace urx
             peak[0] = gain_input(m, m->in_buf, count);
             peak[1] = gain_input(s, s->in_buf, count);
         }
+        else if ((n == 2) && (!channels[0].graphs[GRAPH_IN].ends_period(count)) &&
+                 (!channels[1].graphs[GRAPH_IN].ends_period(count)))
+        {
+            // Both channels in one pass; a largest magnitude that is not
+            // finite has its channel cleaned as gain_input does.
+            dsp::scale_pair_abs_max(channels[0].in_buf, channels[1].in_buf, in[0], in[1], input_gain, count, &peak[0],
+                                    &peak[1]);
+            for (size_t i = 0; i < n; ++i)
+                if (!(peak[i] <= FLT_MAX))
+                {
+                    dsp::saturate(channels[i].in_buf, count);
+                    peak[i] = NAN;
+                }
+        }
         else
         {
             for (size_t i = 0; i < n; ++i)

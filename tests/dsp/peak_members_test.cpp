@@ -133,6 +133,14 @@ TEST_P(PeakMembers, ResultsMatchTheSeparatePassesAndTheirPeak)
                 EXPECT_EQ(bits_of(naive_peak(ref.data() + offset, n)), bits_of(peak)) << "pair " << where;
                 EXPECT_EQ(bits_of(naive_peak(ref2.data(), n)), bits_of(peak2)) << "pair " << where;
 
+                dsp::scale(ref.data() + offset, a.data() + offset, k, n);
+                dsp::scale(ref2.data(), b.data(), k, n);
+                dsp::scale_pair_abs_max(got.data() + offset, got2.data() + 1, a.data() + offset, b.data(), k, n, &peak, &peak2);
+                EXPECT_TRUE(same_samples(ref.data() + offset, got.data() + offset, n)) << "scaled pair " << where;
+                EXPECT_TRUE(same_samples(ref2.data(), got2.data() + 1, n)) << "scaled pair " << where;
+                EXPECT_EQ(bits_of(naive_peak(ref.data() + offset, n)), bits_of(peak)) << "scaled pair " << where;
+                EXPECT_EQ(bits_of(naive_peak(ref2.data(), n)), bits_of(peak2)) << "scaled pair " << where;
+
                 dsp::abs(ref.data() + offset, a.data() + offset, n);
                 peak = dsp::abs_and_max(got.data() + offset, a.data() + offset, n);
                 EXPECT_EQ(0, memcmp(ref.data() + offset, got.data() + offset, n * sizeof(float))) << "abs " << where;

@@ -38,6 +38,7 @@ namespace native
         dsp::scale_abs_max         = native::scale_abs_max;
         dsp::multiply_abs_max      = native::multiply_abs_max;
         dsp::multiply_pair_abs_max = native::multiply_pair_abs_max;
+        dsp::scale_pair_abs_max    = native::scale_pair_abs_max;
         dsp::h_sum                 = native::h_sum;
         dsp::h_sqr_sum             = native::h_sqr_sum;
         dsp::h_abs_sum             = native::h_abs_sum;

@@ -41,6 +41,7 @@ namespace sse
         dsp::scale_abs_max         = sse::scale_abs_max;
         dsp::multiply_abs_max      = sse::multiply_abs_max;
         dsp::multiply_pair_abs_max = sse::multiply_pair_abs_max;
+        dsp::scale_pair_abs_max    = sse::scale_pair_abs_max;
         dsp::h_sum                 = sse::h_sum;
         dsp::h_sqr_sum             = sse::h_sqr_sum;
         dsp::h_abs_sum             = sse::h_abs_sum;
