@@ -61,8 +61,10 @@ namespace urx
         // out[i] enters). Each magnitude goes to h[i] before p[i] is read,
         // as the history keeps it: p may reach into h when the window is
         // shorter than the block. Returns the sum after the last sample.
+        // Inline at both uses, so that the level's largest stays in the
+        // registers.
         template <bool PEAK>
-        inline float rms_run(float *out, float *h, const float *p, size_t n, float acc, float fw, level_peak_t *peak)
+        inline __attribute__((always_inline)) float rms_run(float *out, float *h, const float *p, size_t n, float acc, float fw, level_peak_t *peak)
         {
             size_t i = 0;
 #if defined(__SSE2__)
