@@ -211,13 +211,18 @@ namespace urx
             // when the meter must scan it.
             float apply_gain(channel_t *c, const float *src, const float *gain, size_t count);
             void  sidechain_stage(const float  *const *sc, size_t count);
-            void  output_stage(size_t count);
-            void  mix_dry(channel_t *c, size_t count);
-            void  feed_levels(size_t count);
-            void  send_histories();
-            void  send_curves(channel_t *c);
-            void  send_curve(channel_t *c, IPort *p, size_t bit);
-            void  publish_display();
+            // The stereo variant's outputs: both inputs times the first
+            // channel's gain.
+            void apply_stereo_gain(size_t count);
+            // sc_buf, env_buf and gain_buf of a channel without feedback.
+            void follow_sidechain(channel_t *c, const float **sc, size_t count);
+            void output_stage(size_t count);
+            void mix_dry(channel_t *c, size_t count);
+            void feed_levels(size_t count);
+            void send_histories();
+            void send_curves(channel_t *c);
+            void send_curve(channel_t *c, IPort *p, size_t bit);
+            void publish_display();
 
             struct axes_t; // level-to-pixel mapping of the inline display
             // The channels with curves of their own.

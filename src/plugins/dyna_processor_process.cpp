@@ -130,6 +130,20 @@ namespace urx
             peak[0] = gain_input(m, m->in_buf, count);
             peak[1] = gain_input(s, s->in_buf, count);
         }
+        else if ((n == 2) && (!channels[0].graphs[GRAPH_IN].ends_period(count)) &&
+                 (!channels[1].graphs[GRAPH_IN].ends_period(count)))
+        {
+            // Both channels in one pass; a largest magnitude that is not
+            // finite has its channel cleaned as gain_input does.
+            dsp::scale_pair_abs_max(channels[0].in_buf, channels[1].in_buf, in[0], in[1], input_gain, count, &peak[0],
+                                    &peak[1]);
+            for (size_t i = 0; i < n; ++i)
+                if (!(peak[i] <= FLT_MAX))
+                {
+                    dsp::saturate(channels[i].in_buf, count);
+                    peak[i] = NAN;
+                }
+        }
         else
         {
             for (size_t i = 0; i < n; ++i)
@@ -203,8 +217,8 @@ namespace urx
             // channel's serve the second (which shares its buffers).
             if (feedback_mask == 0)
             {
-                process_non_feedback(a, (a->sc_type == SC_EXTERNAL) ? external : internal, count);
-                b->out_peak = apply_gain(b, b->in_buf, a->gain_buf, count);
+                follow_sidechain(a, (a->sc_type == SC_EXTERNAL) ? external : internal, count);
+                apply_stereo_gain(count);
                 a->feedback = a->out_buf[count - 1];
                 b->feedback = b->out_buf[count - 1];
             }
@@ -261,7 +275,21 @@ namespace urx
         }
     }
 
-    void dyna_processor_base::process_non_feedback(channel_t *c, const float **sc, size_t count)
+    void dyna_processor_base::apply_stereo_gain(size_t count)
+    {
+        channel_t *a = &channels[0], *b = &channels[1];
+        // Histories that scan their block have no use for the extremes.
+        if (a->graphs[GRAPH_OUT].ends_period(count) || b->graphs[GRAPH_OUT].ends_period(count))
+        {
+            a->out_peak = apply_gain(a, a->in_buf, a->gain_buf, count);
+            b->out_peak = apply_gain(b, b->in_buf, a->gain_buf, count);
+        }
+        else
+            dsp::multiply_pair_abs_max(a->out_buf, b->out_buf, a->in_buf, b->in_buf, a->gain_buf, count, &a->out_peak,
+                                       &b->out_peak);
+    }
+
+    void dyna_processor_base::follow_sidechain(channel_t *c, const float **sc, size_t count)
     {
         // The level's history scans a block that ends a period anyway.
         if (c->graphs[GRAPH_SC].ends_period(count))
@@ -269,6 +297,11 @@ namespace urx
         else
             c->sc_peak = c->sidechain.process_peak(c->sc_buf, sc, count);
         c->processor.process(c->gain_buf, c->env_buf, c->sc_buf, count);
+    }
+
+    void dyna_processor_base::process_non_feedback(channel_t *c, const float **sc, size_t count)
+    {
+        follow_sidechain(c, sc, count);
         c->out_peak = apply_gain(c, c->in_buf, c->gain_buf, count);
     }
 

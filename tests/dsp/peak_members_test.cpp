@@ -119,6 +119,28 @@ TEST_P(PeakMembers, ResultsMatchTheSeparatePassesAndTheirPeak)
                 EXPECT_TRUE(same_samples(ref.data() + offset, got.data() + offset, n)) << "multiply " << where;
                 EXPECT_EQ(bits_of(naive_peak(ref.data() + offset, n)), bits_of(peak)) << "multiply " << where;
 
+                // Both channels of a pair times one gain; the second
+                // destination need not share the first one's alignment.
+                const std::vector<float> g = samples(n, specials, rng);
+                std::vector<float> ref2(n + 4), got2(n + 5, 99.0f);
+                float peak2 = 0.0f;
+                dsp::multiply(ref.data() + offset, a.data() + offset, g.data(), n);
+                dsp::multiply(ref2.data(), b.data(), g.data(), n);
+                dsp::multiply_pair_abs_max(got.data() + offset, got2.data() + 1, a.data() + offset, b.data(), g.data(), n,
+                                           &peak, &peak2);
+                EXPECT_TRUE(same_samples(ref.data() + offset, got.data() + offset, n)) << "pair " << where;
+                EXPECT_TRUE(same_samples(ref2.data(), got2.data() + 1, n)) << "pair " << where;
+                EXPECT_EQ(bits_of(naive_peak(ref.data() + offset, n)), bits_of(peak)) << "pair " << where;
+                EXPECT_EQ(bits_of(naive_peak(ref2.data(), n)), bits_of(peak2)) << "pair " << where;
+
+                dsp::scale(ref.data() + offset, a.data() + offset, k, n);
+                dsp::scale(ref2.data(), b.data(), k, n);
+                dsp::scale_pair_abs_max(got.data() + offset, got2.data() + 1, a.data() + offset, b.data(), k, n, &peak, &peak2);
+                EXPECT_TRUE(same_samples(ref.data() + offset, got.data() + offset, n)) << "scaled pair " << where;
+                EXPECT_TRUE(same_samples(ref2.data(), got2.data() + 1, n)) << "scaled pair " << where;
+                EXPECT_EQ(bits_of(naive_peak(ref.data() + offset, n)), bits_of(peak)) << "scaled pair " << where;
+                EXPECT_EQ(bits_of(naive_peak(ref2.data(), n)), bits_of(peak2)) << "scaled pair " << where;
+
                 dsp::abs(ref.data() + offset, a.data() + offset, n);
                 peak = dsp::abs_and_max(got.data() + offset, a.data() + offset, n);
                 EXPECT_EQ(0, memcmp(ref.data() + offset, got.data() + offset, n * sizeof(float))) << "abs " << where;

@@ -46,6 +46,11 @@ namespace urx
             // many were appended.
             inline size_t append(const float *data, size_t count);
             inline bool   append(float value);
+            // Room for count items at the end (the live items move to the
+            // start when needed), for a pass that writes them itself and then
+            // calls extend(count); null when they do not fit.
+            inline float *reserve(size_t count);
+            inline void   extend(size_t count) { tail_index += count; }
 
             // Removes up to count items from the front, copying them to data
             // when it is not null; returns how many were removed.
@@ -85,6 +90,15 @@ namespace urx
             dsp::fill_zero(&items[tail_index], count);
         tail_index += count;
         return count;
+    }
+
+    inline float *ShiftBuffer::reserve(size_t count)
+    {
+        if ((items == nullptr) || (count > capacity - (tail_index - head_index)))
+            return nullptr;
+        if (count > capacity - tail_index)
+            compact();
+        return &items[tail_index];
     }
 
     inline size_t ShiftBuffer::shift(size_t count)

@@ -58,6 +58,10 @@ namespace native
     float abs_mid_max(float *m, const float *l, const float *r, size_t count);
     float scale_abs_max(float *dst, const float *src, float k, size_t count);
     float multiply_abs_max(float *dst, const float *src1, const float *src2, size_t count);
+    void  scale_pair_abs_max(float *dst1, float *dst2, const float *src1, const float *src2, float k, size_t count,
+                             float *peak1, float *peak2);
+    void  multiply_pair_abs_max(float *dst1, float *dst2, const float *src1, const float *src2, const float *k, size_t count,
+                                float *peak1, float *peak2);
     void  abs_minmax(const float *src, size_t count, float *min, float *max);
 
     // Normalisation, composed of table operations.

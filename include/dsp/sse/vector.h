@@ -53,6 +53,10 @@ namespace sse
     float abs_mid_max(float *m, const float *l, const float *r, size_t count);
     float scale_abs_max(float *dst, const float *src, float k, size_t count);
     float multiply_abs_max(float *dst, const float *src1, const float *src2, size_t count);
+    void  scale_pair_abs_max(float *dst1, float *dst2, const float *src1, const float *src2, float k, size_t count,
+                             float *peak1, float *peak2);
+    void  multiply_pair_abs_max(float *dst1, float *dst2, const float *src1, const float *src2, const float *k, size_t count,
+                                float *peak1, float *peak2);
 
     // Sums in partial sums: round differently from the portable members.
     float h_sum(const float *src, size_t count);

@@ -58,9 +58,13 @@ namespace urx
 
         // RMS over a window, sample by sample: the running sum takes the
         // entering square and gives back the leaving one (p[i] leaves as
-        // out[i] enters). Returns the sum after the last sample.
+        // out[i] enters). Each magnitude goes to h[i] before p[i] is read,
+        // as the history keeps it: p may reach into h when the window is
+        // shorter than the block. Returns the sum after the last sample.
+        // Inline at both uses, so that the level's largest stays in the
+        // registers.
         template <bool PEAK>
-        inline float rms_run(float *out, const float *p, size_t n, float acc, float fw, level_peak_t *peak)
+        inline __attribute__((always_inline)) float rms_run(float *out, float *h, const float *p, size_t n, float acc, float fw, level_peak_t *peak)
         {
             size_t i = 0;
 #if defined(__SSE2__)
@@ -74,7 +78,8 @@ namespace urx
             __m128       sum  = _mm_setzero_ps();
             for (; i + 4 <= n; i += 4)
             {
-                const __m128 x  = _mm_loadu_ps(&out[i]);
+                const __m128 x = _mm_loadu_ps(&out[i]);
+                _mm_storeu_ps(&h[i], x);
                 const __m128 q  = _mm_loadu_ps(&p[i]);
                 const __m128 d  = _mm_sub_ps(_mm_mul_ps(x, x), _mm_mul_ps(q, q));
                 const __m128 a0 = _mm_add_ss(a, d);
@@ -105,6 +110,7 @@ namespace urx
             for (; i < n; ++i)
             {
                 const float x = out[i];
+                h[i]          = x;
                 acc           = as_float(acc + (x * x - p[i] * p[i]));
                 out[i]        = (acc < 0.0f) ? 0.0f : sqrtf(acc / fw);
                 if (PEAK)
@@ -238,7 +244,9 @@ namespace urx
         }
     }
 
-    float Sidechain::select_source(float *out, const float **in, size_t count) const
+    // The block forms run once per block: inline into them, so that
+    // their set-up shares one call.
+    inline __attribute__((always_inline)) float Sidechain::select_source(float *out, const float **in, size_t count) const
     {
         if (channels == 1)
             return dsp::abs_and_max(out, in[0], count);
@@ -295,7 +303,7 @@ namespace urx
     }
 
     template <bool PEAK>
-    float Sidechain::estimate(float *out, size_t count)
+    inline __attribute__((always_inline)) float Sidechain::estimate(float *out, size_t count)
     {
         const size_t m = mode;
         if ((m != SC_LEVEL_PEAK) && (m != SC_LEVEL_LOWPASS))
@@ -313,6 +321,42 @@ namespace urx
         level_peak_t peak;
         // Only the RMS run finds the largest level on its way.
         peak.nan = (m != SC_LEVEL_RMS);
+
+        // A block that fits in the history's free space, as nearly every
+        // one does, enters it in the pass over the magnitudes instead of
+        // a copy of its own. p[i] leaves the window as out[i] enters.
+        float *h = history.reserve(count);
+        if ((h != nullptr) && (history.tail(w) != nullptr))
+        {
+            const float *p = h - w;
+            if (m == SC_LEVEL_LOWPASS)
+            {
+                for (size_t i = 0; i < count; ++i)
+                {
+                    h[i]   = out[i];
+                    acc    = as_float(acc + (out[i] - acc) * k);
+                    out[i] = (acc < 0.0f) ? 0.0f : acc;
+                }
+            }
+            else if (m == SC_LEVEL_UNIFORM)
+            {
+                for (size_t i = 0; i < count; ++i)
+                {
+                    const float x = out[i];
+                    h[i]          = x;
+                    acc           = as_float(acc + (x - p[i]));
+                    out[i]        = (acc < 0.0f) ? 0.0f : acc / fw;
+                }
+            }
+            else if (m == SC_LEVEL_RMS)
+                acc = rms_run<PEAK>(out, h, p, count, acc, fw, &peak);
+            else
+                dsp::copy(h, out, count);
+            history.extend(count);
+            history.shift(count);
+            accumulator = acc;
+            return peak.result();
+        }
 
         while (count > 0)
         {
@@ -339,7 +383,7 @@ namespace urx
                 }
             }
             else if (m == SC_LEVEL_RMS)
-                acc = rms_run<PEAK>(out, history.tail(w + n), n, acc, fw, &peak);
+                acc = rms_run<PEAK>(out, history.tail(n), history.tail(w + n), n, acc, fw, &peak);
 
             history.shift(n);
             out += n;

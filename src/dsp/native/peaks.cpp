@@ -75,6 +75,40 @@ namespace native
         return p.result();
     }
 
+    void scale_pair_abs_max(float *dst1, float *dst2, const float *src1, const float *src2, float k, size_t count,
+                            float *peak1, float *peak2)
+    {
+        peak_t p1, p2;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const float y1 = src1[i] * k;
+            const float y2 = src2[i] * k;
+            dst1[i]        = y1;
+            dst2[i]        = y2;
+            p1.add(y1);
+            p2.add(y2);
+        }
+        *peak1 = p1.result();
+        *peak2 = p2.result();
+    }
+
+    void multiply_pair_abs_max(float *dst1, float *dst2, const float *src1, const float *src2, const float *k, size_t count,
+                               float *peak1, float *peak2)
+    {
+        peak_t p1, p2;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const float y1 = src1[i] * k[i];
+            const float y2 = src2[i] * k[i];
+            dst1[i]        = y1;
+            dst2[i]        = y2;
+            p1.add(y1);
+            p2.add(y2);
+        }
+        *peak1 = p1.result();
+        *peak2 = p2.result();
+    }
+
     void abs_minmax(const float *src, size_t count, float *min, float *max)
     {
         // The comparisons of abs_min and abs_max, in one pass.

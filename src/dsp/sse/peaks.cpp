@@ -105,4 +105,44 @@ namespace sse
             src1, src2);
         return p.result();
     }
+
+    void scale_pair_abs_max(float *dst1, float *dst2, const float *src1, const float *src2, float k, size_t count,
+                            float *peak1, float *peak2)
+    {
+        const __m128 vk = _mm_set1_ps(k);
+        peak_t       p1, p2;
+        for_lanes(
+            dst1, count, [&](auto w, size_t i)
+            {
+            using W         = decltype(w);
+            const __m128 y1 = _mm_mul_ps(W::load(&src1[i]), vk);
+            const __m128 y2 = _mm_mul_ps(W::load(&src2[i]), vk);
+            W::store_lead(&dst1[i], y1);
+            W::store(&dst2[i], y2);
+            p1.add(w, y1);
+            p2.add(w, y2); },
+            src1, src2);
+        *peak1 = p1.result();
+        *peak2 = p2.result();
+    }
+
+    void multiply_pair_abs_max(float *dst1, float *dst2, const float *src1, const float *src2, const float *k, size_t count,
+                               float *peak1, float *peak2)
+    {
+        peak_t p1, p2;
+        for_lanes(
+            dst1, count, [&](auto w, size_t i)
+            {
+            using W         = decltype(w);
+            const __m128 g  = W::load(&k[i]);
+            const __m128 y1 = _mm_mul_ps(W::load(&src1[i]), g);
+            const __m128 y2 = _mm_mul_ps(W::load(&src2[i]), g);
+            W::store_lead(&dst1[i], y1);
+            W::store(&dst2[i], y2);
+            p1.add(w, y1);
+            p2.add(w, y2); },
+            src1, src2, k);
+        *peak1 = p1.result();
+        *peak2 = p2.result();
+    }
 }

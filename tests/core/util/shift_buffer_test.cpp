@@ -286,3 +286,29 @@ TEST_F(ShiftBufferTest, RandomOperationsMatchABoundedQueue)
         ASSERT_EQ(std::vector<float>(ref.begin(), ref.end()), contents(b)) << "step " << step;
     }
 }
+
+TEST_F(ShiftBufferTest, ReserveMovesTheLiveItemsOnlyWhenTheEndIsReached)
+{
+    ShiftBuffer b;
+    ASSERT_TRUE(b.init(112, 20));
+    const std::vector<float> data = seq(1.0f, 80);
+    ASSERT_EQ(80u, b.append(data.data(), 80));
+    ASSERT_EQ(90u, b.shift(90));
+    EXPECT_EQ(b.tail(0), b.reserve(12));        // fits behind the live items
+
+    float *room = b.reserve(20);                // moves them to the start
+    ASSERT_NE(nullptr, room);
+    EXPECT_EQ(b.tail(0), room);
+    for (size_t i = 0; i < 20; ++i)
+        room[i] = 500.0f + float(i);
+    b.extend(20);
+    std::vector<float> expect(data.begin() + 70, data.end());
+    const std::vector<float> added = seq(500.0f, 20);
+    expect.insert(expect.end(), added.begin(), added.end());
+    EXPECT_EQ(expect, contents(b));
+
+    EXPECT_EQ(nullptr, b.reserve(83));          // 112 - 30 live items
+    EXPECT_NE(nullptr, b.reserve(82));
+    ShiftBuffer empty;
+    EXPECT_EQ(nullptr, empty.reserve(1));
+}

@@ -406,3 +406,27 @@ TEST_F(SidechainTest, PeakFormWritesTheSameLevelsAndReturnsTheirLargest)
             }
         }
 }
+
+TEST_F(SidechainTest, WindowsShorterThanABlockReadTheirOwnBlocksMagnitudes)
+{
+    // The sample leaving such a window entered in the same block.
+    std::vector<float> l, r;
+    make_signal(l, r, 3000, 4);
+    const config_t c = { 2, false, SC_FROM_MIDDLE };
+    for (size_t window : { 1, 2, 3, 5, 9 })
+        for (size_t mode : { SC_LEVEL_RMS, SC_LEVEL_UNIFORM })
+            for (size_t block : { 7, 16 })
+            {
+                Sidechain sc;
+                setup(sc, c, mode, (float(window) + 0.5f) * 1000.0f / float(SR), 1.0f);
+                const std::vector<float> got = run_blocks(sc, l, r, { block });
+                const std::vector<double> ref = naive_levels(c, mode, window, 1.0, l, r);
+                // The running sum's rounding is that of the largest squares
+                // it saw: near silence the root magnifies it, the square
+                // does not.
+                const bool rms = (mode == SC_LEVEL_RMS);
+                for (size_t i = 0; i < got.size(); ++i)
+                    ASSERT_NEAR((rms) ? ref[i] * ref[i] : ref[i], (rms) ? double(got[i]) * got[i] : got[i], 2e-6)
+                        << "mode " << mode << " window " << window << " block " << block << " sample " << i;
+            }
+}
