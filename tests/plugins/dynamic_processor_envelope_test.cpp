@@ -84,6 +84,27 @@ namespace
         return env;
     }
 
+    // Two units set up alike take 16-frame blocks of in, one sample by
+    // sample and one in the block form, with change(unit, block number)
+    // applied to both before each block: both forms must give the same
+    // envelope and gains.
+    template <class Change>
+    void expect_forms_agree_across_changes(DynamicProcessor &one, DynamicProcessor &block,
+                                           const std::vector<float> &in, Change change)
+    {
+        std::vector<float> env_ref(in.size()), gain_ref(in.size()), env(in.size()), gain(in.size());
+        for (size_t done = 0, round = 0; done < in.size(); done += 16, ++round)
+        {
+            change(one, round);
+            change(block, round);
+            for (size_t i = done; i < done + 16; ++i)
+                gain_ref[i] = one.process(&env_ref[i], in[i]);
+            block.process(&gain[done], &env[done], &in[done], 16);
+        }
+        EXPECT_EQ(env_ref, env);
+        EXPECT_EQ(gain_ref, gain);
+    }
+
     class DynamicEnvelopeTest: public ::testing::Test
     {
         protected:
@@ -338,17 +359,7 @@ TEST_F(DynamicEnvelopeTest, ZoneChangesBetweenBlocksReachTheBlockForm)
     DynamicProcessor one, block;
     setup(one, 48000, 5.0f, 60.0f);
     setup(block, 48000, 5.0f, 60.0f);
-    std::vector<float> env_ref(in.size()), gain_ref(in.size()), env(in.size()), gain(in.size());
-    for (size_t done = 0, round = 0; done < in.size(); done += 16, ++round)
-    {
-        change(one, round);
-        change(block, round);
-        for (size_t i = done; i < done + 16; ++i)
-            gain_ref[i] = one.process(&env_ref[i], in[i]);
-        block.process(&gain[done], &env[done], &in[done], 16);
-    }
-    EXPECT_EQ(env_ref, env);
-    EXPECT_EQ(gain_ref, gain);
+    expect_forms_agree_across_changes(one, block, in, change);
 }
 
 TEST_F(DynamicEnvelopeTest, DotChangesBetweenBlocksReachTheBlockForm)
@@ -371,17 +382,7 @@ TEST_F(DynamicEnvelopeTest, DotChangesBetweenBlocksReachTheBlockForm)
     DynamicProcessor one, block;
     setup(one, 48000, 0.0f, 0.0f);
     setup(block, 48000, 0.0f, 0.0f);
-    std::vector<float> env_ref(in.size()), gain_ref(in.size()), env(in.size()), gain(in.size());
-    for (size_t done = 0, round = 0; done < in.size(); done += 16, ++round)
-    {
-        change(one, round);
-        change(block, round);
-        for (size_t i = done; i < done + 16; ++i)
-            gain_ref[i] = one.process(&env_ref[i], in[i]);
-        block.process(&gain[done], &env[done], &in[done], 16);
-    }
-    EXPECT_EQ(env_ref, env);
-    EXPECT_EQ(gain_ref, gain);
+    expect_forms_agree_across_changes(one, block, in, change);
 }
 
 TEST_F(DynamicEnvelopeTest, OddSettingsGiveTheSameEnvelopeAndGainInBothForms)
