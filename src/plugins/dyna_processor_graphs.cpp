@@ -13,16 +13,17 @@ namespace urx
             return;
 
         // Only the histories that have a port, listed when they were bound.
+        // Cleared apart, so that the walk over the ports tests no flag.
+        if (clear)
+            for (size_t i = 0; i < history_count; ++i)
+                histories[i].graph->fill(0.0f);
+
         for (size_t i = 0; i < history_count; ++i)
         {
-            MeterGraph *g = histories[i].graph;
-            if (clear)
-                g->fill(0.0f);
-
             mesh_t *mesh = histories[i].port->getBuffer<mesh_t>();
             if ((mesh == nullptr) || (!mesh->isEmpty()))
                 continue;
-            const float *points = g->data();
+            const float *points = histories[i].graph->data();
             if (points == nullptr)
                 continue;
             dsp::copy(mesh->arrays[0], time_axis, GRAPH_POINTS);
@@ -31,7 +32,9 @@ namespace urx
         }
     }
 
-    void dyna_processor_base::send_curve(channel_t *c, IPort *p, size_t bit)
+    // Inline at both uses: mostly the curve is not sent, and then the call
+    // would cost more than its tests.
+    inline __attribute__((always_inline)) void dyna_processor_base::send_curve(channel_t *c, IPort *p, size_t bit)
     {
         if ((p == nullptr) || (!(c->sync.load() & bit)))
             return;

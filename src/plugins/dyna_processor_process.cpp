@@ -119,7 +119,9 @@ namespace urx
             wrapper->query_display_draw();
     }
 
-    void dyna_processor_base::input_stage(float * const *in, size_t count)
+    // The stages and their helpers run once per block: inline where they
+    // are called, so that a call pays no set-up of its own.
+    inline __attribute__((always_inline)) void dyna_processor_base::input_stage(float * const *in, size_t count)
     {
         const size_t n = channel_count();
         float        peak[2];
@@ -192,7 +194,7 @@ namespace urx
         return dsp::multiply_abs_max(c->out_buf, src, gain, count);
     }
 
-    void dyna_processor_base::sidechain_stage(const float * const *sc, size_t count)
+    inline __attribute__((always_inline)) void dyna_processor_base::sidechain_stage(const float * const *sc, size_t count)
     {
         const size_t n = channel_count();
         channel_t   *a = &channels[0];
@@ -275,7 +277,7 @@ namespace urx
         }
     }
 
-    void dyna_processor_base::apply_stereo_gain(size_t count)
+    inline __attribute__((always_inline)) void dyna_processor_base::apply_stereo_gain(size_t count)
     {
         channel_t *a = &channels[0], *b = &channels[1];
         // Histories that scan their block have no use for the extremes.
@@ -289,7 +291,7 @@ namespace urx
                                        &b->out_peak);
     }
 
-    void dyna_processor_base::follow_sidechain(channel_t *c, const float **sc, size_t count)
+    inline __attribute__((always_inline)) void dyna_processor_base::follow_sidechain(channel_t *c, const float **sc, size_t count)
     {
         // The level's history scans a block that ends a period anyway.
         if (c->graphs[GRAPH_SC].ends_period(count))
@@ -325,7 +327,7 @@ namespace urx
         return s;
     }
 
-    void dyna_processor_base::feed_levels(size_t count)
+    inline __attribute__((always_inline)) void dyna_processor_base::feed_levels(size_t count)
     {
         // The stereo variant shows the first channel only.
         const size_t n = (mode == PROC_STEREO) ? 1 : channel_count();
@@ -362,7 +364,7 @@ namespace urx
         }
     }
 
-    void dyna_processor_base::output_stage(size_t count)
+    inline __attribute__((always_inline)) void dyna_processor_base::output_stage(size_t count)
     {
         const size_t n = channel_count();
         if (mode == PROC_MID_SIDE)

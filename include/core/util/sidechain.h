@@ -41,6 +41,7 @@ namespace urx
         private:
             ShiftBuffer history;     // pre-amplified magnitudes, live length = maximum window
             size_t      window;      // reactivity in samples
+            float       window_f;    // the same as a float, for the means
             float       reactivity;  // reactivity in milliseconds
             float       tau;         // low-pass coefficient
             float       accumulator; // running sum (RMS, uniform) or low-pass state

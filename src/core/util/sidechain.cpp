@@ -134,6 +134,7 @@ namespace urx
     void Sidechain::reset()
     {
         window         = 0;
+        window_f       = 0.0f;
         reactivity     = 0.0f;
         tau            = 0.0f;
         accumulator    = 0.0f;
@@ -212,9 +213,10 @@ namespace urx
 
     void Sidechain::update_settings()
     {
-        window  = size_t(millis_to_samples(float(sample_rate), reactivity));
-        tau     = 1.0f - expf(logf(FOLLOWER_REMAINDER) / float(window));
-        refresh = REFRESH_PERIOD;
+        window   = size_t(millis_to_samples(float(sample_rate), reactivity));
+        window_f = float(window);
+        tau      = 1.0f - expf(logf(FOLLOWER_REMAINDER) / float(window));
+        refresh  = REFRESH_PERIOD;
     }
 
     void Sidechain::refresh_processing()
@@ -315,7 +317,7 @@ namespace urx
         }
 
         const size_t w   = window;
-        const float  fw  = float(w);
+        const float  fw  = window_f;
         const float  k   = tau;
         float        acc = accumulator;
         level_peak_t peak;
@@ -484,7 +486,7 @@ namespace urx
                 history.append(s);
                 const float old = history.last(window + 1);
                 history.shift();
-                const float fw = float(window);
+                const float fw = window_f;
                 if (mode == SC_LEVEL_RMS)
                 {
                     const float acc = as_float(accumulator + (s * s - old * old));
