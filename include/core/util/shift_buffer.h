@@ -23,6 +23,9 @@ namespace urx
         private:
             void   compact();
             size_t append_compacting(const float *data, size_t count);
+            // Writes count items of data (zeros for null) at the end, which
+            // has room for them.
+            inline size_t put(const float *data, size_t count);
 
         public:
             ShiftBuffer();
@@ -84,6 +87,11 @@ namespace urx
     {
         if ((items == nullptr) || (count > capacity - tail_index))
             return append_compacting(data, count);
+        return put(data, count);
+    }
+
+    inline size_t ShiftBuffer::put(const float *data, size_t count)
+    {
         if (data != nullptr)
             dsp::copy(&items[tail_index], data, count);
         else

@@ -138,14 +138,7 @@ namespace urx
             compact();
         }
 
-        if (count > free)
-            count = free;
-        if (data != nullptr)
-            dsp::copy(&items[tail_index], data, count);
-        else
-            dsp::fill_zero(&items[tail_index], count);
-        tail_index += count;
-        return count;
+        return put(data, (count < free) ? count : free);
     }
 
     size_t ShiftBuffer::shift(float *data, size_t count)

@@ -3,6 +3,7 @@
 #include <core/conversions.h>
 #include <dsp/dsp.h>
 #include <dsp/float_rounding.h>
+#include <dsp/running_peak.h>
 
 #include <float.h>
 #include <math.h>
@@ -41,20 +42,9 @@ namespace urx
         // in x87 code too.
         using dsp::as_float;
 
-        // Largest magnitude among the levels written, and whether a NaN
-        // was among them (then the largest is not known).
-        struct level_peak_t
-        {
-                float m   = 0.0f;
-                bool  nan = false;
-                void  add(float x)
-                {
-                    const float a = fabsf(x);
-                    nan           = nan || (a != a);
-                    m             = (a > m) ? a : m;
-                }
-                float result() const { return (nan) ? NAN : m; }
-        };
+        // Largest magnitude among the levels written, NaN when a NaN was
+        // among them.
+        using level_peak_t = dsp::running_peak_t;
 
         // RMS over a window, sample by sample: the running sum takes the
         // entering square and gives back the leaving one (p[i] leaves as

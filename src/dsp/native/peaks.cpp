@@ -1,4 +1,5 @@
 #include <dsp/native/vector.h>
+#include <dsp/running_peak.h>
 
 #include "../bits.h"
 
@@ -6,23 +7,7 @@
 
 namespace native
 {
-    namespace
-    {
-        // Running largest magnitude that remembers whether a NaN passed.
-        struct peak_t
-        {
-                float m   = 0.0f;
-                bool  nan = false;
-                void  add(float x)
-                {
-                    const float a = fabsf(x);
-                    nan           = nan || (a != a);
-                    if (a > m)
-                        m = a;
-                }
-                float result() const { return (nan) ? NAN : m; }
-        };
-    }
+    using peak_t = dsp::running_peak_t;
 
     float abs_and_max(float *dst, const float *src, size_t count)
     {
