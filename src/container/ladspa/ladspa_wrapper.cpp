@@ -57,6 +57,8 @@ namespace urx
             port = new (std::nothrow) LADSPAAudioPort(p);
         else if (!(p->flags & FLAG_OUTPUT))
             port = input = new (std::nothrow) LADSPAInputPort(p);
+        else if (output_peak_from_zero(output_control_rule(p)))
+            port = output = new (std::nothrow) LADSPAPeakFromZeroOutputPort(p);
         else if (p->flags & FLAG_PEAK)
             port = output = new (std::nothrow) LADSPAPeakOutputPort(p);
         else
