@@ -196,10 +196,16 @@ namespace urx
 
             void before_ports(size_t)
             {
-                if (w->ui_clients < 1)
-                    w->plugin->deactivate_ui();
-                else
-                    w->plugin->activate_ui();
+                // The call only when the editor came or went: most blocks
+                // compare one flag.
+                const bool connected = (w->ui_clients >= 1);
+                if (connected != w->plugin->ui_active())
+                {
+                    if (connected)
+                        w->plugin->activate_ui();
+                    else
+                        w->plugin->deactivate_ui();
+                }
 
                 w->receive_atoms();
             }
