@@ -211,7 +211,8 @@ namespace urx
                         w->plugin->deactivate_ui();
                 }
 
-                w->receive_atoms();
+                if (w->atoms_to_receive())
+                    w->receive_atoms();
             }
 
             void after_process(size_t samples)
