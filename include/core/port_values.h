@@ -81,6 +81,24 @@ namespace urx
         return (fabsf(v) > fabsf(current)) ? v : current;
     }
 
+    // Any thread: a peak meter whose range starts at 0, the meters of this
+    // product, so that the value it holds is never negative once it started
+    // at 0.
+    inline bool output_peak_from_zero(const output_rule_t &rule)
+    {
+        return rule.peak && (rule.lower == 0.0f) && (rule.upper >= 0.0f);
+    }
+
+    // Audio thread: output_control_value() of a peak meter from zero whose
+    // held value is not negative, with the same bits for every v, NaN
+    // included: a NaN passes the upper bound and then never compares larger,
+    // and neither does a value below 0, which the lower bound would make 0.
+    inline float output_peak_from_zero_value(const output_rule_t &rule, float current, float v)
+    {
+        const float limited = (rule.upper < v) ? rule.upper : v;
+        return (limited > current) ? limited : current;
+    }
+
     // Audio thread: output_control_value() by the prepared rule; the same
     // result for every value.
     inline float output_control_value(const output_rule_t &rule, float current, float v)

@@ -35,9 +35,12 @@
 
 namespace urx
 {
-    // The steps a host adds to the cycle; each does nothing here.
+    // The steps a host adds to the cycle; each does nothing here. A host
+    // that kept float_mode_t::steps_in_line() hands it on instead of having
+    // it asked in every block.
     struct process_cycle_steps_t
     {
+            bool float_mode_in_line() const { return float_mode_t::steps_in_line(); }
             void before_ports(size_t) {}
             void after_process(size_t) {}
             void after_ports(size_t) {}
@@ -69,7 +72,7 @@ namespace urx
                        Steps &&steps = Steps())
     {
         float_mode_t mode;
-        mode.start();
+        mode.start(steps.float_mode_in_line());
 
         steps.before_ports(samples);
 

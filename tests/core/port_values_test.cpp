@@ -93,3 +93,31 @@ TEST(PortValues, PreparedOutputRuleGivesTheDescriptionsResultBitForBit)
         }
     }
 }
+
+// A peak meter from zero holds a value that is never negative: for every
+// such value and every write, the short form keeps the general rule's bits.
+TEST(PortValues, PeakFromZeroGivesTheGeneralResultBitForBit)
+{
+    const float held[]   = { 0.0f, 1e-40f, 0.5f, 1.0f, 2.5f, INFINITY };
+    const float values[] = { 0.0f, -0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.5f, -2.5f, INFINITY, -INFINITY, NAN, -NAN, 1e-40f, -1e-40f };
+    const float uppers[] = { 1.0f, 0.0f };
+    for (float upper : uppers)
+    {
+        const port_t meta = { "m", "Meter", 0, ROLE_METER, FLAG_OUTPUT | FLAG_PEAK | FLAG_UPPER | FLAG_LOWER, 0.0f, upper, 0.0f, 0.0f, nullptr, nullptr };
+        const port_t open_above = { "m", "Meter", 0, ROLE_METER, FLAG_OUTPUT | FLAG_PEAK | FLAG_LOWER, 0.0f, 0.0f, 0.0f, 0.0f, nullptr, nullptr };
+        for (const port_t *m : { &meta, &open_above })
+        {
+            const output_rule_t rule = output_control_rule(m);
+            ASSERT_TRUE(output_peak_from_zero(rule));
+            for (float current : held)
+                for (float v : values)
+                {
+                    const float a = output_control_value(m, current, v);
+                    const float b = output_peak_from_zero_value(rule, current, v);
+                    EXPECT_EQ(0, memcmp(&a, &b, sizeof(a))) << "upper " << rule.upper << ", " << current << " then " << v;
+                }
+        }
+    }
+    EXPECT_FALSE(output_peak_from_zero(output_control_rule(&peak))) << "a range below 0";
+    EXPECT_FALSE(output_peak_from_zero(output_control_rule(&plain_out))) << "not a peak meter";
+}

@@ -138,7 +138,7 @@ namespace urx
             virtual void setValue(float v) override { value = output_control_limit(rule, v); }
     };
 
-    // ... and a peak meter.
+    // ... a peak meter...
     class LADSPAPeakOutputPort final: public LADSPAOutputPort
     {
         public:
@@ -149,6 +149,20 @@ namespace urx
         public:
             // Audio thread.
             virtual void setValue(float v) override { value = output_control_peak(value, output_control_limit(rule, v)); }
+    };
+
+    // ... and a peak meter whose range starts at 0 (output_peak_from_zero()),
+    // which the cycle starts at 0.
+    class LADSPAPeakFromZeroOutputPort final: public LADSPAOutputPort
+    {
+        public:
+            // Host thread: meta has FLAG_PEAK and a range from 0.
+            explicit LADSPAPeakFromZeroOutputPort(const port_t *meta):
+                LADSPAOutputPort(meta) {}
+
+        public:
+            // Audio thread.
+            virtual void setValue(float v) override { value = output_peak_from_zero_value(rule, value, v); }
     };
 }
 

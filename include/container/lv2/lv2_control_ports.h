@@ -129,7 +129,7 @@ namespace urx
             virtual void setValue(float v) override { value = output_control_limit(rule, v); }
     };
 
-    // ... and a peak meter.
+    // ... a peak meter...
     class LV2PeakOutputPort final: public LV2OutputPort
     {
         public:
@@ -140,6 +140,20 @@ namespace urx
         public:
             // Audio thread.
             virtual void setValue(float v) override { value = output_control_peak(value, output_control_limit(rule, v)); }
+    };
+
+    // ... and a peak meter whose range starts at 0 (output_peak_from_zero()),
+    // which the cycle starts at 0.
+    class LV2PeakFromZeroOutputPort final: public LV2OutputPort
+    {
+        public:
+            // Host thread: meta has FLAG_PEAK and a range from 0.
+            LV2PeakFromZeroOutputPort(const port_t *meta, LV2Extensions *ext):
+                LV2OutputPort(meta, ext) {}
+
+        public:
+            // Audio thread.
+            virtual void setValue(float v) override { value = output_peak_from_zero_value(rule, value, v); }
     };
 }
 

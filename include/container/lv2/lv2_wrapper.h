@@ -53,6 +53,7 @@ namespace urx
             long                             ui_clients;     // connected editors
             bool                             redraw_pending; // the plug-in asked for a redraw
             bool                             update_pending; // update_settings before the next process
+            bool                             float_in_line;  // float_mode_t::steps_in_line(), from init
             CairoCanvas                     *canvas;         // created on the first render
             LV2_Inline_Display_Image_Surface display_image;
 
@@ -115,6 +116,14 @@ namespace urx
             bool create_port(const port_t *p, LV2Port **port);
             bool hand_over(LV2Port *port);
 
+            // Audio thread: whether receive_atoms() has anything to do, a
+            // mesh to release or a sequence long enough for one event;
+            // most blocks have neither, and skip the call.
+            bool atoms_to_receive() const
+            {
+                return (tx_countdown <= 0) ||
+                    ((atom_in != nullptr) && (atom_in->atom.size >= sizeof(LV2_Atom_Sequence_Body) + sizeof(LV2_Atom_Event)));
+            }
             void receive_atoms();
             void receive_state_change(const LV2_Atom_Object *obj);
             void receive_patch_set(const LV2_Atom_Object *obj);

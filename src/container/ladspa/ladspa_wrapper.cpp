@@ -14,7 +14,8 @@ namespace urx
         executor(nullptr),
         latency_index(0),
         latency_out(nullptr),
-        update_pending(true)
+        update_pending(true),
+        float_in_line(false)
     {
     }
 
@@ -57,6 +58,8 @@ namespace urx
             port = new (std::nothrow) LADSPAAudioPort(p);
         else if (!(p->flags & FLAG_OUTPUT))
             port = input = new (std::nothrow) LADSPAInputPort(p);
+        else if (output_peak_from_zero(output_control_rule(p)))
+            port = output = new (std::nothrow) LADSPAPeakFromZeroOutputPort(p);
         else if (p->flags & FLAG_PEAK)
             port = output = new (std::nothrow) LADSPAPeakOutputPort(p);
         else
@@ -105,6 +108,7 @@ namespace urx
         for (size_t i = 0, n = inputs.size(); i < n; ++i)
             scan.set_port(i, inputs.at(i));
 
+        float_in_line = float_mode_t::steps_in_line();
         plugin->init(this);
         plugin->set_sample_rate(sample_rate);
         reset_peaks();
@@ -179,6 +183,9 @@ namespace urx
         {
                 float          *latency;
                 const plugin_t *plugin;
+                bool            in_line;
+
+                bool float_mode_in_line() const { return in_line; }
 
                 void after_ports(size_t)
                 {
@@ -191,7 +198,7 @@ namespace urx
     void LADSPAWrapper::run(size_t samples)
     {
         ladspa_cycle_ports_t cycle_ports{ scan, plains, peaks };
-        process_cycle(plugin, cycle_ports, samples, update_pending, ladspa_cycle_steps_t{ {}, latency_out, plugin });
+        process_cycle(plugin, cycle_ports, samples, update_pending, ladspa_cycle_steps_t{ {}, latency_out, plugin, float_in_line });
     }
 
     IExecutor *LADSPAWrapper::get_executor()

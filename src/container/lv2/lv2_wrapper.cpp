@@ -29,6 +29,7 @@ namespace urx
         ui_clients(0),
         redraw_pending(false),
         update_pending(true),
+        float_in_line(false),
         canvas(nullptr)
     {
         memset(&display_image, 0, sizeof(display_image));
@@ -48,6 +49,7 @@ namespace urx
         if ((!init_scan()) || (!init_indexed_peaks()))
             return false;
 
+        float_in_line = float_mode_t::steps_in_line();
         plugin->init(this);
         plugin->set_sample_rate(long(sample_rate));
         reset_indexed_peaks();
@@ -194,14 +196,23 @@ namespace urx
     {
             LV2Wrapper *w;
 
+            bool float_mode_in_line() const { return w->float_in_line; }
+
             void before_ports(size_t)
             {
-                if (w->ui_clients < 1)
-                    w->plugin->deactivate_ui();
-                else
-                    w->plugin->activate_ui();
+                // The call only when the editor came or went: most blocks
+                // compare one flag.
+                const bool connected = (w->ui_clients >= 1);
+                if (connected != w->plugin->ui_active())
+                {
+                    if (connected)
+                        w->plugin->activate_ui();
+                    else
+                        w->plugin->deactivate_ui();
+                }
 
-                w->receive_atoms();
+                if (w->atoms_to_receive())
+                    w->receive_atoms();
             }
 
             void after_process(size_t samples)

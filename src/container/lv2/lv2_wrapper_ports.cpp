@@ -37,7 +37,9 @@ namespace urx
                 break;
             case ROLE_CONTROL:
             case ROLE_METER:
-                if ((output) && (p->flags & FLAG_PEAK))
+                if ((output) && (output_peak_from_zero(output_control_rule(p))))
+                    obj = new (std::nothrow) LV2PeakFromZeroOutputPort(p, ext);
+                else if ((output) && (p->flags & FLAG_PEAK))
                     obj = new (std::nothrow) LV2PeakOutputPort(p, ext);
                 else if (output)
                     obj = new (std::nothrow) LV2PlainOutputPort(p, ext);

@@ -14,6 +14,7 @@ namespace urx
         const port_t knob   = { "k", "Knob", UNIT_DB, ROLE_CONTROL, FLAG_LOWER | FLAG_UPPER, -24.0f, 12.0f, 3.0f, 0.0f, nullptr, nullptr };
         const port_t meter  = { "m", "Meter", UNIT_GAIN_AMP, ROLE_METER, FLAG_OUTPUT | FLAG_LOWER | FLAG_UPPER, 0.0f, 4.0f, 0.5f, 0.0f, nullptr, nullptr };
         const port_t peak   = { "p", "Peak", UNIT_GAIN_AMP, ROLE_METER, FLAG_OUTPUT | FLAG_LOWER | FLAG_UPPER | FLAG_PEAK, -4.0f, 4.0f, 0.0f, 0.0f, nullptr, nullptr };
+        const port_t peak_from_zero = { "z", "Level", UNIT_GAIN_AMP, ROLE_METER, FLAG_OUTPUT | FLAG_LOWER | FLAG_UPPER | FLAG_PEAK, 0.0f, 4.0f, 0.0f, 0.0f, nullptr, nullptr };
         const port_t audio  = { "a", "Audio", UNIT_NONE, ROLE_AUDIO, 0, 0.0f, 0.0f, 0.0f, 0.0f, nullptr, nullptr };
         const port_t mesh   = { "g", "Graph", UNIT_NONE, ROLE_MESH, FLAG_OUTPUT, 0.0f, 0.0f, 400.0f, 2.0f, nullptr, nullptr };
     }
@@ -126,6 +127,7 @@ namespace urx
         } cases[] = {
             { &meter, new LADSPAPlainOutputPort(&meter) },
             { &peak, new LADSPAPeakOutputPort(&peak) },
+            { &peak_from_zero, new LADSPAPeakFromZeroOutputPort(&peak_from_zero) },
         };
         for (const auto &c : cases)
         {

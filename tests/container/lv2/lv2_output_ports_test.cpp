@@ -15,6 +15,7 @@ namespace urx
         const char   PLUGIN[] = "http://urx-plugins.org/plugins/lv2/dyna_processor_mono";
         const port_t meter    = { "m", "Meter", UNIT_GAIN_AMP, ROLE_METER, FLAG_OUTPUT | FLAG_LOWER | FLAG_UPPER, 0.0f, 4.0f, 0.5f, 0.0f, nullptr, nullptr };
         const port_t peak     = { "p", "Peak", UNIT_GAIN_AMP, ROLE_METER, FLAG_OUTPUT | FLAG_LOWER | FLAG_UPPER | FLAG_PEAK, -4.0f, 4.0f, 0.0f, 0.0f, nullptr, nullptr };
+        const port_t peak_from_zero = { "z", "Level", UNIT_GAIN_AMP, ROLE_METER, FLAG_OUTPUT | FLAG_LOWER | FLAG_UPPER | FLAG_PEAK, 0.0f, 4.0f, 0.0f, 0.0f, nullptr, nullptr };
     }
 
     // The adapter's outputs of one kind keep, for every sequence of
@@ -26,6 +27,7 @@ namespace urx
                                    1e-40f, -3.0f, 4.0f, 3.99f, -4.0f, 2.0f };
         LV2PlainOutputPort plain(&meter, &ext);
         LV2PeakOutputPort  peaked(&peak, &ext);
+        LV2PeakFromZeroOutputPort peaked_from_zero(&peak_from_zero, &ext);
         struct
         {
                 const port_t  *meta;
@@ -33,6 +35,7 @@ namespace urx
         } cases[] = {
             { &meter, &plain },
             { &peak, &peaked },
+            { &peak_from_zero, &peaked_from_zero },
         };
         for (const auto &c : cases)
         {
