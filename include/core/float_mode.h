@@ -34,25 +34,11 @@ namespace urx
 #endif
 
         public:
-            // Any thread after dsp::init: whether the steps can be done
-            // inline; an adapter keeps the answer, the levels staying put.
-            static bool steps_in_line()
-            {
-#if defined(__x86_64__)
-                return dsp::start == &sse::start;
-#else
-                return false;
-#endif
-            }
-
             // Audio thread: saves the mode and flushes denormals.
-            void start() { start(steps_in_line()); }
-
-            // Audio thread: start() by the answer of steps_in_line().
-            void start(bool steps_in_line)
+            void start()
             {
 #if defined(__x86_64__)
-                in_line = steps_in_line;
+                in_line = (dsp::start == &sse::start);
                 if (in_line)
                 {
                     __asm__ __volatile__("fnstcw %0"

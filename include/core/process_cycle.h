@@ -35,12 +35,9 @@
 
 namespace urx
 {
-    // The steps a host adds to the cycle; each does nothing here. A host
-    // that kept float_mode_t::steps_in_line() hands it on instead of having
-    // it asked in every block.
+    // The steps a host adds to the cycle; each does nothing here.
     struct process_cycle_steps_t
     {
-            bool float_mode_in_line() const { return float_mode_t::steps_in_line(); }
             void before_ports(size_t) {}
             void after_process(size_t) {}
             void after_ports(size_t) {}
@@ -72,7 +69,7 @@ namespace urx
                        Steps &&steps = Steps())
     {
         float_mode_t mode;
-        mode.start(steps.float_mode_in_line());
+        mode.start();
 
         steps.before_ports(samples);
 

@@ -33,7 +33,6 @@ namespace urx
             size_t                          latency_index;  // LADSPA index of "latency"
             float                          *latency_out;    // host's latency output, or null
             bool                            update_pending; // settings must be applied
-            bool                            float_in_line;  // float_mode_t::steps_in_line(), from init
 
         public:
             // Host thread (instantiate and cleanup): takes

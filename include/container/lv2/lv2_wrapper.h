@@ -53,7 +53,6 @@ namespace urx
             long                             ui_clients;     // connected editors
             bool                             redraw_pending; // the plug-in asked for a redraw
             bool                             update_pending; // update_settings before the next process
-            bool                             float_in_line;  // float_mode_t::steps_in_line(), from init
             CairoCanvas                     *canvas;         // created on the first render
             LV2_Inline_Display_Image_Surface display_image;
 

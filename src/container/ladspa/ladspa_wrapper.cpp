@@ -14,8 +14,7 @@ namespace urx
         executor(nullptr),
         latency_index(0),
         latency_out(nullptr),
-        update_pending(true),
-        float_in_line(false)
+        update_pending(true)
     {
     }
 
@@ -108,7 +107,6 @@ namespace urx
         for (size_t i = 0, n = inputs.size(); i < n; ++i)
             scan.set_port(i, inputs.at(i));
 
-        float_in_line = float_mode_t::steps_in_line();
         plugin->init(this);
         plugin->set_sample_rate(sample_rate);
         reset_peaks();
@@ -183,9 +181,6 @@ namespace urx
         {
                 float          *latency;
                 const plugin_t *plugin;
-                bool            in_line;
-
-                bool float_mode_in_line() const { return in_line; }
 
                 void after_ports(size_t)
                 {
@@ -198,7 +193,7 @@ namespace urx
     void LADSPAWrapper::run(size_t samples)
     {
         ladspa_cycle_ports_t cycle_ports{ scan, plains, peaks };
-        process_cycle(plugin, cycle_ports, samples, update_pending, ladspa_cycle_steps_t{ {}, latency_out, plugin, float_in_line });
+        process_cycle(plugin, cycle_ports, samples, update_pending, ladspa_cycle_steps_t{ {}, latency_out, plugin });
     }
 
     IExecutor *LADSPAWrapper::get_executor()

@@ -29,7 +29,6 @@ namespace urx
         ui_clients(0),
         redraw_pending(false),
         update_pending(true),
-        float_in_line(false),
         canvas(nullptr)
     {
         memset(&display_image, 0, sizeof(display_image));
@@ -49,7 +48,6 @@ namespace urx
         if ((!init_scan()) || (!init_indexed_peaks()))
             return false;
 
-        float_in_line = float_mode_t::steps_in_line();
         plugin->init(this);
         plugin->set_sample_rate(long(sample_rate));
         reset_indexed_peaks();
@@ -195,8 +193,6 @@ namespace urx
     struct LV2Wrapper::cycle_steps_t: public process_cycle_steps_t
     {
             LV2Wrapper *w;
-
-            bool float_mode_in_line() const { return w->float_in_line; }
 
             void before_ports(size_t)
             {
