@@ -51,6 +51,22 @@ namespace
             }
     };
 
+    // A submit that finds the queue taken by the worker's look at it is
+    // refused rather than kept waiting; a caller tries again in its next
+    // cycle, as this does.
+    bool submit_when_free(IExecutor &ex, ITask *t, int ms = 5000)
+    {
+        for (int i = 0; i < ms; ++i)
+        {
+            if (ex.submit(t))
+                return true;
+            if (t->state() != ITask::TASK_IDLE)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
     bool wait_for(const std::atomic<bool> &flag, int ms = 5000)
     {
         for (int i = 0; (i < ms) && (!flag); ++i)
@@ -86,9 +102,9 @@ TEST(NativeExecutor, RunsInSubmissionOrderWithCodes)
     OrderTask a(&order, &guard, 1), b(&order, &guard, 2, 5), c(&order, &guard, 3, -1);
 
     NativeExecutor ex;
-    ASSERT_TRUE(ex.submit(&a));
-    ASSERT_TRUE(ex.submit(&b));
-    ASSERT_TRUE(ex.submit(&c));
+    ASSERT_TRUE(submit_when_free(ex, &a));
+    ASSERT_TRUE(submit_when_free(ex, &b));
+    ASSERT_TRUE(submit_when_free(ex, &c));
     // Already queued: a second submission is refused.
     EXPECT_FALSE(ex.submit(&a));
 
@@ -112,7 +128,7 @@ TEST(NativeExecutor, ActiveTaskIsRefused)
 {
     NativeExecutor ex;
     GateTask gate;
-    ASSERT_TRUE(ex.submit(&gate));
+    ASSERT_TRUE(submit_when_free(ex, &gate));
     ASSERT_TRUE(wait_for(gate.entered));
     EXPECT_EQ(gate.state(), ITask::TASK_ACTIVE);
     EXPECT_FALSE(ex.submit(&gate));
@@ -125,7 +141,7 @@ TEST(NativeExecutor, ShutdownLetsRunningTaskFinish)
 {
     NativeExecutor ex;
     GateTask gate;
-    ASSERT_TRUE(ex.submit(&gate));
+    ASSERT_TRUE(submit_when_free(ex, &gate));
     ASSERT_TRUE(wait_for(gate.entered));
 
     std::atomic<bool> done(false);
@@ -158,7 +174,7 @@ TEST(NativeExecutor, ShutdownDrainsQueue)
     for (int i = 0; i < 4; ++i)
     {
         tasks.push_back(new OrderTask(&order, &guard, i));
-        ASSERT_TRUE(ex->submit(tasks.back()));
+        ASSERT_TRUE(submit_when_free(*ex, tasks.back()));
     }
     // The destructor shuts down on its own.
     delete ex;
