@@ -17,6 +17,7 @@
 namespace urx
 {
     class ICanvas;
+    struct mesh_t;
 
     // The dynamic processor plug-in: one or two channels, each a bypass, a
     // sidechain level detector, a dynamics curve with its envelope and five
@@ -157,11 +158,19 @@ namespace urx
                     bool                      bypassing  = false;
             };
 
-            // A history with a mesh port, as send_histories() walks them.
+            // A history with a port, as send_histories() walks them.
             struct history_port_t
             {
                     MeterGraph *graph;
                     IPort      *port;
+            };
+
+            // A history whose port carries a mesh: the mesh of a bound port
+            // stays the same, so it is asked for once, not in every cycle.
+            struct history_mesh_t
+            {
+                    MeterGraph *graph;
+                    mesh_t     *mesh;
             };
 
         protected:
@@ -180,6 +189,9 @@ namespace urx
             TripleBuffer<display_state_t> display_state;              // audio thread to drawing thread
             history_port_t                histories[2 * GRAPH_TOTAL]; // channel by channel, in graph order
             size_t                        history_count;
+            history_mesh_t                history_meshes[2 * GRAPH_TOTAL]; // those of histories with a mesh
+            size_t                        history_mesh_count;
+            bool                          history_meshes_known; // taken from the ports since they were bound
 
             IPort *p_bypass;
             IPort *p_in_gain;

@@ -152,6 +152,8 @@ namespace urx
         display_buffer(nullptr),
         histories(),
         history_count(0),
+        history_mesh_count(0),
+        history_meshes_known(false),
         p_bypass(nullptr),
         p_in_gain(nullptr),
         p_out_gain(nullptr),
@@ -339,6 +341,7 @@ namespace urx
             for (size_t j = 0; j < GRAPH_TOTAL; ++j)
                 if (channels[i].p_graph[j] != nullptr)
                     histories[history_count++] = { &channels[i].graphs[j], channels[i].p_graph[j] };
+        history_meshes_known = false;
 
         // An adapter that handed over other ports than the list has would
         // leave settings unbound: such a plug-in only passes audio through.

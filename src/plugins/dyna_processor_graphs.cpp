@@ -18,12 +18,27 @@ namespace urx
             for (size_t i = 0; i < history_count; ++i)
                 histories[i].graph->fill(0.0f);
 
-        for (size_t i = 0; i < history_count; ++i)
+        // The first cycle after binding asks the ports for their meshes;
+        // a host without an editor (LADSPA) has none, and then the walk
+        // below has nothing to look at.
+        if (!history_meshes_known)
         {
-            mesh_t *mesh = histories[i].port->getBuffer<mesh_t>();
-            if ((mesh == nullptr) || (!mesh->isEmpty()))
+            history_mesh_count = 0;
+            for (size_t i = 0; i < history_count; ++i)
+            {
+                mesh_t *mesh = histories[i].port->getBuffer<mesh_t>();
+                if (mesh != nullptr)
+                    history_meshes[history_mesh_count++] = { histories[i].graph, mesh };
+            }
+            history_meshes_known = true;
+        }
+
+        for (size_t i = 0; i < history_mesh_count; ++i)
+        {
+            mesh_t *mesh = history_meshes[i].mesh;
+            if (!mesh->isEmpty())
                 continue;
-            const float *points = histories[i].graph->data();
+            const float *points = history_meshes[i].graph->data();
             if (points == nullptr)
                 continue;
             dsp::copy(mesh->arrays[0], time_axis, GRAPH_POINTS);
