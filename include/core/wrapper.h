@@ -21,6 +21,10 @@ namespace urx
             virtual IExecutor *get_executor();
             // Audio thread: ask the host to redraw the inline display soon.
             virtual void query_display_draw();
+            // Host thread: true when the host may ask for the inline
+            // display; a plug-in keeps what it draws from up to date only
+            // then. False here.
+            virtual bool draws_inline_display() const;
     };
 }
 

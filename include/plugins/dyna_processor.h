@@ -181,6 +181,7 @@ namespace urx
             float                        *time_axis;    // 400 times of the history graphs
             bool                          pause;
             bool                          clear;
+            bool                          display_drawn; // the host may ask for the inline display
             bool                          ms_listen;
             bool                          uses_external; // a channel's sidechain reads the sidechain inputs
             size_t                        feedback_mask; // bit i: channel i's sidechain is fed back

@@ -16,4 +16,9 @@ namespace urx
     void IWrapper::query_display_draw()
     {
     }
+
+    bool IWrapper::draws_inline_display() const
+    {
+        return false;
+    }
 }

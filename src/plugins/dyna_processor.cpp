@@ -145,6 +145,7 @@ namespace urx
         time_axis(nullptr),
         pause(false),
         clear(false),
+        display_drawn(false),
         ms_listen(false),
         uses_external(false),
         feedback_mask(0),
@@ -175,6 +176,7 @@ namespace urx
     void dyna_processor_base::init(IWrapper *wrapper)
     {
         plugin_t::init(wrapper);
+        display_drawn = (wrapper != nullptr) && wrapper->draws_inline_display();
         if (channels != nullptr)
             return;
 

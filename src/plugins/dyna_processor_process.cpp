@@ -113,10 +113,12 @@ namespace urx
         // The stereo variant's second channel has no curves of its own.
         for (size_t i = 0, curves = display_channels(); i < curves; ++i)
             send_curves(&channels[i]);
-        publish_display();
-
-        if (wrapper != nullptr)
+        // Only a host that draws the inline display reads its state.
+        if (display_drawn)
+        {
+            publish_display();
             wrapper->query_display_draw();
+        }
     }
 
     // The stages and their helpers run once per block: inline where they

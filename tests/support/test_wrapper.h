@@ -20,6 +20,7 @@ namespace urx
                 TestWrapper(): draw_requests(0) {}
 
                 virtual void    query_display_draw() override;
+                virtual bool    draws_inline_display() const override { return true; }
 
                 size_t          display_requests() const    { return draw_requests; }
         };

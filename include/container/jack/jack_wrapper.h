@@ -64,6 +64,7 @@ namespace urx
             virtual IExecutor *get_executor() override;
             // Any thread.
             virtual void query_display_draw() override;
+            virtual bool draws_inline_display() const override;
 
             // GTK thread: true once after any number of redraw requests.
             bool test_display_draw();

@@ -91,6 +91,7 @@ namespace urx
             virtual IExecutor *get_executor() override;
             // Audio thread: forwarded to the host at the next pacing tick.
             virtual void query_display_draw() override;
+            virtual bool draws_inline_display() const override;
 
         private:
             struct cycle_steps_t;

@@ -169,6 +169,11 @@ namespace urx
         draw_requests.fetch_add(1, std::memory_order_release);
     }
 
+    bool JACKWrapper::draws_inline_display() const
+    {
+        return true;
+    }
+
     bool JACKWrapper::test_display_draw()
     {
         const int32_t requests = draw_requests.load(std::memory_order_acquire);

@@ -336,4 +336,9 @@ namespace urx
     {
         redraw_pending = true;
     }
+
+    bool LV2Wrapper::draws_inline_display() const
+    {
+        return true;
+    }
 }

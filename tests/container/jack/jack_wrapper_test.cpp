@@ -225,11 +225,15 @@ namespace urx
             signal.back()[0] = 0.5f;    // the alignment point
         }
 
+        // The activation's redraw is taken here: the processing asks for
+        // the next ones, as the window's icon follows the curve and dot.
+        v.host()->test_display_draw();
         JackPlayer player;
         ASSERT_TRUE(player.open("urx_test_player", targets.size(), sources.size()));
         ASSERT_TRUE(player.connect(targets, sources, 30.0));
         ASSERT_TRUE(player.play(signal, TAIL_FRAMES, 120.0, true));
         player.close();
+        EXPECT_TRUE(v.host()->test_display_draw());
         const std::vector<std::vector<float>> &got = player.recorded();
 
         std::vector<std::vector<float>> lead(signal);

@@ -265,12 +265,18 @@ namespace urx
             ASSERT_TRUE(in.ok()) << in.uri;
             const port_t *ports = in.meta->ports;
 
-            // Without an editor nothing goes out.
+            // Without an editor nothing goes out, but the inline display
+            // has a new picture at the next tick after the first run, which
+            // took the one of the activation.
+            size_t requests = 0;
             for (size_t i = 0; i < 4; ++i)
             {
                 in.run(1024, i * 1024);
                 EXPECT_TRUE(in.host.messages().empty());
+                if (i == 0)
+                    requests = in.host.draw_requests;
             }
+            EXPECT_GT(in.host.draw_requests, requests);
             EXPECT_EQ(in.host.latency_value(), 0.0f);
             for (const port_t *p = ports; p->id != nullptr; ++p)
             {
