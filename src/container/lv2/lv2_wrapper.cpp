@@ -45,7 +45,7 @@ namespace urx
             return false;
         sort_by_urid(plugin_ports);
         sort_by_urid(mesh_ports);
-        if ((!init_scan()) || (!init_indexed_peaks()))
+        if ((!init_scan()) || (!init_output_lists()))
             return false;
 
         plugin->init(this);
@@ -78,11 +78,17 @@ namespace urx
         return true;
     }
 
-    bool LV2Wrapper::init_indexed_peaks()
+    bool LV2Wrapper::init_output_lists()
     {
         for (size_t i = 0, n = peaks.size(); i < n; ++i)
             if (!((peaks.at(i)->get_lv2_index() >= 0) ? indexed_peaks : row_peaks).add(peaks.at(i)))
                 return false;
+        for (size_t i = 0, n = outputs.size(); i < n; ++i)
+        {
+            LV2OutputPort *port = outputs.at(i);
+            if (((!port->is_peak()) || (port->get_lv2_index() < 0)) && (!held_outputs.add(port)))
+                return false;
+        }
         return true;
     }
 
@@ -132,6 +138,7 @@ namespace urx
         peaks.flush();
         indexed_peaks.flush();
         row_peaks.flush();
+        held_outputs.flush();
         stepped.flush();
         cloned_metadata.flush();
 
@@ -207,13 +214,16 @@ namespace urx
                         w->plugin->deactivate_ui();
                 }
 
+                // Meshes that were never handed to the plug-in yet.
+                if (w->tx_countdown <= 0)
+                    w->release_meshes();
                 if (w->atoms_to_receive())
                     w->receive_atoms();
             }
 
             void after_process(size_t samples)
             {
-                w->transmit_atoms(samples);
+                w->transmit(samples);
             }
 
             void after_ports(size_t)
@@ -229,16 +239,16 @@ namespace urx
         // through the scan of their host values, the row members, the
         // outputs in lists that spare the steps the test of their kind (the
         // peak meters without an LV2 index start at 0 before processing,
-        // every output goes to the host after it, and the peak meters with
-        // an LV2 index then start at 0, as they did when the plug-in was set
-        // up or activated), with direct calls, and the other ports with
-        // steps.
+        // every output goes to the host after it, and a peak meter with an
+        // LV2 index then starts at 0 in the same step, as it did when the
+        // plug-in was set up or activated), with direct calls, and the other
+        // ports with steps.
         struct lv2_cycle_ports_t
         {
                 control_scan_t<LV2InputPort> &inputs;
                 cvector<LV2InputPort>        &row_inputs;
                 cvector<LV2OutputPort>       &row_peaks;
-                cvector<LV2OutputPort>       &outputs;
+                cvector<LV2OutputPort>       &held_outputs;
                 cvector<LV2OutputPort>       &indexed_peaks;
                 cvector<LV2Port>             &stepped;
         };
@@ -255,17 +265,21 @@ namespace urx
 
         void post_process_ports(lv2_cycle_ports_t &p, size_t samples)
         {
-            for (size_t i = 0, n = p.outputs.size(); i < n; ++i)
-                p.outputs.at(i)->hand_on();
+            for (size_t i = 0, n = p.held_outputs.size(); i < n; ++i)
+                p.held_outputs.at(i)->hand_on();
             for (size_t i = 0, n = p.indexed_peaks.size(); i < n; ++i)
-                p.indexed_peaks.at(i)->reset_peak();
+            {
+                LV2OutputPort *port = p.indexed_peaks.at(i);
+                port->hand_on();
+                port->reset_peak();
+            }
             post_process_ports(p.stepped, samples);
         }
     }
 
     void LV2Wrapper::run(size_t samples)
     {
-        lv2_cycle_ports_t cycle_ports{ scan, row_inputs, row_peaks, outputs, indexed_peaks, stepped };
+        lv2_cycle_ports_t cycle_ports{ scan, row_inputs, row_peaks, held_outputs, indexed_peaks, stepped };
         process_cycle(plugin, cycle_ports, samples, update_pending, cycle_steps_t{ {}, this });
     }
 
