@@ -64,7 +64,7 @@ namespace urx
 
             group_t *groups;
             size_t   count;       // ports
-            size_t   full;        // whole groups of ports
+            group_t *tail_group;  // the group after the whole groups of ports
             size_t   tail;        // ports in the group after them
             float    unconnected; // what a lane without a host buffer reads: it never changes
 #if defined(__SSE2__)
@@ -77,7 +77,7 @@ namespace urx
             control_scan_t():
                 groups(nullptr),
                 count(0),
-                full(0),
+                tail_group(nullptr),
                 tail(0),
                 unconnected(0.0f)
 #if defined(__SSE2__)
@@ -123,10 +123,10 @@ namespace urx
             void destroy()
             {
                 delete[] groups;
-                groups = nullptr;
-                count  = 0;
-                full   = 0;
-                tail   = 0;
+                groups     = nullptr;
+                count      = 0;
+                tail_group = nullptr;
+                tail       = 0;
             }
 
             // Host thread: slot i steps port.
@@ -168,9 +168,9 @@ namespace urx
                 groups         = new (std::nothrow) group_t[g];
                 if (groups == nullptr)
                     return false;
-                count = n;
-                full  = n / LANES;
-                tail  = n % LANES;
+                count      = n;
+                tail_group = groups + n / LANES;
+                tail       = n % LANES;
                 for (size_t i = 0; i < g; ++i)
                 {
                     group_t &grp = groups[i];
@@ -212,14 +212,14 @@ namespace urx
             }
 
 #if defined(__SSE2__)
-            // Four host values against the four seen from lane l on, as
-            // integers, so that a NaN matches its own bits.
-            static __m128i quad_same(const group_t *g, size_t l)
+            // Four host values against the four seen, as integers, so that a
+            // NaN matches its own bits.
+            static __m128i quad_same(const float * const *host, const uint32_t *seen)
             {
-                const __m128 v01 = _mm_unpacklo_ps(_mm_load_ss(g->host[l]), _mm_load_ss(g->host[l + 1]));
-                const __m128 v23 = _mm_unpacklo_ps(_mm_load_ss(g->host[l + 2]), _mm_load_ss(g->host[l + 3]));
+                const __m128 v01 = _mm_unpacklo_ps(_mm_load_ss(host[0]), _mm_load_ss(host[1]));
+                const __m128 v23 = _mm_unpacklo_ps(_mm_load_ss(host[2]), _mm_load_ss(host[3]));
                 return _mm_cmpeq_epi32(_mm_castps_si128(_mm_movelh_ps(v01, v23)),
-                                       _mm_load_si128(reinterpret_cast<const __m128i *>(&g->seen[l])));
+                                       _mm_load_si128(reinterpret_cast<const __m128i *>(seen)));
             }
 
             // Every host value kept its bits and no port is marked: the
@@ -228,50 +228,48 @@ namespace urx
             bool all_same() const
             {
                 if (sse4_1)
-                    return all_same_sse4_1(groups, full, tail_quads, expect);
-                __m128i               same = _mm_set1_epi32(-1);
-                const group_t * const end  = groups + full;
-                for (const group_t *g = groups; g != end; ++g)
-                    same = _mm_and_si128(same, _mm_and_si128(_mm_and_si128(quad_same(g, 0), quad_same(g, 4)), _mm_and_si128(quad_same(g, 8), quad_same(g, 12))));
-                for (size_t q = 0; q < tail_quads; ++q)
-                    same = _mm_and_si128(same, quad_same(end, q * QUAD));
+                    return all_same_sse4_1();
+                __m128i same = _mm_set1_epi32(-1);
+                for (const group_t *g = groups; g != tail_group; ++g)
+                    same = _mm_and_si128(same, _mm_and_si128(_mm_and_si128(quad_same(g->host, g->seen), quad_same(g->host + 4, g->seen + 4)), _mm_and_si128(quad_same(g->host + 8, g->seen + 8), quad_same(g->host + 12, g->seen + 12))));
+                const float * const *host = tail_group->host;
+                const uint32_t      *seen = tail_group->seen;
+                for (const uint32_t *last = seen + tail_quads * QUAD; seen != last; seen += QUAD, host += QUAD)
+                    same = _mm_and_si128(same, quad_same(host, seen));
                 return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(same))) == expect;
             }
 
             // quad_same() with each value loaded into its lane.
-            __attribute__((target("sse4.1"), always_inline)) static inline __m128i quad_same_sse4_1(const group_t *g,
-                                                                                                    size_t         l)
+            __attribute__((target("sse4.1"), always_inline)) static inline __m128i
+            quad_same_sse4_1(const float * const *host, const uint32_t *seen)
             {
-                __m128i v = _mm_cvtsi32_si128(int(host_bits(g->host[l])));
-                v         = _mm_insert_epi32(v, int(host_bits(g->host[l + 1])), 1);
-                v         = _mm_insert_epi32(v, int(host_bits(g->host[l + 2])), 2);
-                v         = _mm_insert_epi32(v, int(host_bits(g->host[l + 3])), 3);
-                return _mm_cmpeq_epi32(v, _mm_load_si128(reinterpret_cast<const __m128i *>(&g->seen[l])));
+                __m128i v = _mm_cvtsi32_si128(int(host_bits(host[0])));
+                v         = _mm_insert_epi32(v, int(host_bits(host[1])), 1);
+                v         = _mm_insert_epi32(v, int(host_bits(host[2])), 2);
+                v         = _mm_insert_epi32(v, int(host_bits(host[3])), 3);
+                return _mm_cmpeq_epi32(v, _mm_load_si128(reinterpret_cast<const __m128i *>(seen)));
             }
 
             // all_same() with SSE4.1; out of line, as code for a processor
             // with it cannot be inline in code for any processor.
-            __attribute__((target("sse4.1"), noinline)) static bool all_same_sse4_1(const group_t *groups, size_t full,
-                                                                                    size_t tail_quads, uint32_t expect)
+            __attribute__((target("sse4.1"), noinline)) bool all_same_sse4_1() const
             {
-                __m128i               same = _mm_set1_epi32(-1);
-                const group_t * const end  = groups + full;
-                for (const group_t *g = groups; g != end; ++g)
-                    same = _mm_and_si128(same,
-                                         _mm_and_si128(_mm_and_si128(quad_same_sse4_1(g, 0), quad_same_sse4_1(g, 4)),
-                                                       _mm_and_si128(quad_same_sse4_1(g, 8), quad_same_sse4_1(g, 12))));
-                for (size_t q = 0; q < tail_quads; ++q)
-                    same = _mm_and_si128(same, quad_same_sse4_1(end, q * QUAD));
+                __m128i same = _mm_set1_epi32(-1);
+                for (const group_t *g = groups; g != tail_group; ++g)
+                    same = _mm_and_si128(same, _mm_and_si128(_mm_and_si128(quad_same_sse4_1(g->host, g->seen), quad_same_sse4_1(g->host + 4, g->seen + 4)), _mm_and_si128(quad_same_sse4_1(g->host + 8, g->seen + 8), quad_same_sse4_1(g->host + 12, g->seen + 12))));
+                const float * const *host = tail_group->host;
+                const uint32_t      *seen = tail_group->seen;
+                for (const uint32_t *last = seen + tail_quads * QUAD; seen != last; seen += QUAD, host += QUAD)
+                    same = _mm_and_si128(same, quad_same_sse4_1(host, seen));
                 return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(same))) == expect;
             }
 #else
             bool all_same() const
             {
-                const group_t * const end = groups + full;
-                for (const group_t *g = groups; g != end; ++g)
+                for (const group_t *g = groups; g != tail_group; ++g)
                     if (!lanes_same(g, LANES))
                         return false;
-                return (tail == 0) || lanes_same(end, tail);
+                return (tail == 0) || lanes_same(tail_group, tail);
             }
 #endif
 
@@ -280,13 +278,12 @@ namespace urx
             // has a marked port, is looked at port by port.
             __attribute__((noinline)) bool look_at_groups(size_t samples)
             {
-                bool         changed = false;
-                uint32_t     marked  = 0;
-                const size_t n       = full + ((tail != 0) ? 1 : 0);
-                for (size_t i = 0; i < n; ++i)
+                bool            changed = false;
+                uint32_t        marked  = 0;
+                group_t * const end     = tail_group + ((tail != 0) ? 1 : 0);
+                for (group_t *g = groups; g != end; ++g)
                 {
-                    group_t * const g = groups + i;
-                    if (!lanes_same(g, (i < full) ? LANES : tail))
+                    if (!lanes_same(g, (g != tail_group) ? LANES : tail))
                         if (look_at_each(g, samples))
                             changed = true;
                     marked |= g->marked;
