@@ -54,6 +54,7 @@ namespace urx
             long                             ui_clients;     // connected editors
             bool                             redraw_pending; // the plug-in asked for a redraw
             bool                             update_pending; // update_settings before the next process
+            bool                             other_steps;    // row_inputs, row_peaks or stepped hold a port
             CairoCanvas                     *canvas;         // created on the first render
             LV2_Inline_Display_Image_Surface display_image;
 

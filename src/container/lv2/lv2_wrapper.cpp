@@ -29,6 +29,7 @@ namespace urx
         ui_clients(0),
         redraw_pending(false),
         update_pending(true),
+        other_steps(false),
         canvas(nullptr)
     {
         memset(&display_image, 0, sizeof(display_image));
@@ -47,6 +48,7 @@ namespace urx
         sort_by_urid(mesh_ports);
         if ((!init_scan()) || (!init_output_lists()))
             return false;
+        other_steps = (row_inputs.size() != 0) || (row_peaks.size() != 0) || (stepped.size() != 0);
 
         plugin->init(this);
         plugin->set_sample_rate(long(sample_rate));
@@ -251,11 +253,14 @@ namespace urx
                 cvector<LV2OutputPort>       &held_outputs;
                 cvector<LV2OutputPort>       &indexed_peaks;
                 cvector<LV2Port>             &stepped;
+                bool                          other_steps; // row members or stepped ports: most variants have none
         };
 
         bool pre_process_ports(lv2_cycle_ports_t &p, size_t samples)
         {
             bool changed = p.inputs.scan(samples);
+            if (!p.other_steps)
+                return changed;
             for (size_t i = 0, n = p.row_inputs.size(); i < n; ++i)
                 changed = p.row_inputs.at(i)->pre_process(samples) || changed;
             for (size_t i = 0, n = p.row_peaks.size(); i < n; ++i)
@@ -273,13 +278,14 @@ namespace urx
                 port->hand_on();
                 port->reset_peak();
             }
-            post_process_ports(p.stepped, samples);
+            if (p.other_steps)
+                post_process_ports(p.stepped, samples);
         }
     }
 
     void LV2Wrapper::run(size_t samples)
     {
-        lv2_cycle_ports_t cycle_ports{ scan, row_inputs, row_peaks, held_outputs, indexed_peaks, stepped };
+        lv2_cycle_ports_t cycle_ports{ scan, row_inputs, row_peaks, held_outputs, indexed_peaks, stepped, other_steps };
         process_cycle(plugin, cycle_ports, samples, update_pending, cycle_steps_t{ {}, this });
     }
 
