@@ -6,22 +6,36 @@
 #include <string.h>
 #include <new>
 
+#include <dsp/cpu.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <smmintrin.h>
 #endif
 
 // The host values of an adapter's control inputs, read in one pass at the
 // start of the ports' steps: a host value with the bits of the one seen last
 // costs a load and a compare; any other goes to its port's pre_process(),
-// which applies the value rule. The ports sit in groups of sixteen, and a
-// group whose host values all kept their bits costs one compare of a mask
-// (with SSE2, the sixteen values are compared at once). A port is marked for
-// its next value whatever its bits after a NaN (a change in every cycle),
-// after connect() and after invalidate(); a group with a marked port never
-// passes the compare, so that its ports are looked at one by one.
+// which applies the value rule. The ports sit in groups of sixteen. With
+// SSE2 the host values are compared four at a time, and the compares of
+// every group are combined into one mask, so that a scan whose values all
+// kept their bits costs one test of it; a processor with SSE4.1 puts each
+// value into its lane as it loads it, which spares the shuffles. Otherwise
+// a group whose values all kept their bits costs a compare for each. A port
+// is marked for its next value whatever its bits after a NaN (a change in
+// every cycle), after connect() and after invalidate(); a marked port makes
+// the scan look at each group, and each port of its group.
 
 namespace urx
 {
+#if defined(__SSE2__)
+    // Host thread: whether the scan can use SSE4.1 on this processor.
+    inline bool control_scan_sse4_1()
+    {
+        return (dsp::detect_options() & dsp::CPU_OPTION_SSE4_1) != 0;
+    }
+#endif
+
     template <class Port>
     class control_scan_t
     {
@@ -29,37 +43,51 @@ namespace urx
             static constexpr size_t LANES = 16;
 
 #if defined(__SSE2__)
-            // A bit of the mask for each lane whose bits match.
-            static constexpr uint32_t ALL_SAME = 0xffff;
-            // No mask of compares has it: the group is looked at port by port.
-            static constexpr uint32_t LOOK_AT_EACH = 0x10000;
+            static constexpr size_t QUAD = 4;
+            // A bit of the mask for each lane of a quad whose bits match in
+            // every quad.
+            static constexpr uint32_t ALL_SAME = 0xf;
+            // No mask of compares has it: the groups are looked at one by one.
+            static constexpr uint32_t LOOK_AT_EACH = 0x10;
 #endif
 
             // The bits seen first, so that the vector compare reads them
             // aligned. A lane past the last port reads a value that never
-            // changes and has no port; the ports of a last group that is not
-            // full are compared one by one, which costs less than a vector
-            // compare of mostly empty lanes.
+            // changes and has no port.
             struct alignas(16) group_t
             {
                     uint32_t     seen[LANES]; // bits of the value seen last
                     const float *host[LANES]; // never null
                     Port        *port[LANES]; // null past the last port
-#if defined(__SSE2__)
-                    uint32_t expect; // ALL_SAME, or LOOK_AT_EACH while a port is marked
-#endif
-                    uint32_t marked; // a bit for each marked lane
+                    uint32_t     marked;      // a bit for each marked lane
             };
 
             group_t *groups;
             size_t   count;       // ports
-            size_t   full;        // whole groups of ports
+            group_t *tail_group;  // the group after the whole groups of ports
             size_t   tail;        // ports in the group after them
             float    unconnected; // what a lane without a host buffer reads: it never changes
+#if defined(__SSE2__)
+            size_t   tail_quads; // quads of the group after the whole ones that hold its ports
+            uint32_t expect;     // ALL_SAME, or LOOK_AT_EACH while a port is marked
+            bool     sse4_1;     // the compares use SSE4.1
+#endif
 
         public:
             control_scan_t():
-                groups(nullptr), count(0), full(0), tail(0), unconnected(0.0f) {}
+                groups(nullptr),
+                count(0),
+                tail_group(nullptr),
+                tail(0),
+                unconnected(0.0f)
+#if defined(__SSE2__)
+                ,
+                tail_quads(0),
+                expect(ALL_SAME),
+                sse4_1(false)
+#endif
+            {
+            }
             ~control_scan_t() { destroy(); }
 
             control_scan_t(const control_scan_t &)            = delete;
@@ -70,38 +98,35 @@ namespace urx
             // memory runs out.
             bool init(size_t n)
             {
-                destroy();
-                const size_t g = (n + LANES - 1) / LANES;
-                groups         = new (std::nothrow) group_t[g];
-                if (groups == nullptr)
-                    return false;
-                count = n;
-                full  = n / LANES;
-                tail  = n % LANES;
-                for (size_t i = 0; i < g; ++i)
-                {
-                    group_t &grp = groups[i];
-                    for (size_t l = 0; l < LANES; ++l)
-                    {
-                        grp.seen[l] = 0; // the bits of unconnected
-                        grp.host[l] = &unconnected;
-                        grp.port[l] = nullptr;
-                    }
 #if defined(__SSE2__)
-                    grp.expect = ALL_SAME;
+                return init(n, control_scan_sse4_1());
+#else
+                return allocate(n);
 #endif
-                    grp.marked = 0;
-                }
+            }
+
+#if defined(__SSE2__)
+            // Host thread: init(n), with the compares of SSE4.1 or not
+            // whatever the processor has (only a processor with it may scan
+            // with them).
+            bool init(size_t n, bool use_sse4_1)
+            {
+                if (!allocate(n))
+                    return false;
+                tail_quads = (tail + QUAD - 1) / QUAD;
+                expect     = ALL_SAME;
+                sse4_1     = use_sse4_1;
                 return true;
             }
+#endif
 
             void destroy()
             {
                 delete[] groups;
-                groups = nullptr;
-                count  = 0;
-                full   = 0;
-                tail   = 0;
+                groups     = nullptr;
+                count      = 0;
+                tail_group = nullptr;
+                tail       = 0;
             }
 
             // Host thread: slot i steps port.
@@ -130,25 +155,41 @@ namespace urx
             // Audio thread: true when a port reported a change.
             bool scan(size_t samples)
             {
-                bool            changed = false;
-                group_t * const end     = groups + full;
-                for (group_t *g = groups; g != end; ++g)
-                    if (__builtin_expect(!group_same(g), 0))
-                        if (look_at_each(g, samples))
-                            changed = true;
-                if ((tail != 0) && (__builtin_expect(!lanes_same(end, tail), 0)))
-                    if (look_at_each(end, samples))
-                        changed = true;
-                return changed;
+                if (__builtin_expect(all_same(), 1))
+                    return false;
+                return look_at_groups(samples);
             }
 
         private:
+            bool allocate(size_t n)
+            {
+                destroy();
+                const size_t g = (n + LANES - 1) / LANES;
+                groups         = new (std::nothrow) group_t[g];
+                if (groups == nullptr)
+                    return false;
+                count      = n;
+                tail_group = groups + n / LANES;
+                tail       = n % LANES;
+                for (size_t i = 0; i < g; ++i)
+                {
+                    group_t &grp = groups[i];
+                    for (size_t l = 0; l < LANES; ++l)
+                    {
+                        grp.seen[l] = 0; // the bits of unconnected
+                        grp.host[l] = &unconnected;
+                        grp.port[l] = nullptr;
+                    }
+                    grp.marked = 0;
+                }
+                return true;
+            }
+
             void mark(size_t i)
             {
-                group_t &g = groups[i / LANES];
-                g.marked |= uint32_t(1) << (i % LANES);
+                groups[i / LANES].marked |= uint32_t(1) << (i % LANES);
 #if defined(__SSE2__)
-                g.expect = LOOK_AT_EACH;
+                expect = LOOK_AT_EACH;
 #endif
             }
 
@@ -171,35 +212,100 @@ namespace urx
             }
 
 #if defined(__SSE2__)
-            // Four host values against the four seen from lane l on, as
-            // integers, so that a NaN matches its own bits.
-            static __m128i quad_same(const group_t *g, size_t l)
+            // Four host values against the four seen, as integers, so that a
+            // NaN matches its own bits.
+            static __m128i quad_same(const float * const *host, const uint32_t *seen)
             {
-                const __m128 v01 = _mm_unpacklo_ps(_mm_load_ss(g->host[l]), _mm_load_ss(g->host[l + 1]));
-                const __m128 v23 = _mm_unpacklo_ps(_mm_load_ss(g->host[l + 2]), _mm_load_ss(g->host[l + 3]));
+                const __m128 v01 = _mm_unpacklo_ps(_mm_load_ss(host[0]), _mm_load_ss(host[1]));
+                const __m128 v23 = _mm_unpacklo_ps(_mm_load_ss(host[2]), _mm_load_ss(host[3]));
                 return _mm_cmpeq_epi32(_mm_castps_si128(_mm_movelh_ps(v01, v23)),
-                                       _mm_load_si128(reinterpret_cast<const __m128i *>(&g->seen[l])));
+                                       _mm_load_si128(reinterpret_cast<const __m128i *>(seen)));
             }
 
-            // The sixteen host values of g against the sixteen seen, a bit
-            // of the mask for each lane; a marked port makes the group differ
-            // whatever its bits.
-            static bool group_same(const group_t *g)
+            // Every host value kept its bits and no port is marked: the
+            // compares of all groups in one mask. The lanes past the last
+            // port in the last quad of the tail read unconnected, as seen.
+            bool all_same() const
             {
-                const __m128i lo = _mm_packs_epi32(quad_same(g, 0), quad_same(g, 4));
-                const __m128i hi = _mm_packs_epi32(quad_same(g, 8), quad_same(g, 12));
-                return uint32_t(_mm_movemask_epi8(_mm_packs_epi16(lo, hi))) == g->expect;
+                if (sse4_1)
+                    return all_same_sse4_1();
+                __m128i same = _mm_set1_epi32(-1);
+                for (const group_t *g = groups; g != tail_group; ++g)
+                    same = _mm_and_si128(same, _mm_and_si128(_mm_and_si128(quad_same(g->host, g->seen), quad_same(g->host + 4, g->seen + 4)), _mm_and_si128(quad_same(g->host + 8, g->seen + 8), quad_same(g->host + 12, g->seen + 12))));
+                const float * const *host = tail_group->host;
+                const uint32_t      *seen = tail_group->seen;
+                for (const uint32_t *last = seen + tail_quads * QUAD; seen != last; seen += QUAD, host += QUAD)
+                    same = _mm_and_si128(same, quad_same(host, seen));
+                return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(same))) == expect;
+            }
+
+            // quad_same() with each value loaded into its lane.
+            __attribute__((target("sse4.1"), always_inline)) static inline __m128i
+            quad_same_sse4_1(const float * const *host, const uint32_t *seen)
+            {
+                __m128i v = _mm_cvtsi32_si128(int(host_bits(host[0])));
+                v         = _mm_insert_epi32(v, int(host_bits(host[1])), 1);
+                v         = _mm_insert_epi32(v, int(host_bits(host[2])), 2);
+                v         = _mm_insert_epi32(v, int(host_bits(host[3])), 3);
+                return _mm_cmpeq_epi32(v, _mm_load_si128(reinterpret_cast<const __m128i *>(seen)));
+            }
+
+            // all_same() with SSE4.1; out of line, as code for a processor
+            // with it cannot be inline in code for any processor.
+            __attribute__((target("sse4.1"), noinline)) bool all_same_sse4_1() const
+            {
+                __m128i same = _mm_set1_epi32(-1);
+                for (const group_t *g = groups; g != tail_group; ++g)
+                    same = _mm_and_si128(same, _mm_and_si128(_mm_and_si128(quad_same_sse4_1(g->host, g->seen), quad_same_sse4_1(g->host + 4, g->seen + 4)), _mm_and_si128(quad_same_sse4_1(g->host + 8, g->seen + 8), quad_same_sse4_1(g->host + 12, g->seen + 12))));
+                const float * const *host = tail_group->host;
+                const uint32_t      *seen = tail_group->seen;
+                for (const uint32_t *last = seen + tail_quads * QUAD; seen != last; seen += QUAD, host += QUAD)
+                    same = _mm_and_si128(same, quad_same_sse4_1(host, seen));
+                return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(same))) == expect;
             }
 #else
-            static bool group_same(const group_t *g)
+            bool all_same() const
             {
-                return lanes_same(g, LANES);
+                for (const group_t *g = groups; g != tail_group; ++g)
+                    if (!lanes_same(g, LANES))
+                        return false;
+                return (tail == 0) || lanes_same(tail_group, tail);
             }
 #endif
 
-            // Out of line, so that the path of an unchanged group stays
-            // short: every lane with new bits or a mark goes to its port.
-            __attribute__((noinline)) static bool look_at_each(group_t *g, size_t samples)
+            // Out of line, so that the path of unchanged values stays short:
+            // every group whose values did not all keep their bits, or that
+            // has a marked port, is looked at port by port.
+            __attribute__((noinline)) bool look_at_groups(size_t samples)
+            {
+                bool            changed = false;
+                uint32_t        marked  = 0;
+                group_t * const end     = tail_group + ((tail != 0) ? 1 : 0);
+                for (group_t *g = groups; g != end; ++g)
+                {
+                    if (!lanes_same(g, (g != tail_group) ? LANES : tail))
+                        if (look_at_each(g, samples))
+                            changed = true;
+                    marked |= g->marked;
+                }
+                // Once no port is marked, an unchanged scan costs the mask again.
+                settle(marked);
+                return changed;
+            }
+
+#if defined(__SSE2__)
+            void settle(uint32_t marked)
+            {
+                expect = (marked != 0) ? LOOK_AT_EACH : ALL_SAME;
+            }
+#else
+            void settle(uint32_t)
+            {
+            }
+#endif
+
+            // Every lane of g with new bits or a mark goes to its port.
+            static bool look_at_each(group_t *g, size_t samples)
             {
                 bool     changed = false;
                 uint32_t marked  = 0;
@@ -218,9 +324,6 @@ namespace urx
                         marked |= bit;
                 }
                 g->marked = marked;
-#if defined(__SSE2__)
-                g->expect = (marked != 0) ? LOOK_AT_EACH : ALL_SAME;
-#endif
                 return changed;
             }
     };

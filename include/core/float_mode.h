@@ -57,7 +57,8 @@ namespace urx
 #if defined(__x86_64__)
                 if (in_line)
                 {
-                    _mm_setcsr(mxcsr & sse::mxcsr_mask);
+                    // Read from the register, every bit of it loads back.
+                    _mm_setcsr(mxcsr);
                     __asm__ __volatile__("fldcw %0"
                                          :
                                          : "m"(x87));

@@ -1,5 +1,7 @@
 #include <math.h>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <core/control_scan.h>
@@ -18,12 +20,42 @@ namespace urx
                     return true;
                 }
         };
+
+        // Each form of the compares the build has, by whether it uses
+        // SSE4.1: the SSE2 one and, on a processor with it, SSE4.1's; a
+        // build without SSE2 has one form only.
+        class ControlScan: public ::testing::TestWithParam<bool>
+        {
+            protected:
+                bool init(control_scan_t<CountingPort> &scan, size_t n)
+                {
+#if defined(__SSE2__)
+                    return scan.init(n, GetParam());
+#else
+                    return scan.init(n);
+#endif
+                }
+
+                void SetUp() override
+                {
+#if defined(__SSE2__)
+                    if ((GetParam()) && (!control_scan_sse4_1()))
+                        GTEST_SKIP() << "no SSE4.1 on this processor";
+#else
+                    if (GetParam())
+                        GTEST_SKIP() << "one form without SSE2";
+#endif
+                }
+        };
     }
 
-    TEST(ControlScan, HandsAPortOnlyTheValuesWithNewBits)
+    INSTANTIATE_TEST_SUITE_P(Forms, ControlScan, ::testing::Values(false, true),
+                             [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Sse4_1" : "Sse2"; });
+
+    TEST_P(ControlScan, HandsAPortOnlyTheValuesWithNewBits)
     {
         control_scan_t<CountingPort> scan;
-        ASSERT_TRUE(scan.init(1));
+        ASSERT_TRUE(init(scan, 1));
         CountingPort port;
         scan.set_port(0, &port);
         float host = 1.0f;
@@ -63,10 +95,10 @@ namespace urx
         EXPECT_EQ(port.steps, size_t(9));
     }
 
-    TEST(ControlScan, AnUnconnectedPortIsSteppedOnce)
+    TEST_P(ControlScan, AnUnconnectedPortIsSteppedOnce)
     {
         control_scan_t<CountingPort> scan;
-        ASSERT_TRUE(scan.init(2));
+        ASSERT_TRUE(init(scan, 2));
         CountingPort a, b;
         scan.set_port(0, &a);
         scan.set_port(1, &b);
@@ -83,49 +115,55 @@ namespace urx
         EXPECT_EQ(a.steps, size_t(1));
         EXPECT_EQ(b.steps, size_t(2));
     }
-    // Ports in several groups, the last one partly filled: each port hears
-    // of its own host value only, wherever it sits.
-    TEST(ControlScan, EachOfManyPortsHearsOnlyItsOwnValue)
+    // Ports in several groups, the last one empty, partly filled or ending
+    // in a partly filled quad: each port hears of its own host value only,
+    // wherever it sits.
+    TEST_P(ControlScan, EachOfManyPortsHearsOnlyItsOwnValue)
     {
-        constexpr size_t N = 37;
-        control_scan_t<CountingPort> scan;
-        ASSERT_TRUE(scan.init(N));
-        CountingPort ports[N];
-        float        host[N];
-        for (size_t i = 0; i < N; ++i)
+        for (size_t n : { 16, 37, 68 })
         {
-            host[i] = float(i);
-            scan.set_port(i, &ports[i]);
-            scan.connect(i, &host[i]);
+            control_scan_t<CountingPort> scan;
+            ASSERT_TRUE(init(scan, n));
+            std::vector<CountingPort> ports(n);
+            std::vector<float>        host(n);
+            for (size_t i = 0; i < n; ++i)
+            {
+                host[i] = float(i);
+                scan.set_port(i, &ports[i]);
+                scan.connect(i, &host[i]);
+            }
+            EXPECT_TRUE(scan.scan(16)) << n;
+            EXPECT_FALSE(scan.scan(16)) << n;
+
+            for (size_t changed = 0; changed < n; ++changed)
+            {
+                host[changed] += 100.0f;
+                EXPECT_TRUE(scan.scan(16)) << n << " " << changed;
+                EXPECT_FALSE(scan.scan(16)) << n << " " << changed;
+                for (size_t i = 0; i < n; ++i)
+                    EXPECT_EQ(ports[i].steps, size_t((i <= changed) ? 2 : 1)) << n << " " << changed << " " << i;
+            }
+
+            // A NaN in one port goes to it every cycle, and to no other,
+            // while a change in another group still reaches its port.
+            host[11] = NAN;
+            EXPECT_TRUE(scan.scan(16)) << n;
+            host[n - 1] += 1.0f;
+            EXPECT_TRUE(scan.scan(16)) << n;
+            EXPECT_EQ(ports[11].steps, size_t(4)) << n;
+            EXPECT_EQ(ports[10].steps, size_t(2)) << n;
+            EXPECT_EQ(ports[12].steps, size_t(2)) << n;
+            EXPECT_EQ(ports[n - 1].steps, size_t(3)) << n;
+            host[11] = 1.0f;
+            EXPECT_TRUE(scan.scan(16)) << n;
+            EXPECT_FALSE(scan.scan(16)) << n;
+            EXPECT_EQ(ports[11].steps, size_t(5)) << n;
+
+            scan.invalidate();
+            EXPECT_TRUE(scan.scan(16)) << n;
+            for (size_t i = 0; i < n; ++i)
+                EXPECT_EQ(ports[i].steps, size_t((i == 11) ? 6 : (i == n - 1) ? 4 : 3)) << n << " " << i;
+            EXPECT_FALSE(scan.scan(16)) << n;
         }
-        EXPECT_TRUE(scan.scan(16));
-        EXPECT_FALSE(scan.scan(16));
-
-        for (size_t changed = 0; changed < N; ++changed)
-        {
-            host[changed] += 100.0f;
-            EXPECT_TRUE(scan.scan(16)) << changed;
-            EXPECT_FALSE(scan.scan(16)) << changed;
-            for (size_t i = 0; i < N; ++i)
-                EXPECT_EQ(ports[i].steps, size_t((i <= changed) ? 2 : 1)) << changed << " " << i;
-        }
-
-        // A NaN in one port goes to it every cycle, and to no other.
-        host[11] = NAN;
-        EXPECT_TRUE(scan.scan(16));
-        EXPECT_TRUE(scan.scan(16));
-        EXPECT_EQ(ports[11].steps, size_t(4));
-        EXPECT_EQ(ports[10].steps, size_t(2));
-        EXPECT_EQ(ports[12].steps, size_t(2));
-        host[11] = 1.0f;
-        EXPECT_TRUE(scan.scan(16));
-        EXPECT_FALSE(scan.scan(16));
-        EXPECT_EQ(ports[11].steps, size_t(5));
-
-        scan.invalidate();
-        EXPECT_TRUE(scan.scan(16));
-        for (size_t i = 0; i < N; ++i)
-            EXPECT_EQ(ports[i].steps, size_t((i == 11) ? 6 : 3)) << i;
-        EXPECT_FALSE(scan.scan(16));
     }
 }

@@ -43,8 +43,16 @@ namespace urx
         public:
             // Audio thread: holds data for the editor.
             bool ready() const;
-            // Audio thread: a sent mesh becomes empty for the plug-in.
-            void release();
+            // Audio thread: a sent mesh becomes empty for the plug-in. Inline,
+            // as every pacing tick releases every mesh.
+            void release()
+            {
+                if ((mesh == nullptr) || (mesh->mesh_state.load(std::memory_order_acquire) != LV2_MESH_SENT))
+                    return;
+                mesh->buffers = 0;
+                mesh->items   = 0;
+                mesh->mesh_state.store(MESH_EMPTY, std::memory_order_release);
+            }
     };
 }
 

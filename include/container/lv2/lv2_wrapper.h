@@ -39,6 +39,7 @@ namespace urx
             cvector<LV2OutputPort>           peaks;           // the peak meters among outputs
             cvector<LV2OutputPort>           indexed_peaks;   // those with an LV2 index
             cvector<LV2OutputPort>           row_peaks;       // those without
+            cvector<LV2OutputPort>           held_outputs;    // the outputs but indexed_peaks: they keep their values once handed on
             cvector<LV2Port>                 stepped;         // the other ports with cycle steps (MIDI, paths)
             cvector<port_t>                  cloned_metadata; // port-set rows; owned
             plugin_t                        *plugin;
@@ -53,6 +54,7 @@ namespace urx
             long                             ui_clients;     // connected editors
             bool                             redraw_pending; // the plug-in asked for a redraw
             bool                             update_pending; // update_settings before the next process
+            bool                             other_steps;    // row_inputs, row_peaks or stepped hold a port
             CairoCanvas                     *canvas;         // created on the first render
             LV2_Inline_Display_Image_Surface display_image;
 
@@ -102,9 +104,9 @@ namespace urx
             // into row_inputs; false when memory runs out.
             bool init_scan();
             // Host thread (init): the peak meters by whether they have an
-            // LV2 index (those that do start at 0 again once handed on);
-            // false when memory runs out.
-            bool init_indexed_peaks();
+            // LV2 index (those that do start at 0 again once handed on),
+            // and the other outputs; false when memory runs out.
+            bool init_output_lists();
             // Host thread: the peak meters with an LV2 index start at 0 once
             // the plug-in is set up or activated, as after each cycle, so
             // that no cycle needs a step for them before processing.
@@ -116,18 +118,47 @@ namespace urx
             bool create_port(const port_t *p, LV2Port **port);
             bool hand_over(LV2Port *port);
 
-            // Audio thread: whether receive_atoms() has anything to do, a
-            // mesh to release or a sequence long enough for one event;
-            // most blocks have neither, and skip the call.
+            // Audio thread: whether in_ui is long enough for one event; most
+            // blocks get a sequence without events, and skip the call.
             bool atoms_to_receive() const
             {
-                return (tx_countdown <= 0) ||
-                    ((atom_in != nullptr) && (atom_in->atom.size >= sizeof(LV2_Atom_Sequence_Body) + sizeof(LV2_Atom_Event)));
+                return (atom_in != nullptr) && (atom_in->atom.size >= sizeof(LV2_Atom_Sequence_Body) + sizeof(LV2_Atom_Event));
             }
             void receive_atoms();
+            // Audio thread: every mesh that was sent becomes empty for the
+            // plug-in, at a pacing tick and before the first block.
+            void release_meshes();
+
+            // Audio thread: the messages to the editor after processing.
+            // Without an editor, before the next pacing tick and with no
+            // state request, they are an empty sequence, written here
+            // inline: most blocks are such, and skip the call.
+            void transmit(size_t samples)
+            {
+                if (atom_out == nullptr)
+                    return;
+                tx_countdown -= long(samples);
+                if ((tx_countdown > 0) && (ui_clients <= 0) && (state_requests <= 0))
+                    put_empty_sequence();
+                else
+                    transmit_atoms();
+            }
+            // Audio thread: what the forge leaves in out_ui for a sequence
+            // without events, written without it. A buffer too small for it
+            // is left alone, as the forge leaves it.
+            void put_empty_sequence()
+            {
+                if (atom_out->atom.size < sizeof(LV2_Atom_Sequence))
+                    return;
+                atom_out->atom.size = sizeof(LV2_Atom_Sequence_Body);
+                atom_out->atom.type = ext->forge.Sequence;
+                atom_out->body.unit = 0;
+                atom_out->body.pad  = 0;
+            }
             void receive_state_change(const LV2_Atom_Object *obj);
             void receive_patch_set(const LV2_Atom_Object *obj);
-            void transmit_atoms(size_t samples);
+            // Audio thread: transmit() with the countdown taken.
+            void transmit_atoms();
             bool transmit_state(bool answer);
             bool transmit_meshes();
     };

@@ -77,13 +77,4 @@ namespace urx
         mesh->mesh_state.store(LV2_MESH_SENT, std::memory_order_release);
         return ok;
     }
-
-    void LV2MeshPort::release()
-    {
-        if ((mesh == nullptr) || (mesh->mesh_state.load(std::memory_order_acquire) != LV2_MESH_SENT))
-            return;
-        mesh->buffers = 0;
-        mesh->items   = 0;
-        mesh->mesh_state.store(MESH_EMPTY, std::memory_order_release);
-    }
 }

@@ -29,6 +29,7 @@ namespace urx
         ui_clients(0),
         redraw_pending(false),
         update_pending(true),
+        other_steps(false),
         canvas(nullptr)
     {
         memset(&display_image, 0, sizeof(display_image));
@@ -45,8 +46,9 @@ namespace urx
             return false;
         sort_by_urid(plugin_ports);
         sort_by_urid(mesh_ports);
-        if ((!init_scan()) || (!init_indexed_peaks()))
+        if ((!init_scan()) || (!init_output_lists()))
             return false;
+        other_steps = (row_inputs.size() != 0) || (row_peaks.size() != 0) || (stepped.size() != 0);
 
         plugin->init(this);
         plugin->set_sample_rate(long(sample_rate));
@@ -78,11 +80,17 @@ namespace urx
         return true;
     }
 
-    bool LV2Wrapper::init_indexed_peaks()
+    bool LV2Wrapper::init_output_lists()
     {
         for (size_t i = 0, n = peaks.size(); i < n; ++i)
             if (!((peaks.at(i)->get_lv2_index() >= 0) ? indexed_peaks : row_peaks).add(peaks.at(i)))
                 return false;
+        for (size_t i = 0, n = outputs.size(); i < n; ++i)
+        {
+            LV2OutputPort *port = outputs.at(i);
+            if (((!port->is_peak()) || (port->get_lv2_index() < 0)) && (!held_outputs.add(port)))
+                return false;
+        }
         return true;
     }
 
@@ -132,6 +140,7 @@ namespace urx
         peaks.flush();
         indexed_peaks.flush();
         row_peaks.flush();
+        held_outputs.flush();
         stepped.flush();
         cloned_metadata.flush();
 
@@ -207,13 +216,16 @@ namespace urx
                         w->plugin->deactivate_ui();
                 }
 
+                // Meshes that were never handed to the plug-in yet.
+                if (w->tx_countdown <= 0)
+                    w->release_meshes();
                 if (w->atoms_to_receive())
                     w->receive_atoms();
             }
 
             void after_process(size_t samples)
             {
-                w->transmit_atoms(samples);
+                w->transmit(samples);
             }
 
             void after_ports(size_t)
@@ -229,23 +241,26 @@ namespace urx
         // through the scan of their host values, the row members, the
         // outputs in lists that spare the steps the test of their kind (the
         // peak meters without an LV2 index start at 0 before processing,
-        // every output goes to the host after it, and the peak meters with
-        // an LV2 index then start at 0, as they did when the plug-in was set
-        // up or activated), with direct calls, and the other ports with
-        // steps.
+        // every output goes to the host after it, and a peak meter with an
+        // LV2 index then starts at 0 in the same step, as it did when the
+        // plug-in was set up or activated), with direct calls, and the other
+        // ports with steps.
         struct lv2_cycle_ports_t
         {
                 control_scan_t<LV2InputPort> &inputs;
                 cvector<LV2InputPort>        &row_inputs;
                 cvector<LV2OutputPort>       &row_peaks;
-                cvector<LV2OutputPort>       &outputs;
+                cvector<LV2OutputPort>       &held_outputs;
                 cvector<LV2OutputPort>       &indexed_peaks;
                 cvector<LV2Port>             &stepped;
+                bool                          other_steps; // row members or stepped ports: most variants have none
         };
 
         bool pre_process_ports(lv2_cycle_ports_t &p, size_t samples)
         {
             bool changed = p.inputs.scan(samples);
+            if (!p.other_steps)
+                return changed;
             for (size_t i = 0, n = p.row_inputs.size(); i < n; ++i)
                 changed = p.row_inputs.at(i)->pre_process(samples) || changed;
             for (size_t i = 0, n = p.row_peaks.size(); i < n; ++i)
@@ -255,17 +270,22 @@ namespace urx
 
         void post_process_ports(lv2_cycle_ports_t &p, size_t samples)
         {
-            for (size_t i = 0, n = p.outputs.size(); i < n; ++i)
-                p.outputs.at(i)->hand_on();
+            for (size_t i = 0, n = p.held_outputs.size(); i < n; ++i)
+                p.held_outputs.at(i)->hand_on();
             for (size_t i = 0, n = p.indexed_peaks.size(); i < n; ++i)
-                p.indexed_peaks.at(i)->reset_peak();
-            post_process_ports(p.stepped, samples);
+            {
+                LV2OutputPort *port = p.indexed_peaks.at(i);
+                port->hand_on();
+                port->reset_peak();
+            }
+            if (p.other_steps)
+                post_process_ports(p.stepped, samples);
         }
     }
 
     void LV2Wrapper::run(size_t samples)
     {
-        lv2_cycle_ports_t cycle_ports{ scan, row_inputs, row_peaks, outputs, indexed_peaks, stepped };
+        lv2_cycle_ports_t cycle_ports{ scan, row_inputs, row_peaks, held_outputs, indexed_peaks, stepped, other_steps };
         process_cycle(plugin, cycle_ports, samples, update_pending, cycle_steps_t{ {}, this });
     }
 

@@ -30,32 +30,16 @@ namespace urx
                     return false;
             }
         }
+    }
 
-        // What the forge leaves for a sequence without events, written
-        // without it: with no editor connected, every run writes it. A
-        // buffer too small for it is left alone, as the forge leaves it.
-        void put_empty_sequence(LV2_Atom_Sequence *seq, LV2_URID sequence_type)
-        {
-            if (seq->atom.size < sizeof(LV2_Atom_Sequence))
-                return;
-            seq->atom.size = sizeof(LV2_Atom_Sequence_Body);
-            seq->atom.type = sequence_type;
-            seq->body.unit = 0;
-            seq->body.pad  = 0;
-        }
+    void LV2Wrapper::release_meshes()
+    {
+        for (size_t i = 0, n = mesh_ports.size(); i < n; ++i)
+            mesh_ports.at(i)->release();
     }
 
     void LV2Wrapper::receive_atoms()
     {
-        // Meshes that were never handed to the plug-in yet.
-        if (tx_countdown <= 0)
-            for (size_t i = 0, n = mesh_ports.size(); i < n; ++i)
-                mesh_ports.at(i)->release();
-
-        // A sequence too short for one event holds none: most runs get one.
-        if ((atom_in == nullptr) || (atom_in->atom.size < sizeof(LV2_Atom_Sequence_Body) + sizeof(LV2_Atom_Event)))
-            return;
-
         lv2_atom_cursor_t c;
         lv2_sequence_begin(&c, atom_in, ext->forge.Sequence);
         for (const LV2_Atom_Event *ev = lv2_sequence_next(&c); ev != nullptr; ev = lv2_sequence_next(&c))
@@ -113,12 +97,8 @@ namespace urx
         }
     }
 
-    void LV2Wrapper::transmit_atoms(size_t samples)
+    void LV2Wrapper::transmit_atoms()
     {
-        if (atom_out == nullptr)
-            return;
-
-        tx_countdown -= long(samples);
         if (tx_countdown <= 0)
         {
             tx_countdown += tx_period;
@@ -133,8 +113,7 @@ namespace urx
             }
             // A mesh sent since the last tick goes back to the plug-in, so
             // each graph reaches the editor at most once per period.
-            for (size_t i = 0, n = mesh_ports.size(); i < n; ++i)
-                mesh_ports.at(i)->release();
+            release_meshes();
         }
 
         bool answer = false;
@@ -144,9 +123,10 @@ namespace urx
             answer = true;
         }
 
+        // With no editor connected, every run writes an empty sequence.
         if (ui_clients <= 0)
         {
-            put_empty_sequence(atom_out, ext->forge.Sequence);
+            put_empty_sequence();
             return;
         }
 
