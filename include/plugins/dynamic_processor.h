@@ -195,6 +195,14 @@ namespace urx
             size_t sort_splines(spline_t *s, size_t n);
             // Sorts a reaction list by level and turns times into coefficients.
             void sort_reactions(reaction_t *r, size_t n);
+
+        private:
+            // The block form of process for a block of fewer groups of four
+            // than its steps are staggered over, the envelope into env.
+            void process_short_block(float *gain, float *env, const float *in, size_t count);
+            // The block again from the last good level, with the checked
+            // steps; returns the last level.
+            float process_checked(float *gain, float *env, const float *in, size_t count) const;
     };
 }
 

@@ -238,6 +238,71 @@ namespace urx
             return _mm_add_ps(g, _mm_andnot_ps(_mm_cmple_ps(lx, _mm_load_ps(s.knee_start)), t));
         }
 
+        // Whether a range of levels stays in the plan's cell, where each
+        // bound reach_of compares with stays on the side it was on; a NaN
+        // bound fails every compare and bounds nothing.
+        inline bool in_cell(const segment_plan_t &p, float low, float top)
+        {
+            return (low > p.low_above) && (low <= p.low_upto) && (top >= p.top_from) && (top < p.top_below);
+        }
+
+        // The cell of level ranges in which the pieces of a plan hold: where
+        // each bound reach_of compares with stays on the side it is now; a
+        // NaN bound fails every compare and bounds nothing.
+        void plan_cell(segment_plan_t *plan, const knee_bounds_t *bounds, size_t count, float low, float top)
+        {
+            float low_above = -INFINITY, low_upto = INFINITY, top_from = -INFINITY, top_below = INFINITY;
+            auto  side_of_low = [&](float v)
+            {
+                if (low > v)
+                    low_above = (v > low_above) ? v : low_above;
+                else if (low <= v)
+                    low_upto = (v < low_upto) ? v : low_upto;
+            };
+            auto side_of_top = [&](float v)
+            {
+                if (top < v)
+                    top_below = (v < top_below) ? v : top_below;
+                else if (top >= v)
+                    top_from = (v > top_from) ? v : top_from;
+            };
+            for (size_t j = 0; j < count; ++j)
+            {
+                side_of_low(bounds[j].start_above);
+                side_of_low(bounds[j].stop_above);
+                side_of_top(bounds[j].start_below);
+                side_of_top(bounds[j].stop_below);
+            }
+            plan->low_above = low_above;
+            plan->low_upto  = low_upto;
+            plan->top_from  = top_from;
+            plan->top_below = top_below;
+        }
+
+        // The pieces a known range of levels selects, and their cell. Out of
+        // line: most blocks take their plan again.
+        __attribute__((noinline)) void choose_plan(segment_plan_t *plan, const knee_bounds_t *bounds, size_t count, float low, float top)
+        {
+            size_t n = 0;
+            for (size_t j = 0; j < count; ++j)
+            {
+                const reach_t r = reach_of(bounds[j], true, low, top);
+                // A later segment adds 0 left of its knee.
+                if ((j > 0) && (r == REACH_LEFT))
+                    continue;
+                plan->index[n]   = uint8_t(j);
+                plan->reach[n++] = uint8_t(r);
+            }
+            plan->count = uint8_t(n);
+            plan_cell(plan, bounds, count, low, top);
+        }
+
+        // Far enough inside the limits of the clamp that no rounding reaches them.
+        inline bool within_limits(const level_range_t &levels)
+        {
+            return (levels.lo > LEVEL_MIN * 2.0f) && (levels.hi < LEVEL_MAX * 0.5f);
+        }
+
         // The three steps of the curve on groups of four values held in
         // gain, each step in place: levels to logarithms, to log gains, to
         // gain factors.
@@ -251,10 +316,9 @@ namespace urx
                 float                 *gain;
                 bool                   in_limits; // every level is a magnitude within the clamp
 
-                // The choice made, and the cell where each bound reach_of
-                // compares with stays on the side it is now; a NaN bound
-                // fails every compare and bounds nothing.
-                void make_plan(segment_plan_t *plan, const knee_bounds_t *bounds, size_t count, float low, float top) const
+                // The choice made, and its cell. Out of line: most blocks
+                // take their plan again.
+                __attribute__((noinline)) void make_plan(segment_plan_t *plan, const knee_bounds_t *bounds, size_t count, float low, float top) const
                 {
                     plan->count = uint8_t(n);
                     for (size_t j = 0; j < n; ++j)
@@ -262,32 +326,7 @@ namespace urx
                         plan->index[j] = uint8_t(s[j] - s[0]);
                         plan->reach[j] = uint8_t(reach[j]);
                     }
-                    float low_above = -INFINITY, low_upto = INFINITY, top_from = -INFINITY, top_below = INFINITY;
-                    auto  side_of_low = [&](float v)
-                    {
-                        if (low > v)
-                            low_above = (v > low_above) ? v : low_above;
-                        else if (low <= v)
-                            low_upto = (v < low_upto) ? v : low_upto;
-                    };
-                    auto side_of_top = [&](float v)
-                    {
-                        if (top < v)
-                            top_below = (v < top_below) ? v : top_below;
-                        else if (top >= v)
-                            top_from = (v > top_from) ? v : top_from;
-                    };
-                    for (size_t j = 0; j < count; ++j)
-                    {
-                        side_of_low(bounds[j].start_above);
-                        side_of_low(bounds[j].stop_above);
-                        side_of_top(bounds[j].start_below);
-                        side_of_top(bounds[j].stop_below);
-                    }
-                    plan->low_above = low_above;
-                    plan->low_upto  = low_upto;
-                    plan->top_from  = top_from;
-                    plan->top_below = top_below;
+                    plan_cell(plan, bounds, count, low, top);
                 }
 
             public:
@@ -301,10 +340,8 @@ namespace urx
                 {
                     float      low = 0.0f, top = 0.0f;
                     const bool known = magnitude_range(levels, &low, &top);
-                    // Far enough inside the limits that no rounding reaches them.
-                    in_limits = known && (levels.lo > LEVEL_MIN * 2.0f) && (levels.hi < LEVEL_MAX * 0.5f);
-                    if ((plan != nullptr) && known && (low > plan->low_above) && (low <= plan->low_upto) &&
-                        (top >= plan->top_from) && (top < plan->top_below))
+                    in_limits        = known && within_limits(levels);
+                    if ((plan != nullptr) && known && in_cell(*plan, low, top))
                     {
                         n = plan->count;
                         for (size_t j = 0; j < n; ++j)
@@ -355,52 +392,118 @@ namespace urx
                 }
         };
 
-        // The range of the values in groups of four; NaN when there is none.
-        inline level_range_t range_of_groups(const float *v, size_t groups)
+        // Too few groups to stagger the steps: the envelope first, then each
+        // step of the curve over all groups in a loop of its own, which keeps
+        // the constants of the logarithm or of the exponential in registers
+        // and chooses how to evaluate a segment once per block rather than
+        // once per group. The curve then knows the levels themselves rather
+        // than where the envelope can take them. A level that is not finite
+        // makes the last one so too, and then the block is done again with
+        // the checked steps: the curve is left out.
+        constexpr size_t SHORT_GROUPS = 3 * STEP_DISTANCE;
+
+        template <bool in_limits>
+        inline __attribute__((always_inline)) void log_groups(__m128 *lx, const float *env, size_t groups)
         {
-            if (groups == 0)
-                return level_range_t{ NAN, NAN, 0.0f };
-            __m128 lo = _mm_loadu_ps(v), hi = lo;
-            for (size_t k = 1; k < groups; ++k)
+            for (size_t k = 0; k < groups; ++k)
             {
-                const __m128 x = _mm_loadu_ps(&v[k * 4]);
-                lo             = _mm_min_ps(lo, x);
-                hi             = _mm_max_ps(hi, x);
+                __m128 level = _mm_loadu_ps(&env[k * 4]);
+                if (!in_limits)
+                {
+                    const limit_lanes_t &c = LIMIT_LANES;
+                    const __m128         a = _mm_and_ps(level, _mm_load_ps(reinterpret_cast<const float *>(c.magnitude)));
+                    level                  = _mm_min_ps(_mm_max_ps(a, _mm_load_ps(c.level_min)), _mm_load_ps(c.level_max));
+                }
+                lx[k] = dsp::vmath::log(level);
             }
-            lo = _mm_min_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
-            hi = _mm_max_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
-            lo = _mm_min_ss(lo, _mm_movehl_ps(lo, lo));
-            hi = _mm_max_ss(hi, _mm_movehl_ps(hi, hi));
-            return level_range_t{ _mm_cvtss_f32(lo), _mm_cvtss_f32(hi), 0.0f };
         }
 
-        // Too few groups to stagger the steps: the envelope first, then the
-        // curve group by group, with no round testing which steps it runs.
-        // The curve then knows the levels themselves rather than where the
-        // envelope can take them. A level that is not finite makes the last
-        // one so too, and the block is done again with the checked steps.
+        template <reach_t reach>
+        inline __attribute__((always_inline)) void first_groups(__m128 *g, const segment_lanes_t &s, const __m128 *lx, size_t groups)
+        {
+            for (size_t k = 0; k < groups; ++k)
+                g[k] = _mm_add_ps(_mm_setzero_ps(), first(s, reach, lx[k]));
+        }
+
+        template <reach_t reach>
+        inline __attribute__((always_inline)) void next_groups(__m128 *g, const segment_lanes_t &s, const __m128 *lx, size_t groups)
+        {
+            for (size_t k = 0; k < groups; ++k)
+                g[k] = add_next(s, reach, g[k], lx[k]);
+        }
+
         template <class Lanes>
         float follow_then_reduce(const Lanes &l, float *gain, float *env, const float *in, size_t groups, float start,
                                  const segment_lanes_t *lanes, const knee_bounds_t *bounds, size_t n, segment_plan_t *plan)
         {
             __m128 e = _mm_set_ss(start);
-            for (size_t k = 0; k < groups; ++k)
+            if (groups == 0)
+                return start;
+            follow_group(l, e, env, in);
+            __m128 lo = _mm_loadu_ps(env), hi = lo;
+            for (size_t k = 1; k < groups; ++k)
+            {
                 follow_group(l, e, &env[k * 4], &in[k * 4]);
-            curve_lanes_t curve(lanes, bounds, n, gain, range_of_groups(env, groups), plan);
+                const __m128 x = _mm_loadu_ps(&env[k * 4]);
+                lo             = _mm_min_ps(lo, x);
+                hi             = _mm_max_ps(hi, x);
+            }
+            const float last = _mm_cvtss_f32(e);
+            if (!isfinite(last))
+                return last;
+
+            lo                         = _mm_min_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
+            hi                         = _mm_max_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
+            lo                         = _mm_min_ss(lo, _mm_movehl_ps(lo, lo));
+            hi                         = _mm_max_ss(hi, _mm_movehl_ps(hi, hi));
+            const level_range_t levels = { _mm_cvtss_f32(lo), _mm_cvtss_f32(hi), 0.0f };
+            float               low = 0.0f, top = 0.0f;
+            magnitude_range(levels, &low, &top); // known: every level is finite
+            if (!in_cell(*plan, low, top))
+                choose_plan(plan, bounds, n, low, top);
+
+            __m128 lx[SHORT_GROUPS], g[SHORT_GROUPS];
+            if (within_limits(levels))
+                log_groups<true>(lx, env, groups);
+            else
+                log_groups<false>(lx, env, groups);
+
+            const segment_lanes_t &s0 = lanes[0]; // the first piece is always the first segment
+            switch (reach_t(plan->reach[0]))
+            {
+                case REACH_LEFT: first_groups<REACH_LEFT>(g, s0, lx, groups); break;
+                case REACH_RIGHT: first_groups<REACH_RIGHT>(g, s0, lx, groups); break;
+                case REACH_KNEE: first_groups<REACH_KNEE>(g, s0, lx, groups); break;
+                default: first_groups<REACH_ACROSS>(g, s0, lx, groups); break;
+            }
+            for (size_t j = 1; j < plan->count; ++j)
+            {
+                const segment_lanes_t &s = lanes[plan->index[j]];
+                switch (reach_t(plan->reach[j]))
+                {
+                    case REACH_RIGHT: next_groups<REACH_RIGHT>(g, s, lx, groups); break;
+                    case REACH_KNEE: next_groups<REACH_KNEE>(g, s, lx, groups); break;
+                    default: next_groups<REACH_ACROSS>(g, s, lx, groups); break;
+                }
+            }
+
             for (size_t k = 0; k < groups; ++k)
             {
-                curve.log_step(k, _mm_loadu_ps(&env[k * 4]));
-                curve.segment_step(k);
-                curve.exp_step(k);
+                const __m128 f = dsp::vmath::exp(g[k]);
+                _mm_storeu_ps(&gain[k * 4], _mm_min_ps(f, _mm_load_ps(LIMIT_LANES.gain_max)));
             }
-            return _mm_cvtss_f32(e);
+            return last;
         }
 
-        // Envelope and gain of groups of four; returns the last level.
+        // Envelope and gain of groups of four; returns the last level. Out
+        // of line, with the envelope's lanes as a value of its own: inlined
+        // in process, or reading them through a reference that the stores
+        // to the blocks may alias, its loop held fewer of its values in
+        // registers.
         template <class Lanes>
-        inline float follow_and_reduce(const Lanes &l, float *gain, float *env, const float *in,
-                                       size_t groups, float start, const segment_lanes_t *lanes, const knee_bounds_t *bounds,
-                                       size_t n, segment_plan_t *plan, const level_range_t &levels)
+        __attribute__((noinline)) float follow_and_reduce(const Lanes l, float *gain, float *env, const float *in,
+                                                          size_t groups, float start, const segment_lanes_t *lanes, const knee_bounds_t *bounds,
+                                                          size_t n, segment_plan_t *plan, const level_range_t &levels)
         {
             constexpr size_t D = STEP_DISTANCE;
             curve_lanes_t    curve(lanes, bounds, n, gain, levels, plan);
@@ -480,12 +583,11 @@ namespace urx
                                   const DynamicProcessor::knee_bounds_t *bounds, size_t n, DynamicProcessor::segment_plan_t *plan)
         {
 #if defined(__SSE2__)
-            typename lanes_of<Zones>::type l(z);
-            const size_t                   groups = whole / 4;
-            if (groups < 3 * STEP_DISTANCE)
-                e = follow_then_reduce(l, gain, env, in, groups, e, lanes, bounds, n, plan);
-            else
-                e = follow_and_reduce(l, gain, env, in, groups, e, lanes, bounds, n, plan, envelope_range(tau, in, whole, e));
+            if (whole > 0)
+            {
+                typename lanes_of<Zones>::type l(z);
+                e = follow_and_reduce(l, gain, env, in, whole / 4, e, lanes, bounds, n, plan, envelope_range(tau, in, whole, e));
+            }
 #else
             (void) tau;
             (void) gain;
@@ -496,6 +598,19 @@ namespace urx
 #endif
             return follow(z, &env[whole], &in[whole], count - whole, e);
         }
+
+#if defined(__SSE2__)
+        // The same for a block of fewer groups than the steps are staggered over.
+        template <class Zones>
+        inline float follow_short_block(const Zones &z, float *gain, float *env, const float *in, size_t count,
+                                        size_t whole, float e, const DynamicProcessor::segment_lanes_t *lanes,
+                                        const DynamicProcessor::knee_bounds_t *bounds, size_t n, DynamicProcessor::segment_plan_t *plan)
+        {
+            typename lanes_of<Zones>::type l(z);
+            e = follow_then_reduce(l, gain, env, in, whole / 4, e, lanes, bounds, n, plan);
+            return follow(z, &env[whole], &in[whole], count - whole, e);
+        }
+#endif
     }
 
     void DynamicProcessor::reduction(float *dst, const float *src, size_t count) const
@@ -547,6 +662,11 @@ namespace urx
         float       *e_out = (env != nullptr) ? env : gain;
         const size_t n     = spline_count;
 #if defined(__SSE2__)
+        if ((n > 0) && (count < SHORT_GROUPS * 4))
+        {
+            process_short_block(gain, e_out, in, count);
+            return;
+        }
         const size_t whole = (n > 0) ? count & ~size_t(3) : 0;
 #else
         const size_t whole = 0;
@@ -569,13 +689,36 @@ namespace urx
                     gain[i] = reduction_of(splines, n, e_out[i]);
         }
         else
-        {
-            // A bad level came in: the checked steps restart it from 0.
-            e = env_level;
-            for (size_t i = 0; i < count; ++i)
-                e_out[i] = e = follow_zones(z.att, z.na, z.rel, z.nr, e, in[i]);
-            reduction(gain, e_out, count);
-        }
+            e = process_checked(gain, e_out, in, count);
         env_level = e;
+    }
+
+#if defined(__SSE2__)
+    void DynamicProcessor::process_short_block(float *gain, float *env, const float *in, size_t count)
+    {
+        const size_t  whole = count & ~size_t(3), n = spline_count;
+        const zones_t z = { attack, release, attack_count, release_count, zone_tables };
+        float         e;
+        if ((z.na == 1) && (z.nr == 1))
+            e = follow_short_block(two_zones_t{ z.att[0].tau, z.rel[0].tau }, gain, env, in, count, whole, env_level, lanes, knee_bounds, n, &plan);
+        else
+            e = follow_short_block(z, gain, env, in, count, whole, env_level, lanes, knee_bounds, n, &plan);
+        if (isfinite(e))
+            for (size_t i = whole; i < count; ++i)
+                gain[i] = reduction_of(splines, n, env[i]);
+        else
+            e = process_checked(gain, env, in, count);
+        env_level = e;
+    }
+#endif
+
+    float DynamicProcessor::process_checked(float *gain, float *env, const float *in, size_t count) const
+    {
+        // A bad level came in: the checked steps restart it from 0.
+        float e = env_level;
+        for (size_t i = 0; i < count; ++i)
+            env[i] = e = follow_zones(attack, attack_count, release, release_count, e, in[i]);
+        reduction(gain, env, count);
+        return e;
     }
 }
