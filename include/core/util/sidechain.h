@@ -54,13 +54,24 @@ namespace urx
             float       gain;           // pre-amplification
             bool        dirty;          // update_settings before the next processing call
             bool        mid_side;       // the input pair is mid/side
+            bool        mid_rms;        // the block forms take the mid/RMS run (choose_run)
 
         private:
             void reset();
+            // Whether the source, the mode and the window let the block
+            // forms make the magnitudes and their levels in one run; after
+            // each change of one of them.
+            void choose_run();
             // The magnitudes of the source; returns the largest, NaN when
             // one of them is NaN.
             float select_source(float *out, const float **in, size_t count) const;
             float select_source(const float *in) const;
+            // select_source, then the preamp: the magnitudes to out.
+            float magnitudes(float *out, const float **in, size_t count) const;
+            // The levels of the magnitudes in out, written over them;
+            // peak as magnitudes returns it.
+            template <bool PEAK>
+            float levels(float *out, float peak, size_t count);
             // Return the largest level written when PEAK, NaN when not known.
             template <bool PEAK>
             float estimate(float *out, size_t count);

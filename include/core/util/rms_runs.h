@@ -1,0 +1,174 @@
+#ifndef URX_CORE_UTIL_RMS_RUNS_H_
+#define URX_CORE_UTIL_RMS_RUNS_H_
+
+#include <dsp/float_rounding.h>
+#include <dsp/running_peak.h>
+
+#include <math.h>
+#include <stddef.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// The sidechain's RMS over a window, sample by sample: the running sum
+// takes the entering square and gives back the leaving one (p[i] leaves as
+// the magnitude i enters). Each magnitude goes to h[i] before p[i] is read,
+// as the history keeps it: p may reach into h when the window is shorter
+// than the block. The sum stays a chain of single additions, in order,
+// rounded to float (dsp::as_float) so that every block split and the
+// one-sample form give the same levels; with SSE2 the squares, the
+// divisions and the roots around it take four samples at a time. Inline at
+// their uses, so that the levels' largest stays in the registers.
+namespace urx
+{
+    namespace rms_runs
+    {
+        // Largest magnitude among the levels written, NaN when a NaN was
+        // among them.
+        using level_peak_t = dsp::running_peak_t;
+
+        inline __attribute__((always_inline)) float level(float acc, float fw)
+        {
+            return (acc < 0.0f) ? 0.0f : sqrtf(acc / fw);
+        }
+
+#if defined(__SSE2__)
+        // Four samples of the chain.
+        template <bool PEAK>
+        struct lanes_t
+        {
+                __m128       a; // the sum, in lane 0
+                const __m128 w;
+                const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+                __m128       mx   = _mm_setzero_ps();
+                __m128       sum  = _mm_setzero_ps();
+
+                lanes_t(float acc, float fw):
+                    a(_mm_set_ss(acc)),
+                    w(_mm_set1_ps(fw))
+                {
+                }
+
+                // x enters as q leaves; returns the four levels.
+                inline __attribute__((always_inline)) __m128 step(__m128 x, __m128 q)
+                {
+                    const __m128 d  = _mm_sub_ps(_mm_mul_ps(x, x), _mm_mul_ps(q, q));
+                    const __m128 a0 = _mm_add_ss(a, d);
+                    const __m128 a1 = _mm_add_ss(a0, _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 1, 1, 1)));
+                    const __m128 a2 = _mm_add_ss(a1, _mm_movehl_ps(d, d));
+                    const __m128 a3 = _mm_add_ss(a2, _mm_shuffle_ps(d, d, _MM_SHUFFLE(3, 3, 3, 3)));
+                    a               = a3;
+                    const __m128 s  = _mm_movelh_ps(_mm_unpacklo_ps(a0, a1), _mm_unpacklo_ps(a2, a3));
+                    const __m128 r  = _mm_sqrt_ps(_mm_div_ps(s, w));
+                    const __m128 y  = _mm_andnot_ps(_mm_cmplt_ps(s, _mm_setzero_ps()), r);
+                    if (PEAK)
+                    {
+                        // The sum of the magnitudes turns NaN only with a NaN.
+                        const __m128 m = _mm_and_ps(y, sign);
+                        sum            = _mm_add_ps(sum, m);
+                        mx             = _mm_max_ps(mx, m);
+                    }
+                    return y;
+                }
+
+                // The sum after the last step.
+                inline __attribute__((always_inline)) float total() const { return _mm_cvtss_f32(a); }
+
+                // The levels' largest to peak, after one step at least.
+                inline __attribute__((always_inline)) void add_peak(level_peak_t *peak) const
+                {
+                    const __m128 half = _mm_max_ps(mx, _mm_movehl_ps(mx, mx));
+                    peak->add(_mm_cvtss_f32(_mm_max_ss(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 1, 1, 1)))));
+                    peak->nan = peak->nan || (_mm_movemask_ps(_mm_cmpunord_ps(sum, sum)) != 0);
+                }
+        };
+#endif
+
+        // The levels of the magnitudes in out, written over them. Returns
+        // the sum after the last sample.
+        template <bool PEAK>
+        inline __attribute__((always_inline)) float from_magnitudes(float *out, float *h, const float *p, size_t n, float acc, float fw, level_peak_t *peak)
+        {
+            size_t i = 0;
+#if defined(__SSE2__)
+            lanes_t<PEAK> v(acc, fw);
+            for (; i + 4 <= n; i += 4)
+            {
+                const __m128 x = _mm_loadu_ps(&out[i]);
+                _mm_storeu_ps(&h[i], x);
+                _mm_storeu_ps(&out[i], v.step(x, _mm_loadu_ps(&p[i])));
+            }
+            acc = v.total();
+            if (PEAK && (i > 0))
+                v.add_peak(peak);
+#endif
+            for (; i < n; ++i)
+            {
+                const float x = out[i];
+                h[i]          = x;
+                acc           = dsp::as_float(acc + (x * x - p[i] * p[i]));
+                out[i]        = level(acc, fw);
+                if (PEAK)
+                    peak->add(out[i]);
+            }
+            return acc;
+        }
+
+#if defined(__SSE2__)
+        struct mid_result_t
+        {
+                float acc;  // the sum after the last sample
+                bool  held; // every magnitude was a number no larger than the limit
+        };
+
+        // The levels of the magnitudes of the middle of l and r, times
+        // gain, to out: the passes of the magnitudes (the lanes of
+        // abs_mid_max, then those of scale_abs_max) and of from_magnitudes
+        // in one, with the same operations in the same order. The
+        // magnitudes go to h. When one is NaN or above limit (not held),
+        // the separate passes have a limit or a scan to apply first: then
+        // h holds the magnitudes as those passes find them, out and peak
+        // are to be rewritten, and acc is not the sum to keep.
+        template <bool PEAK>
+        inline __attribute__((always_inline)) mid_result_t from_mid(float *out, float *h, const float *p, const float *l, const float *r, size_t n, float gain, float limit, float acc, float fw, level_peak_t *peak)
+        {
+            size_t i    = 0;
+            bool   held = true;
+            if (n >= 4)
+            {
+                const __m128  half = _mm_set1_ps(0.5f);
+                const __m128  g    = _mm_set1_ps(gain);
+                const __m128  top  = _mm_set1_ps(limit);
+                __m128        over = _mm_setzero_ps();
+                lanes_t<PEAK> v(acc, fw);
+                for (; i + 4 <= n; i += 4)
+                {
+                    const __m128 m = _mm_and_ps(_mm_mul_ps(_mm_add_ps(_mm_loadu_ps(&l[i]), _mm_loadu_ps(&r[i])), half), v.sign);
+                    const __m128 x = _mm_mul_ps(m, g);
+                    over           = _mm_or_ps(over, _mm_cmpnle_ps(x, top));
+                    _mm_storeu_ps(&h[i], x);
+                    _mm_storeu_ps(&out[i], v.step(x, _mm_loadu_ps(&p[i])));
+                }
+                acc = v.total();
+                if (PEAK)
+                    v.add_peak(peak);
+                held = (_mm_movemask_ps(over) == 0);
+            }
+            for (; i < n; ++i)
+            {
+                const float x = fabsf((l[i] + r[i]) * 0.5f) * gain;
+                held          = held && (x <= limit);
+                h[i]          = x;
+                acc           = dsp::as_float(acc + (x * x - p[i] * p[i]));
+                out[i]        = level(acc, fw);
+                if (PEAK)
+                    peak->add(out[i]);
+            }
+            return { acc, held };
+        }
+#endif
+    }
+}
+
+#endif // URX_CORE_UTIL_RMS_RUNS_H_
