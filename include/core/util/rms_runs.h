@@ -34,15 +34,17 @@ namespace urx
         }
 
 #if defined(__SSE2__)
-        // Four samples of the chain.
+        // Four samples of the chain. The levels are never below zero, but
+        // for -0 where the sum is -0, or NaN: their largest needs no
+        // magnitude (the result's is taken), and a NaN among them makes
+        // the sum after the last step NaN, as a NaN sum stays NaN, so it
+        // needs no test of its own.
         template <bool PEAK>
         struct lanes_t
         {
                 __m128       a; // the sum, in lane 0
                 const __m128 w;
-                const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-                __m128       mx   = _mm_setzero_ps();
-                __m128       sum  = _mm_setzero_ps();
+                __m128       mx = _mm_setzero_ps();
 
                 lanes_t(float acc, float fw):
                     a(_mm_set_ss(acc)),
@@ -63,12 +65,7 @@ namespace urx
                     const __m128 r  = _mm_sqrt_ps(_mm_div_ps(s, w));
                     const __m128 y  = _mm_andnot_ps(_mm_cmplt_ps(s, _mm_setzero_ps()), r);
                     if (PEAK)
-                    {
-                        // The sum of the magnitudes turns NaN only with a NaN.
-                        const __m128 m = _mm_and_ps(y, sign);
-                        sum            = _mm_add_ps(sum, m);
-                        mx             = _mm_max_ps(mx, m);
-                    }
+                        mx = _mm_max_ps(mx, y);
                     return y;
                 }
 
@@ -80,7 +77,7 @@ namespace urx
                 {
                     const __m128 half = _mm_max_ps(mx, _mm_movehl_ps(mx, mx));
                     peak->add(_mm_cvtss_f32(_mm_max_ss(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 1, 1, 1)))));
-                    peak->nan = peak->nan || (_mm_movemask_ps(_mm_cmpunord_ps(sum, sum)) != 0);
+                    peak->nan = peak->nan || isnan(total());
                 }
         };
 #endif
@@ -140,11 +137,12 @@ namespace urx
                 const __m128  half = _mm_set1_ps(0.5f);
                 const __m128  g    = _mm_set1_ps(gain);
                 const __m128  top  = _mm_set1_ps(limit);
+                const __m128  sign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
                 __m128        over = _mm_setzero_ps();
                 lanes_t<PEAK> v(acc, fw);
                 for (; i + 4 <= n; i += 4)
                 {
-                    const __m128 m = _mm_and_ps(_mm_mul_ps(_mm_add_ps(_mm_loadu_ps(&l[i]), _mm_loadu_ps(&r[i])), half), v.sign);
+                    const __m128 m = _mm_and_ps(_mm_mul_ps(_mm_add_ps(_mm_loadu_ps(&l[i]), _mm_loadu_ps(&r[i])), half), sign);
                     const __m128 x = _mm_mul_ps(m, g);
                     over           = _mm_or_ps(over, _mm_cmpnle_ps(x, top));
                     _mm_storeu_ps(&h[i], x);

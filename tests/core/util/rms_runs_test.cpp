@@ -122,6 +122,26 @@ TEST(RmsRuns, FromMagnitudesMatchesTheChainSampleBySample)
         }
 }
 
+TEST(RmsRuns, ANaNAnywhereInTheBlockMakesTheLevelsLargestNaN)
+{
+    // The vector steps tell a NaN by the sum it leaves, not by a test of
+    // each level; a block of whole vectors has no single steps to see it.
+    for (size_t n : { 8, 11 })
+        for (size_t at = 0; at < n; ++at)
+    {
+        const std::vector<float> before(3, 0.5f);
+        std::vector<float>       x(n, 0.25f);
+        x[at]             = NAN;
+        const naive_t ref = naive_run(x, before, 0.75f, 3.0f);
+        setup_t       s(before, n, 0);
+        std::vector<float> out = x;
+        dsp::running_peak_t peak;
+        rms_runs::from_magnitudes<true>(out.data(), s.h, s.p, n, 0.75f, 3.0f, &peak);
+        EXPECT_TRUE(isnan(peak.result())) << "n " << n << " at " << at;
+        EXPECT_TRUE(same_bits(ref.out, out.data())) << "n " << n << " at " << at;
+    }
+}
+
 #if defined(__SSE2__)
 TEST(RmsRuns, FromMidMatchesTheMagnitudesOfTheMiddleAndTheirChain)
 {
