@@ -69,6 +69,17 @@ namespace urx
                     return y;
                 }
 
+                // One sample in lane 0, as from_magnitudes's last samples:
+                // x enters as q leaves; returns the level in lane 0.
+                inline __attribute__((always_inline)) __m128 step_one(__m128 x, __m128 q)
+                {
+                    a              = _mm_add_ss(a, _mm_sub_ss(_mm_mul_ss(x, x), _mm_mul_ss(q, q)));
+                    const __m128 y = _mm_andnot_ps(_mm_cmplt_ss(a, _mm_setzero_ps()), _mm_sqrt_ss(_mm_div_ss(a, w)));
+                    if (PEAK)
+                        mx = _mm_max_ss(mx, y);
+                    return y;
+                }
+
                 // The sum after the last step.
                 inline __attribute__((always_inline)) float total() const { return _mm_cvtss_f32(a); }
 
@@ -126,44 +137,38 @@ namespace urx
         // magnitudes go to h. When one is NaN or above limit (not held),
         // the separate passes have a limit or a scan to apply first: then
         // h holds the magnitudes as those passes find them, out and peak
-        // are to be rewritten, and acc is not the sum to keep.
+        // are to be rewritten, and acc is not the sum to keep. The last
+        // samples take the same steps in lane 0, so that the run needs no
+        // call (sqrtf has one for its errno) and few registers.
         template <bool PEAK>
         inline __attribute__((always_inline)) mid_result_t from_mid(float *out, float *h, const float *p, const float *l, const float *r, size_t n, float gain, float limit, float acc, float fw, level_peak_t *peak)
         {
-            size_t i    = 0;
-            bool   held = true;
-            if (n >= 4)
+            const __m128  half = _mm_set1_ps(0.5f);
+            const __m128  g    = _mm_set1_ps(gain);
+            const __m128  top  = _mm_set1_ps(limit);
+            const __m128  sign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+            __m128        over = _mm_setzero_ps();
+            lanes_t<PEAK> v(acc, fw);
+            size_t        i = 0;
+            for (; i + 4 <= n; i += 4)
             {
-                const __m128  half = _mm_set1_ps(0.5f);
-                const __m128  g    = _mm_set1_ps(gain);
-                const __m128  top  = _mm_set1_ps(limit);
-                const __m128  sign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-                __m128        over = _mm_setzero_ps();
-                lanes_t<PEAK> v(acc, fw);
-                for (; i + 4 <= n; i += 4)
-                {
-                    const __m128 m = _mm_and_ps(_mm_mul_ps(_mm_add_ps(_mm_loadu_ps(&l[i]), _mm_loadu_ps(&r[i])), half), sign);
-                    const __m128 x = _mm_mul_ps(m, g);
-                    over           = _mm_or_ps(over, _mm_cmpnle_ps(x, top));
-                    _mm_storeu_ps(&h[i], x);
-                    _mm_storeu_ps(&out[i], v.step(x, _mm_loadu_ps(&p[i])));
-                }
-                acc = v.total();
-                if (PEAK)
-                    v.add_peak(peak);
-                held = (_mm_movemask_ps(over) == 0);
+                const __m128 m = _mm_and_ps(_mm_mul_ps(_mm_add_ps(_mm_loadu_ps(&l[i]), _mm_loadu_ps(&r[i])), half), sign);
+                const __m128 x = _mm_mul_ps(m, g);
+                over           = _mm_or_ps(over, _mm_cmpnle_ps(x, top));
+                _mm_storeu_ps(&h[i], x);
+                _mm_storeu_ps(&out[i], v.step(x, _mm_loadu_ps(&p[i])));
             }
             for (; i < n; ++i)
             {
-                const float x = fabsf((l[i] + r[i]) * 0.5f) * gain;
-                held          = held && (x <= limit);
-                h[i]          = x;
-                acc           = dsp::as_float(acc + (x * x - p[i] * p[i]));
-                out[i]        = level(acc, fw);
-                if (PEAK)
-                    peak->add(out[i]);
+                const __m128 m = _mm_and_ps(_mm_mul_ss(_mm_add_ss(_mm_load_ss(&l[i]), _mm_load_ss(&r[i])), half), sign);
+                const __m128 x = _mm_mul_ss(m, g);
+                over           = _mm_or_ps(over, _mm_cmpnle_ss(x, top));
+                _mm_store_ss(&h[i], x);
+                _mm_store_ss(&out[i], v.step_one(x, _mm_load_ss(&p[i])));
             }
-            return { acc, held };
+            if (PEAK && (n > 0))
+                v.add_peak(peak);
+            return { v.total(), _mm_movemask_ps(over) == 0 };
         }
 #endif
     }

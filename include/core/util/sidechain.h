@@ -75,8 +75,20 @@ namespace urx
             // Return the largest level written when PEAK, NaN when not known.
             template <bool PEAK>
             float estimate(float *out, size_t count);
+            // The mid/RMS run into h, the history's room for count; false
+            // when a magnitude needs the separate passes' limit or scan.
+            template <bool PEAK>
+            bool mid_rms_block(float *out, const float **in, size_t count, float *h, float *level);
+            // The separate passes after a mid/RMS run that handed its block
+            // back, from the magnitudes it left in h.
+            template <bool PEAK>
+            float redo_from_history(float *out, const float *h, size_t count);
+            // Every case: the settings, the refresh, the history's moves.
             template <bool PEAK>
             float process_block(float *out, const float **in, size_t count);
+            // The common case without a call, else process_block.
+            template <bool PEAK>
+            float process_quick(float *out, const float **in, size_t count);
 
         public:
             Sidechain();

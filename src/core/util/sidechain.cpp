@@ -348,8 +348,38 @@ namespace urx
         return estimate<PEAK>(out, count);
     }
 
+#if defined(__SSE2__)
     template <bool PEAK>
-    float Sidechain::process_block(float *out, const float **in, size_t count)
+    inline __attribute__((always_inline)) bool Sidechain::mid_rms_block(float *out, const float **in, size_t count, float *h,
+                                                                        float *level)
+    {
+        level_peak_t                 peak;
+        const rms_runs::mid_result_t r = rms_runs::from_mid<PEAK>(out, h, h - window, in[0], in[1], count, gain,
+                                                                  MAX_MAGNITUDE, accumulator, window_f, &peak);
+        if (!r.held)
+            return false;
+        history.extend(count);
+        history.shift(count);
+        accumulator = r.acc;
+        *level      = peak.result();
+        return true;
+    }
+
+    template <bool PEAK>
+    __attribute__((noinline)) float Sidechain::redo_from_history(float *out, const float *h, size_t count)
+    {
+        // The magnitudes as the separate passes would have made them, and
+        // their largest as those passes find it.
+        dsp::copy(out, h, count);
+        level_peak_t m;
+        for (size_t i = 0; i < count; ++i)
+            m.add(out[i]);
+        return levels<PEAK>(out, m.result(), count);
+    }
+#endif
+
+    template <bool PEAK>
+    __attribute__((noinline)) float Sidechain::process_block(float *out, const float **in, size_t count)
     {
         if (dirty)
         {
@@ -382,25 +412,10 @@ namespace urx
             float *h = history.reserve(count);
             if ((h != nullptr) && (history.tail(window) != nullptr))
             {
-                level_peak_t                 peak;
-                const rms_runs::mid_result_t r = rms_runs::from_mid<PEAK>(out, h, h - window, in[0], in[1], count, gain,
-                                                                          MAX_MAGNITUDE, accumulator, window_f, &peak);
-                if (r.held)
-                {
-                    history.extend(count);
-                    history.shift(count);
-                    accumulator = r.acc;
-                    return peak.result();
-                }
-
-                // A NaN or an overflow to limit: the separate passes take
-                // the magnitudes the run left in h, as they would have
-                // made them, and decide.
-                dsp::copy(out, h, count);
-                level_peak_t m;
-                for (size_t i = 0; i < count; ++i)
-                    m.add(out[i]);
-                return levels<PEAK>(out, m.result(), count);
+                float level;
+                if (mid_rms_block<PEAK>(out, in, count, h, &level))
+                    return level;
+                return redo_from_history<PEAK>(out, h, count);
             }
         }
 #endif
@@ -408,14 +423,37 @@ namespace urx
         return levels<PEAK>(out, magnitudes(out, in, count), count);
     }
 
+    template <bool PEAK>
+    inline __attribute__((always_inline)) float Sidechain::process_quick(float *out, const float **in, size_t count)
+    {
+#if defined(__SSE2__)
+        // The mid/RMS run where nothing is to be done before it (settings,
+        // a refresh, moving the history) takes no call, so that its blocks
+        // need no registers saved.
+        if (mid_rms && (!dirty) && (refresh + count < REFRESH_PERIOD))
+        {
+            float *h = history.room(count);
+            if ((h != nullptr) && (history.tail(window) != nullptr))
+            {
+                refresh += count;
+                float level;
+                if (mid_rms_block<PEAK>(out, in, count, h, &level))
+                    return level;
+                return redo_from_history<PEAK>(out, h, count);
+            }
+        }
+#endif
+        return process_block<PEAK>(out, in, count);
+    }
+
     void Sidechain::process(float *out, const float **in, size_t count)
     {
-        process_block<false>(out, in, count);
+        process_quick<false>(out, in, count);
     }
 
     float Sidechain::process_peak(float *out, const float **in, size_t count)
     {
-        return process_block<true>(out, in, count);
+        return process_quick<true>(out, in, count);
     }
 
     float Sidechain::process(const float *in)
