@@ -83,13 +83,16 @@ namespace urx
                 // The sum after the last step.
                 inline __attribute__((always_inline)) float total() const { return _mm_cvtss_f32(a); }
 
-                // The levels' largest to peak, after one step at least.
-                inline __attribute__((always_inline)) void add_peak(level_peak_t *peak) const
+                // The levels' largest, after one step at least.
+                inline __attribute__((always_inline)) float largest() const
                 {
                     const __m128 half = _mm_max_ps(mx, _mm_movehl_ps(mx, mx));
-                    peak->add(_mm_cvtss_f32(_mm_max_ss(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 1, 1, 1)))));
-                    peak->nan = peak->nan || isnan(total());
+                    const float  m    = _mm_cvtss_f32(_mm_max_ss(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 1, 1, 1))));
+                    return (isnan(total())) ? NAN : fabsf(m);
                 }
+
+                // The levels' largest to peak, after one step at least.
+                inline __attribute__((always_inline)) void add_peak(level_peak_t *peak) const { peak->add(largest()); }
         };
 #endif
 
@@ -127,6 +130,7 @@ namespace urx
         struct mid_result_t
         {
                 float acc;  // the sum after the last sample
+                float peak; // the levels' largest (when asked for), NaN when one is NaN
                 bool  held; // every magnitude was a number no larger than the limit
         };
 
@@ -136,12 +140,12 @@ namespace urx
         // in one, with the same operations in the same order. The
         // magnitudes go to h. When one is NaN or above limit (not held),
         // the separate passes have a limit or a scan to apply first: then
-        // h holds the magnitudes as those passes find them, out and peak
-        // are to be rewritten, and acc is not the sum to keep. The last
+        // h holds the magnitudes as those passes find them, out is to be
+        // rewritten, and acc and peak are not the ones to keep. The last
         // samples take the same steps in lane 0, so that the run needs no
         // call (sqrtf has one for its errno) and few registers.
         template <bool PEAK>
-        inline __attribute__((always_inline)) mid_result_t from_mid(float *out, float *h, const float *p, const float *l, const float *r, size_t n, float gain, float limit, float acc, float fw, level_peak_t *peak)
+        inline __attribute__((always_inline)) mid_result_t from_mid(float *out, float *h, const float *p, const float *l, const float *r, size_t n, float gain, float limit, float acc, float fw)
         {
             const __m128  half = _mm_set1_ps(0.5f);
             const __m128  g    = _mm_set1_ps(gain);
@@ -166,9 +170,9 @@ namespace urx
                 _mm_store_ss(&h[i], x);
                 _mm_store_ss(&out[i], v.step_one(x, _mm_load_ss(&p[i])));
             }
-            if (PEAK && (n > 0))
-                v.add_peak(peak);
-            return { v.total(), _mm_movemask_ps(over) == 0 };
+            const float peak = (!PEAK) ? NAN : (n > 0) ? v.largest() :
+                                                         0.0f;
+            return { v.total(), peak, _mm_movemask_ps(over) == 0 };
         }
 #endif
     }

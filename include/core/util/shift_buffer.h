@@ -54,6 +54,12 @@ namespace urx
             // calls extend(count); null when they do not fit.
             inline float *reserve(size_t count);
             inline void   extend(size_t count) { tail_index += count; }
+            // extend(count), then shift(count): the live length stays.
+            inline void slide(size_t count)
+            {
+                tail_index += count;
+                head_index += count;
+            }
             // The same room where it is free as the live items stand; null
             // when they would have to move first.
             inline float *room(size_t count);

@@ -287,8 +287,7 @@ namespace urx
                 acc = rms_runs::from_magnitudes<PEAK>(out, h, p, count, acc, fw, &peak);
             else
                 dsp::copy(h, out, count);
-            history.extend(count);
-            history.shift(count);
+            history.slide(count);
             accumulator = acc;
             return peak.result();
         }
@@ -353,15 +352,13 @@ namespace urx
     inline __attribute__((always_inline)) bool Sidechain::mid_rms_block(float *out, const float **in, size_t count, float *h,
                                                                         float *level)
     {
-        level_peak_t                 peak;
         const rms_runs::mid_result_t r = rms_runs::from_mid<PEAK>(out, h, h - window, in[0], in[1], count, gain,
-                                                                  MAX_MAGNITUDE, accumulator, window_f, &peak);
+                                                                  MAX_MAGNITUDE, accumulator, window_f);
         if (!r.held)
             return false;
-        history.extend(count);
-        history.shift(count);
+        history.slide(count);
         accumulator = r.acc;
-        *level      = peak.result();
+        *level      = r.peak;
         return true;
     }
 

@@ -159,19 +159,18 @@ TEST(RmsRuns, FromMidMatchesTheMagnitudesOfTheMiddleAndTheirChain)
             setup_t                      s(before, r.n, r.offset);
             std::vector<float>           out(r.n + r.offset);
             float                       *o = &out[r.offset];
-            dsp::running_peak_t          peak;
             const float                 *a = &l[r.offset], *b = &rr[r.offset];
             const float                  fw  = float(r.window);
             const rms_runs::mid_result_t got = (with_peak) ?
-                                                   rms_runs::from_mid<true>(o, s.h, s.p, a, b, r.n, r.gain, 1e15f, 0.25f, fw, &peak) :
-                                                   rms_runs::from_mid<false>(o, s.h, s.p, a, b, r.n, r.gain, 1e15f, 0.25f, fw, &peak);
+                                                   rms_runs::from_mid<true>(o, s.h, s.p, a, b, r.n, r.gain, 1e15f, 0.25f, fw) :
+                                                   rms_runs::from_mid<false>(o, s.h, s.p, a, b, r.n, r.gain, 1e15f, 0.25f, fw);
             EXPECT_TRUE(got.held) << "n " << r.n;
             EXPECT_EQ(ref.acc, got.acc) << "n " << r.n << " window " << r.window;
             EXPECT_TRUE(same_bits(ref.out, o)) << "n " << r.n << " window " << r.window;
             EXPECT_TRUE(same_bits(x, s.h)) << "n " << r.n << " window " << r.window;
             if (with_peak)
             {
-                EXPECT_EQ(ref.peak.result(), peak.result()) << "n " << r.n << " window " << r.window;
+                EXPECT_EQ(ref.peak.result(), got.peak) << "n " << r.n << " window " << r.window;
             }
         }
 }
@@ -192,9 +191,7 @@ TEST(RmsRuns, FromMidTellsOfEveryMagnitudeThatIsNaNOrAboveTheLimit)
         {
             std::vector<float> l(n, 0.25f), rr(n, 0.25f), out(n), h(n + 2, 0.0f);
             l[at] = rr[at]        = r.value;
-            dsp::running_peak_t peak;
-            const auto          got = rms_runs::from_mid<true>(out.data(), &h[2], &h[0], l.data(), rr.data(), n, 1.0f, 1e15f,
-                                                               0.0f, 2.0f, &peak);
+            const auto got = rms_runs::from_mid<true>(out.data(), &h[2], &h[0], l.data(), rr.data(), n, 1.0f, 1e15f, 0.0f, 2.0f);
             EXPECT_EQ(r.held, got.held) << r.value << " at " << at;
             // The magnitude the separate passes would make is in the history.
             const float m = fabsf((r.value + r.value) * 0.5f);
