@@ -54,6 +54,15 @@ namespace urx
             // calls extend(count); null when they do not fit.
             inline float *reserve(size_t count);
             inline void   extend(size_t count) { tail_index += count; }
+            // extend(count), then shift(count): the live length stays.
+            inline void slide(size_t count)
+            {
+                tail_index += count;
+                head_index += count;
+            }
+            // The same room where it is free as the live items stand; null
+            // when they would have to move first.
+            inline float *room(size_t count);
 
             // Removes up to count items from the front, copying them to data
             // when it is not null; returns how many were removed.
@@ -106,6 +115,13 @@ namespace urx
             return nullptr;
         if (count > capacity - tail_index)
             compact();
+        return &items[tail_index];
+    }
+
+    inline float *ShiftBuffer::room(size_t count)
+    {
+        if ((items == nullptr) || (count > capacity - tail_index))
+            return nullptr;
         return &items[tail_index];
     }
 

@@ -54,18 +54,41 @@ namespace urx
             float       gain;           // pre-amplification
             bool        dirty;          // update_settings before the next processing call
             bool        mid_side;       // the input pair is mid/side
+            bool        mid_rms;        // the block forms take the mid/RMS run (choose_run)
 
         private:
             void reset();
+            // Whether the source, the mode and the window let the block
+            // forms make the magnitudes and their levels in one run; after
+            // each change of one of them.
+            void choose_run();
             // The magnitudes of the source; returns the largest, NaN when
             // one of them is NaN.
             float select_source(float *out, const float **in, size_t count) const;
             float select_source(const float *in) const;
+            // select_source, then the preamp: the magnitudes to out.
+            float magnitudes(float *out, const float **in, size_t count) const;
+            // The levels of the magnitudes in out, written over them;
+            // peak as magnitudes returns it.
+            template <bool PEAK>
+            float levels(float *out, float peak, size_t count);
             // Return the largest level written when PEAK, NaN when not known.
             template <bool PEAK>
             float estimate(float *out, size_t count);
+            // The mid/RMS run into h, the history's room for count; false
+            // when a magnitude needs the separate passes' limit or scan.
+            template <bool PEAK>
+            bool mid_rms_block(float *out, const float **in, size_t count, float *h, float *level);
+            // The separate passes after a mid/RMS run that handed its block
+            // back, from the magnitudes it left in h.
+            template <bool PEAK>
+            float redo_from_history(float *out, const float *h, size_t count);
+            // Every case: the settings, the refresh, the history's moves.
             template <bool PEAK>
             float process_block(float *out, const float **in, size_t count);
+            // The common case without a call, else process_block.
+            template <bool PEAK>
+            float process_quick(float *out, const float **in, size_t count);
 
         public:
             Sidechain();

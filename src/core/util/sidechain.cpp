@@ -1,16 +1,12 @@
 #include <core/util/sidechain.h>
 
 #include <core/conversions.h>
+#include <core/util/rms_runs.h>
 #include <dsp/dsp.h>
 #include <dsp/float_rounding.h>
-#include <dsp/running_peak.h>
 
 #include <float.h>
 #include <math.h>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace urx
 {
@@ -42,78 +38,13 @@ namespace urx
         // in x87 code too.
         using dsp::as_float;
 
-        // Largest magnitude among the levels written, NaN when a NaN was
-        // among them.
-        using level_peak_t = dsp::running_peak_t;
-
-        // RMS over a window, sample by sample: the running sum takes the
-        // entering square and gives back the leaving one (p[i] leaves as
-        // out[i] enters). Each magnitude goes to h[i] before p[i] is read,
-        // as the history keeps it: p may reach into h when the window is
-        // shorter than the block. Returns the sum after the last sample.
-        // Inline at both uses, so that the level's largest stays in the
-        // registers.
-        template <bool PEAK>
-        inline __attribute__((always_inline)) float rms_run(float *out, float *h, const float *p, size_t n, float acc, float fw, level_peak_t *peak)
-        {
-            size_t i = 0;
-#if defined(__SSE2__)
-            // The sum stays a chain of single additions, in order; the
-            // squares, the divisions and the roots around it take four
-            // samples at a time and overlap with the chain.
-            __m128       a    = _mm_set_ss(acc);
-            const __m128 w    = _mm_set1_ps(fw);
-            const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-            __m128       mx   = _mm_setzero_ps();
-            __m128       sum  = _mm_setzero_ps();
-            for (; i + 4 <= n; i += 4)
-            {
-                const __m128 x = _mm_loadu_ps(&out[i]);
-                _mm_storeu_ps(&h[i], x);
-                const __m128 q  = _mm_loadu_ps(&p[i]);
-                const __m128 d  = _mm_sub_ps(_mm_mul_ps(x, x), _mm_mul_ps(q, q));
-                const __m128 a0 = _mm_add_ss(a, d);
-                const __m128 a1 = _mm_add_ss(a0, _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 1, 1, 1)));
-                const __m128 a2 = _mm_add_ss(a1, _mm_movehl_ps(d, d));
-                const __m128 a3 = _mm_add_ss(a2, _mm_shuffle_ps(d, d, _MM_SHUFFLE(3, 3, 3, 3)));
-                a               = a3;
-                const __m128 s  = _mm_movelh_ps(_mm_unpacklo_ps(a0, a1), _mm_unpacklo_ps(a2, a3));
-                const __m128 r  = _mm_sqrt_ps(_mm_div_ps(s, w));
-                const __m128 y  = _mm_andnot_ps(_mm_cmplt_ps(s, _mm_setzero_ps()), r);
-                _mm_storeu_ps(&out[i], y);
-                if (PEAK)
-                {
-                    // The sum of the magnitudes turns NaN only with a NaN.
-                    const __m128 m = _mm_and_ps(y, sign);
-                    sum            = _mm_add_ps(sum, m);
-                    mx             = _mm_max_ps(mx, m);
-                }
-            }
-            acc = _mm_cvtss_f32(a);
-            if (PEAK && (i > 0))
-            {
-                const __m128 half = _mm_max_ps(mx, _mm_movehl_ps(mx, mx));
-                peak->add(_mm_cvtss_f32(_mm_max_ss(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 1, 1, 1)))));
-                peak->nan = peak->nan || (_mm_movemask_ps(_mm_cmpunord_ps(sum, sum)) != 0);
-            }
-#endif
-            for (; i < n; ++i)
-            {
-                const float x = out[i];
-                h[i]          = x;
-                acc           = as_float(acc + (x * x - p[i] * p[i]));
-                out[i]        = (acc < 0.0f) ? 0.0f : sqrtf(acc / fw);
-                if (PEAK)
-                    peak->add(out[i]);
-            }
-            return acc;
-        }
+        using rms_runs::level_peak_t;
     }
 
     Sidechain::Sidechain()
     {
-        reset();
         mid_side = false;
+        reset();
     }
 
     Sidechain::~Sidechain()
@@ -136,6 +67,13 @@ namespace urx
         max_reactivity = 0.0f;
         gain           = 1.0f;
         dirty          = true;
+        choose_run();
+    }
+
+    void Sidechain::choose_run()
+    {
+        mid_rms = (channels == 2) && (!mid_side) && (source != SC_FROM_SIDE) && (source != SC_FROM_LEFT) &&
+            (source != SC_FROM_RIGHT) && (mode == SC_LEVEL_RMS) && (window != 0);
     }
 
     bool Sidechain::init(size_t channels, float max_reactivity)
@@ -145,6 +83,7 @@ namespace urx
         reset();
         this->channels       = channels;
         this->max_reactivity = max_reactivity;
+        choose_run();
         return true;
     }
 
@@ -178,11 +117,13 @@ namespace urx
     void Sidechain::set_stereo_mode(sidechain_stereo_mode_t mode)
     {
         mid_side = (mode == SC_PAIR_MID_SIDE);
+        choose_run();
     }
 
     void Sidechain::set_source(size_t source)
     {
         this->source = source;
+        choose_run();
     }
 
     void Sidechain::set_mode(size_t mode)
@@ -194,6 +135,7 @@ namespace urx
         // The restarted sum is rebuilt from the history by the next call,
         // not a refresh period later: until then the level would read 0.
         refresh = REFRESH_PERIOD;
+        choose_run();
     }
 
     void Sidechain::set_gain(float gain)
@@ -207,6 +149,7 @@ namespace urx
         window_f = float(window);
         tau      = 1.0f - expf(logf(FOLLOWER_REMAINDER) / float(window));
         refresh  = REFRESH_PERIOD;
+        choose_run();
     }
 
     void Sidechain::refresh_processing()
@@ -341,11 +284,10 @@ namespace urx
                 }
             }
             else if (m == SC_LEVEL_RMS)
-                acc = rms_run<PEAK>(out, h, p, count, acc, fw, &peak);
+                acc = rms_runs::from_magnitudes<PEAK>(out, h, p, count, acc, fw, &peak);
             else
                 dsp::copy(h, out, count);
-            history.extend(count);
-            history.shift(count);
+            history.slide(count);
             accumulator = acc;
             return peak.result();
         }
@@ -375,7 +317,7 @@ namespace urx
                 }
             }
             else if (m == SC_LEVEL_RMS)
-                acc = rms_run<PEAK>(out, history.tail(n), history.tail(w + n), n, acc, fw, &peak);
+                acc = rms_runs::from_magnitudes<PEAK>(out, history.tail(n), history.tail(w + n), n, acc, fw, &peak);
 
             history.shift(n);
             out += n;
@@ -386,8 +328,55 @@ namespace urx
         return (count == 0) ? peak.result() : NAN;
     }
 
+    inline __attribute__((always_inline)) float Sidechain::magnitudes(float *out, const float **in, size_t count) const
+    {
+        const float peak = select_source(out, in, count);
+        return (gain != 1.0f) ? dsp::scale_abs_max(out, out, gain, count) : peak;
+    }
+
     template <bool PEAK>
-    float Sidechain::process_block(float *out, const float **in, size_t count)
+    inline __attribute__((always_inline)) float Sidechain::levels(float *out, float peak, size_t count)
+    {
+        // The passes that made the magnitudes found their largest; with a
+        // NaN among them the scan decides as it always did.
+        if (isnan(peak))
+            peak = dsp::max(out, count);
+        if (peak > MAX_MAGNITUDE)
+            for (size_t i = 0; i < count; ++i)
+                out[i] = limit_magnitude(out[i]);
+        return estimate<PEAK>(out, count);
+    }
+
+#if defined(__SSE2__)
+    template <bool PEAK>
+    inline __attribute__((always_inline)) bool Sidechain::mid_rms_block(float *out, const float **in, size_t count, float *h,
+                                                                        float *level)
+    {
+        const rms_runs::mid_result_t r = rms_runs::from_mid<PEAK>(out, h, h - window, in[0], in[1], count, gain,
+                                                                  MAX_MAGNITUDE, accumulator, window_f);
+        if (!r.held)
+            return false;
+        history.slide(count);
+        accumulator = r.acc;
+        *level      = r.peak;
+        return true;
+    }
+
+    template <bool PEAK>
+    __attribute__((noinline)) float Sidechain::redo_from_history(float *out, const float *h, size_t count)
+    {
+        // The magnitudes as the separate passes would have made them, and
+        // their largest as those passes find it.
+        dsp::copy(out, h, count);
+        level_peak_t m;
+        for (size_t i = 0; i < count; ++i)
+            m.add(out[i]);
+        return levels<PEAK>(out, m.result(), count);
+    }
+#endif
+
+    template <bool PEAK>
+    __attribute__((noinline)) float Sidechain::process_block(float *out, const float **in, size_t count)
     {
         if (dirty)
         {
@@ -402,17 +391,7 @@ namespace urx
             return NAN;
         }
 
-        // The passes that make the magnitudes find their largest; with a
-        // NaN among them the scan decides as it always did.
-        float peak = select_source(out, in, count);
-        if (gain != 1.0f)
-            peak = dsp::scale_abs_max(out, out, gain, count);
-        if (isnan(peak))
-            peak = dsp::max(out, count);
-        if (peak > MAX_MAGNITUDE)
-            for (size_t i = 0; i < count; ++i)
-                out[i] = limit_magnitude(out[i]);
-
+        // The exact recomputation reads the history before this block only.
         refresh += count;
         if (refresh >= REFRESH_PERIOD)
         {
@@ -420,17 +399,58 @@ namespace urx
             refresh &= REFRESH_PERIOD - 1;
         }
 
-        return estimate<PEAK>(out, count);
+#if defined(__SSE2__)
+        // The middle of the pair in RMS mode, as the stereo processor runs
+        // by default: one pass from the inputs to the levels, straight into
+        // the history's free space, where every other case makes the
+        // magnitudes first. Without SSE2 the separate passes serve.
+        if (mid_rms)
+        {
+            float *h = history.reserve(count);
+            if ((h != nullptr) && (history.tail(window) != nullptr))
+            {
+                float level;
+                if (mid_rms_block<PEAK>(out, in, count, h, &level))
+                    return level;
+                return redo_from_history<PEAK>(out, h, count);
+            }
+        }
+#endif
+
+        return levels<PEAK>(out, magnitudes(out, in, count), count);
+    }
+
+    template <bool PEAK>
+    inline __attribute__((always_inline)) float Sidechain::process_quick(float *out, const float **in, size_t count)
+    {
+#if defined(__SSE2__)
+        // The mid/RMS run where nothing is to be done before it (settings,
+        // a refresh, moving the history) takes no call, so that its blocks
+        // need no registers saved.
+        if (mid_rms && (!dirty) && (refresh + count < REFRESH_PERIOD))
+        {
+            float *h = history.room(count);
+            if ((h != nullptr) && (history.tail(window) != nullptr))
+            {
+                refresh += count;
+                float level;
+                if (mid_rms_block<PEAK>(out, in, count, h, &level))
+                    return level;
+                return redo_from_history<PEAK>(out, h, count);
+            }
+        }
+#endif
+        return process_block<PEAK>(out, in, count);
     }
 
     void Sidechain::process(float *out, const float **in, size_t count)
     {
-        process_block<false>(out, in, count);
+        process_quick<false>(out, in, count);
     }
 
     float Sidechain::process_peak(float *out, const float **in, size_t count)
     {
-        return process_block<true>(out, in, count);
+        return process_quick<true>(out, in, count);
     }
 
     float Sidechain::process(const float *in)

@@ -295,6 +295,8 @@ TEST_F(ShiftBufferTest, ReserveMovesTheLiveItemsOnlyWhenTheEndIsReached)
     ASSERT_EQ(80u, b.append(data.data(), 80));
     ASSERT_EQ(90u, b.shift(90));
     EXPECT_EQ(b.tail(0), b.reserve(12));        // fits behind the live items
+    EXPECT_EQ(b.tail(0), b.room(12));
+    EXPECT_EQ(nullptr, b.room(13));             // only where they would move
 
     float *room = b.reserve(20);                // moves them to the start
     ASSERT_NE(nullptr, room);
@@ -309,6 +311,19 @@ TEST_F(ShiftBufferTest, ReserveMovesTheLiveItemsOnlyWhenTheEndIsReached)
 
     EXPECT_EQ(nullptr, b.reserve(83));          // 112 - 30 live items
     EXPECT_NE(nullptr, b.reserve(82));
+
+    // A window that takes as many items as it drops keeps its length.
+    float *w = b.room(5);
+    ASSERT_NE(nullptr, w);
+    for (size_t i = 0; i < 5; ++i)
+        w[i] = 900.0f + float(i);
+    b.slide(5);
+    expect.erase(expect.begin(), expect.begin() + 5);
+    const std::vector<float> slid = seq(900.0f, 5);
+    expect.insert(expect.end(), slid.begin(), slid.end());
+    EXPECT_EQ(expect, contents(b));
+
     ShiftBuffer empty;
     EXPECT_EQ(nullptr, empty.reserve(1));
+    EXPECT_EQ(nullptr, empty.room(1));
 }

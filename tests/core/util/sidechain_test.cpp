@@ -6,6 +6,7 @@
 
 #include <math.h>
 #include <random>
+#include <string.h>
 #include <vector>
 
 using namespace urx;
@@ -429,4 +430,82 @@ TEST_F(SidechainTest, WindowsShorterThanABlockReadTheirOwnBlocksMagnitudes)
                     ASSERT_NEAR((rms) ? ref[i] * ref[i] : ref[i], (rms) ? double(got[i]) * got[i] : got[i], 2e-6)
                         << "mode " << mode << " window " << window << " block " << block << " sample " << i;
             }
+}
+
+TEST_F(SidechainTest, MiddleOfAPairInRmsModeMatchesTheSeparatePassesBitForBit)
+{
+    // The middle of a left/right pair in RMS mode goes from the inputs to
+    // the levels in one run; a mid/side pair fed that middle and that side
+    // makes the same magnitudes in separate passes. Both agree in every
+    // bit, with overflows, infinities and NaNs among the inputs, and as
+    // the source, the mode, the window and the preamp move between blocks
+    // in and out of that case.
+    std::vector<float> l, r;
+    make_signal(l, r, 40000, 6);
+    for (size_t i = 5000; i < 5070; ++i)
+        l[i] = r[i] = 1e20f;        // above the magnitudes' limit
+    l[9001]  = INFINITY;
+    r[12003] = NAN;
+    l[20010] = NAN;
+    r[20010] = -3e38f;
+    std::vector<float> m(l.size()), s(l.size());
+    for (size_t i = 0; i < l.size(); ++i)
+    {
+        m[i] = (l[i] + r[i]) * 0.5f;
+        s[i] = (l[i] - r[i]) * 0.5f;
+    }
+
+    struct step_t
+    {
+            size_t source;
+            size_t mode;
+            float  ms;
+            float  gain;
+    };
+    const step_t steps[] = {
+        { SC_FROM_MIDDLE, SC_LEVEL_RMS, 10.0f, 1.0f }, { SC_FROM_SIDE, SC_LEVEL_RMS, 10.0f, 1.0f },
+        { SC_FROM_MIDDLE, SC_LEVEL_RMS, 3.0f, 2.0f },  { SC_FROM_MIDDLE, SC_LEVEL_UNIFORM, 3.0f, 1.0f },
+        { SC_FROM_MIDDLE, SC_LEVEL_RMS, 3.0f, 1.0f },  { SC_FROM_MIDDLE, SC_LEVEL_PEAK, 0.05f, 1.0f },
+        { SC_FROM_MIDDLE, SC_LEVEL_RMS, 0.05f, 0.5f },
+    };
+    const size_t splits[] = { 16, 1, 7, 64, 333, 4093, 16, 4096 };
+
+    for (bool with_peak : { false, true })
+    {
+        Sidechain one_run, passes;
+        setup(one_run, { 2, false, SC_FROM_MIDDLE }, SC_LEVEL_RMS, 10.0f, 1.0f);
+        setup(passes, { 2, true, SC_FROM_MIDDLE }, SC_LEVEL_RMS, 10.0f, 1.0f);
+        std::vector<float> got(l.size()), ref(l.size());
+        size_t done = 0;
+        for (size_t k = 0; done < l.size(); ++k)
+        {
+            if ((k % 4) == 3)
+            {
+                const step_t &st = steps[(k / 4) % (sizeof(steps) / sizeof(steps[0]))];
+                for (Sidechain *sc : { &one_run, &passes })
+                {
+                    sc->set_source(st.source);
+                    sc->set_mode(st.mode);
+                    sc->set_reactivity(st.ms);
+                    sc->set_gain(st.gain);
+                }
+            }
+            const size_t n         = std::min(splits[k % (sizeof(splits) / sizeof(splits[0]))], l.size() - done);
+            const float *in_lr[2] = { &l[done], &r[done] };
+            const float *in_ms[2] = { &m[done], &s[done] };
+            if (with_peak)
+            {
+                const float a = one_run.process_peak(&got[done], in_lr, n);
+                const float b = passes.process_peak(&ref[done], in_ms, n);
+                ASSERT_EQ(0, memcmp(&a, &b, sizeof(float))) << "block at " << done;
+            }
+            else
+            {
+                one_run.process(&got[done], in_lr, n);
+                passes.process(&ref[done], in_ms, n);
+            }
+            ASSERT_EQ(0, memcmp(&got[done], &ref[done], n * sizeof(float))) << "block at " << done << " peak " << with_peak;
+            done += n;
+        }
+    }
 }
