@@ -18,6 +18,16 @@ struct dsp_context_t
         uint32_t data[15]; // saved control words, used as a stack
 };
 
+// What multiply_pair_extrema finds on its pass.
+struct pair_extrema_t
+{
+        float peak1;   // largest magnitude of the first products, NaN when one is NaN
+        float peak2;   // the same for the second products
+        float k_min;   // smallest magnitude of the factors, as abs_minmax gives it
+        float k_max;   // largest magnitude of the factors, as abs_minmax gives it
+        float env_max; // largest magnitude of env, as abs_max gives it
+};
+
 // The slots stay visible from the shared libraries even when a build hides
 // symbols by default.
 #define URX_DSP_EXPORT __attribute__((visibility("default")))

@@ -127,6 +127,9 @@ namespace urx
                     float               feedback; // last output sample (feed-back sidechain)
                     float               sc_peak;  // largest magnitude in sc_buf, from the sidechain; NaN: unknown
                     float               out_peak; // largest magnitude in out_buf, from the pass that wrote it; NaN: unknown
+                    float               gain_max; // largest magnitude in gain_buf, from the output pass; NaN: unknown
+                    float               gain_min; // smallest magnitude in gain_buf, known with gain_max
+                    float               env_peak; // largest magnitude in env_buf, from the output pass; NaN: unknown
                     float               dry_gain; // both include the output gain
                     float               wet_gain;
                     float               mix_wet;   // wet gain times makeup
@@ -232,6 +235,11 @@ namespace urx
             void output_stage(size_t count);
             void mix_dry(channel_t *c, size_t count);
             void feed_levels(size_t count);
+
+            // The gain history of a block that ends a period; returns the
+            // largest factor for the meter.
+            float feed_gain_periods(channel_t *c, size_t count);
+
             void send_histories();
             void send_curves(channel_t *c);
             void send_curve(channel_t *c, IPort *p, size_t bit);

@@ -123,7 +123,7 @@ namespace urx
         in_buf(nullptr), out_buf(nullptr), out_own(nullptr), sc_buf(nullptr), env_buf(nullptr),
         gain_buf(nullptr), ext_buf(nullptr),
         sc_listen(false), sync(SYNC_MODEL), sc_type(SC_FEED_FORWARD),
-        makeup(1.0f), feedback(0.0f), sc_peak(NAN), out_peak(NAN), dry_gain(1.0f), wet_gain(0.0f), mix_wet(0.0f), mixes_dry(true),
+        makeup(1.0f), feedback(0.0f), sc_peak(NAN), out_peak(NAN), gain_max(NAN), gain_min(0.0f), env_peak(NAN), dry_gain(1.0f), wet_gain(0.0f), mix_wet(0.0f), mixes_dry(true),
         dot_in(0.0f), dot_out(0.0f),
         p_in(nullptr), p_out(nullptr), p_sc_in(nullptr),
         p_graph(), p_meter(),

@@ -206,6 +206,8 @@ namespace urx
         {
             channels[i].sc_peak  = NAN;
             channels[i].out_peak = NAN;
+            channels[i].gain_max = NAN;
+            channels[i].env_peak = NAN;
         }
 
         const float *internal[2] = { a->in_buf, (b != nullptr) ? b->in_buf : nullptr };
@@ -287,10 +289,16 @@ namespace urx
         {
             a->out_peak = apply_gain(a, a->in_buf, a->gain_buf, count);
             b->out_peak = apply_gain(b, b->in_buf, a->gain_buf, count);
+            return;
         }
-        else
-            dsp::multiply_pair_abs_max(a->out_buf, b->out_buf, a->in_buf, b->in_buf, a->gain_buf, count, &a->out_peak,
-                                       &b->out_peak);
+        // The same pass finds what the gain and envelope meters read.
+        pair_extrema_t levels;
+        dsp::multiply_pair_extrema(a->out_buf, b->out_buf, a->in_buf, b->in_buf, a->gain_buf, a->env_buf, count, &levels);
+        a->out_peak = levels.peak1;
+        b->out_peak = levels.peak2;
+        a->gain_min = levels.k_min;
+        a->gain_max = levels.k_max;
+        a->env_peak = levels.env_max;
     }
 
     inline __attribute__((always_inline)) void dyna_processor_base::follow_sidechain(channel_t *c, const float **sc, size_t count)
@@ -338,23 +346,41 @@ namespace urx
             channel_t *c = &channels[i];
             feed_level(&c->graphs[GRAPH_SC], c->p_meter[LEVEL_SC], c->sc_buf, count, c->sc_peak);
             // The gain history keeps the smallest factors, its meter shows
-            // the largest: one pass finds both unless the history scans.
+            // the largest: one pass finds both, period by period when the
+            // history scans the block.
             MeterGraph *g = &c->graphs[GRAPH_GAIN];
             float       lowest, highest;
             if (g->ends_period(count))
-            {
-                g->process(c->gain_buf, count);
-                highest = dsp::abs_max(c->gain_buf, count);
-            }
+                highest = feed_gain_periods(c, count);
             else
             {
-                dsp::abs_minmax(c->gain_buf, count, &lowest, &highest);
+                if (isnan(c->gain_max))
+                    dsp::abs_minmax(c->gain_buf, count, &lowest, &highest);
+                else
+                {
+                    lowest  = c->gain_min;
+                    highest = c->gain_max;
+                }
                 g->process(c->gain_buf, count, lowest);
             }
             if (c->p_meter[LEVEL_GAIN] != nullptr)
                 c->p_meter[LEVEL_GAIN]->setValue(highest);
-            feed_level(&c->graphs[GRAPH_ENV], c->p_meter[LEVEL_ENV], c->env_buf, count);
+            feed_level(&c->graphs[GRAPH_ENV], c->p_meter[LEVEL_ENV], c->env_buf, count, c->env_peak);
         }
+    }
+
+    float dyna_processor_base::feed_gain_periods(channel_t *c, size_t count)
+    {
+        // The pieces' largest give the block's unless a NaN makes the
+        // lanes' order tell: then the block is scanned whole.
+        float highest = 0.0f;
+        c->graphs[GRAPH_GAIN].process_pieces(count, [c, &highest](size_t offset, size_t k)
+                                             {
+            float lo, hi;
+            dsp::abs_minmax(c->gain_buf + offset, k, &lo, &hi);
+            highest = ((offset == 0) || (hi > highest) || isnan(hi)) ? hi : highest;
+            return lo; });
+        return (isnan(highest)) ? dsp::abs_max(c->gain_buf, count) : highest;
     }
 
     void dyna_processor_base::mix_dry(channel_t *c, size_t count)

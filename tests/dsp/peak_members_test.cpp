@@ -119,19 +119,20 @@ TEST_P(PeakMembers, ResultsMatchTheSeparatePassesAndTheirPeak)
                 EXPECT_TRUE(same_samples(ref.data() + offset, got.data() + offset, n)) << "multiply " << where;
                 EXPECT_EQ(bits_of(naive_peak(ref.data() + offset, n)), bits_of(peak)) << "multiply " << where;
 
-                // Both channels of a pair times one gain; the second
-                // destination need not share the first one's alignment.
+                // Both channels of a pair times one gain; the destinations
+                // and the sources need not share the gain's alignment.
                 const std::vector<float> g = samples(n, specials, rng);
                 std::vector<float> ref2(n + 4), got2(n + 5, 99.0f);
                 float peak2 = 0.0f;
                 dsp::multiply(ref.data() + offset, a.data() + offset, g.data(), n);
                 dsp::multiply(ref2.data(), b.data(), g.data(), n);
-                dsp::multiply_pair_abs_max(got.data() + offset, got2.data() + 1, a.data() + offset, b.data(), g.data(), n,
-                                           &peak, &peak2);
+                pair_extrema_t levels;
+                dsp::multiply_pair_extrema(got.data() + offset, got2.data() + 1, a.data() + offset, b.data(), g.data(),
+                                          a.data(), n, &levels);
                 EXPECT_TRUE(same_samples(ref.data() + offset, got.data() + offset, n)) << "pair " << where;
                 EXPECT_TRUE(same_samples(ref2.data(), got2.data() + 1, n)) << "pair " << where;
-                EXPECT_EQ(bits_of(naive_peak(ref.data() + offset, n)), bits_of(peak)) << "pair " << where;
-                EXPECT_EQ(bits_of(naive_peak(ref2.data(), n)), bits_of(peak2)) << "pair " << where;
+                EXPECT_EQ(bits_of(naive_peak(ref.data() + offset, n)), bits_of(levels.peak1)) << "pair " << where;
+                EXPECT_EQ(bits_of(naive_peak(ref2.data(), n)), bits_of(levels.peak2)) << "pair " << where;
 
                 dsp::scale(ref.data() + offset, a.data() + offset, k, n);
                 dsp::scale(ref2.data(), b.data(), k, n);
@@ -176,6 +177,32 @@ TEST_P(PeakMembers, MagnitudeExtremesMatchTheSeparateScans)
                 dsp::abs_minmax(v.data() + offset, n, &lo, &hi);
                 EXPECT_EQ(bits_of(dsp::abs_min(v.data() + offset, n)), bits_of(lo)) << n << " at +" << offset;
                 EXPECT_EQ(bits_of(dsp::abs_max(v.data() + offset, n)), bits_of(hi)) << n << " at +" << offset;
+            }
+}
+
+TEST_P(PeakMembers, PairLevelsMatchTheScansOfTheFactorsAndTheEnvelope)
+{
+    // The gain and envelope meters and histories read these instead of
+    // their own scans: the extremes must be those scans' own, NaN included,
+    // for factors and an envelope of the same alignment, at any alignment.
+    ScopedTable table(GetParam());
+    std::mt19937 rng(41 + GetParam());
+    for (const bool specials : { false, true })
+        for (size_t n : lengths)
+            for (size_t offset = 0; offset < 4; ++offset)
+            {
+                const std::vector<float> a = samples(n, specials, rng), b = samples(n, specials, rng);
+                const std::vector<float> g = samples(n, specials, rng), e = samples(n, specials, rng);
+                std::vector<float> out1(n + 4), out2(n + 4);
+                pair_extrema_t levels;
+                dsp::multiply_pair_extrema(out1.data(), out2.data() + 3, a.data() + 1, b.data() + 2, g.data() + offset,
+                                          e.data() + offset, n, &levels);
+                float lo = 99.0f, hi = 99.0f;
+                dsp::abs_minmax(g.data() + offset, n, &lo, &hi);
+                const std::string where = std::to_string(n) + " at +" + std::to_string(offset) + (specials ? " with specials" : "");
+                EXPECT_EQ(bits_of(lo), bits_of(levels.k_min)) << where;
+                EXPECT_EQ(bits_of(hi), bits_of(levels.k_max)) << where;
+                EXPECT_EQ(bits_of(dsp::abs_max(e.data() + offset, n)), bits_of(levels.env_max)) << where;
             }
 }
 

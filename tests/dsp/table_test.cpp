@@ -22,7 +22,7 @@ namespace
         "start", "finish",
         "copy", "copy_saturated", "saturate", "move", "fill", "fill_one", "fill_zero", "fill_minus_one",
         "abs", "abs_and_max", "normalize", "min", "max", "abs_max", "abs_min", "minmax", "abs_minmax", "scale", "multiply",
-        "scale_abs_max", "multiply_abs_max", "multiply_pair_abs_max", "scale_pair_abs_max", "h_sum", "h_sqr_sum",
+        "scale_abs_max", "multiply_abs_max", "multiply_pair_extrema", "scale_pair_abs_max", "h_sum", "h_sqr_sum",
         "h_abs_sum", "add_multiplied", "sub_multiplied", "integrate", "mix", "mix_add", "convolve_single",
         "convolve", "reverse", "direct_fft", "reverse_fft", "normalize_fft", "complex_mul", "complex_mod",
         "lr_to_ms", "lr_to_mid", "abs_mid_max", "lr_to_side", "ms_to_lr", "ms_to_left", "ms_to_right", "biquad_process",

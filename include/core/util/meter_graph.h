@@ -68,6 +68,14 @@ namespace urx
             // whose extreme a pass over it already found (as abs_max, or
             // abs_min for a minimum graph, returns it).
             inline float process(const float *s, size_t n, float extreme);
+            // The same as process(s, n) for the samples whose magnitudes
+            // scan(offset, length) finds, called once for each piece of the
+            // n samples that falls into one period, in order: its extreme
+            // of those samples (as abs_max, or abs_min for a minimum graph,
+            // returns it) serves the history and the result. A pass that
+            // writes the samples can so find their extremes on its way.
+            template <class Scan>
+            inline float process_pieces(size_t n, Scan &&scan);
 
             // The oldest point of the window; null without storage.
             float *data();
@@ -85,6 +93,28 @@ namespace urx
         take(v);
         count += n;
         return v;
+    }
+
+    template <class Scan>
+    inline float MeterGraph::process_pieces(size_t n, Scan &&scan)
+    {
+        float extreme = 0.0f;
+        for (size_t offset = 0; offset < n;)
+        {
+            size_t k = period - count;
+            if (k > n - offset)
+                k = n - offset;
+
+            const float v = scan(offset, k);
+            take(v);
+            extreme = (offset == 0) ? v : merged(extreme, v);
+            count += k;
+            offset += k;
+
+            if (count >= period)
+                push();
+        }
+        return extreme;
     }
 
     inline float MeterGraph::process(const float *s, size_t n, float extreme)

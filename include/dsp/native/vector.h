@@ -3,6 +3,8 @@
 
 #include <stddef.h>
 
+struct pair_extrema_t;
+
 // Portable vector members of the operation table. They define the results
 // that every other family is tested against; any float alignment works, and
 // an output may be the same array as an input unless noted. All of them may
@@ -60,8 +62,8 @@ namespace native
     float multiply_abs_max(float *dst, const float *src1, const float *src2, size_t count);
     void  scale_pair_abs_max(float *dst1, float *dst2, const float *src1, const float *src2, float k, size_t count,
                              float *peak1, float *peak2);
-    void  multiply_pair_abs_max(float *dst1, float *dst2, const float *src1, const float *src2, const float *k, size_t count,
-                                float *peak1, float *peak2);
+    void  multiply_pair_extrema(float *dst1, float *dst2, const float *src1, const float *src2, const float *k,
+                                const float *env, size_t count, pair_extrema_t *levels);
     void  abs_minmax(const float *src, size_t count, float *min, float *max);
 
     // Normalisation, composed of table operations.

@@ -3,6 +3,8 @@
 
 #include <stddef.h>
 
+struct pair_extrema_t;
+
 // SSE vector members of the operation table (processors with SSE and SSE2).
 // Any alignment of every array, including the four-element vectors; an
 // output may be the same array as an input unless noted. Results equal the
@@ -55,8 +57,8 @@ namespace sse
     float multiply_abs_max(float *dst, const float *src1, const float *src2, size_t count);
     void  scale_pair_abs_max(float *dst1, float *dst2, const float *src1, const float *src2, float k, size_t count,
                              float *peak1, float *peak2);
-    void  multiply_pair_abs_max(float *dst1, float *dst2, const float *src1, const float *src2, const float *k, size_t count,
-                                float *peak1, float *peak2);
+    void  multiply_pair_extrema(float *dst1, float *dst2, const float *src1, const float *src2, const float *k,
+                                const float *env, size_t count, pair_extrema_t *levels);
 
     // Sums in partial sums: round differently from the portable members.
     float h_sum(const float *src, size_t count);

@@ -50,24 +50,11 @@ namespace urx
 
     float MeterGraph::process_periods(const float *s, size_t n)
     {
-        float extreme = 0.0f;
-        for (bool first = true; n > 0; first = false)
-        {
-            size_t k = period - count;
-            if (k > n)
-                k = n;
-
-            const float v = (minimize) ? dsp::abs_min(s, k) : dsp::abs_max(s, k);
-            take(v);
-            extreme = (first) ? v : merged(extreme, v);
-            count += k;
-            s += k;
-            n -= k;
-
-            if (count >= period)
-                push();
-        }
-        return extreme;
+        if (minimize)
+            return process_pieces(n, [s](size_t offset, size_t k)
+                                  { return dsp::abs_min(s + offset, k); });
+        return process_pieces(n, [s](size_t offset, size_t k)
+                              { return dsp::abs_max(s + offset, k); });
     }
 
     void MeterGraph::process(float s)

@@ -37,7 +37,7 @@ namespace native
         dsp::multiply              = native::multiply;
         dsp::scale_abs_max         = native::scale_abs_max;
         dsp::multiply_abs_max      = native::multiply_abs_max;
-        dsp::multiply_pair_abs_max = native::multiply_pair_abs_max;
+        dsp::multiply_pair_extrema = native::multiply_pair_extrema;
         dsp::scale_pair_abs_max    = native::scale_pair_abs_max;
         dsp::h_sum                 = native::h_sum;
         dsp::h_sqr_sum             = native::h_sqr_sum;

@@ -1,3 +1,4 @@
+#include <dsp/dsp.h>
 #include <dsp/native/vector.h>
 #include <dsp/running_peak.h>
 
@@ -77,8 +78,8 @@ namespace native
         *peak2 = p2.result();
     }
 
-    void multiply_pair_abs_max(float *dst1, float *dst2, const float *src1, const float *src2, const float *k, size_t count,
-                               float *peak1, float *peak2)
+    void multiply_pair_extrema(float *dst1, float *dst2, const float *src1, const float *src2, const float *k,
+                               const float *env, size_t count, pair_extrema_t *levels)
     {
         peak_t p1, p2;
         for (size_t i = 0; i < count; ++i)
@@ -90,8 +91,11 @@ namespace native
             p1.add(y1);
             p2.add(y2);
         }
-        *peak1 = p1.result();
-        *peak2 = p2.result();
+        levels->peak1 = p1.result();
+        levels->peak2 = p2.result();
+        // The scans that a history and a meter of the same arrays make.
+        abs_minmax(k, count, &levels->k_min, &levels->k_max);
+        levels->env_max = abs_max(env, count);
     }
 
     void abs_minmax(const float *src, size_t count, float *min, float *max)

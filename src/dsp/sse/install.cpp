@@ -40,7 +40,7 @@ namespace sse
         dsp::multiply              = sse::multiply;
         dsp::scale_abs_max         = sse::scale_abs_max;
         dsp::multiply_abs_max      = sse::multiply_abs_max;
-        dsp::multiply_pair_abs_max = sse::multiply_pair_abs_max;
+        dsp::multiply_pair_extrema = sse::multiply_pair_extrema;
         dsp::scale_pair_abs_max    = sse::scale_pair_abs_max;
         dsp::h_sum                 = sse::h_sum;
         dsp::h_sqr_sum             = sse::h_sqr_sum;

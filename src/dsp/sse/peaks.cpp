@@ -1,6 +1,8 @@
+#include <dsp/dsp.h>
 #include <dsp/sse/vector.h>
 
 #include "constants.h"
+#include "extreme_lanes.h"
 #include "lanes.h"
 
 #include <math.h>
@@ -126,23 +128,38 @@ namespace sse
         *peak2 = p2.result();
     }
 
-    void multiply_pair_abs_max(float *dst1, float *dst2, const float *src1, const float *src2, const float *k, size_t count,
-                               float *peak1, float *peak2)
+    void multiply_pair_extrema(float *dst1, float *dst2, const float *src1, const float *src2, const float *k,
+                               const float *env, size_t count, pair_extrema_t *levels)
     {
-        peak_t p1, p2;
+        if (count == 0)
+        {
+            *levels = pair_extrema_t{ 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+            return;
+        }
+        // Led by the factors, so that their extremes and those of env take
+        // the lanes of abs_minmax and abs_max over the same arrays. The
+        // stages before wrote every source, so nothing is prefetched.
+        const __m128 mask = _mm_castsi128_ps(lanes_of(X_SIGN));
+        peak_t       p1, p2;
+        both_t       gain(magnitude_t::of(_mm_set1_ps(k[0])));
+        highest_t    e(magnitude_t::of(_mm_set1_ps(env[0])));
         for_lanes(
-            dst1, count, [&](auto w, size_t i)
+            k, count, [&](auto w, size_t i)
             {
             using W         = decltype(w);
-            const __m128 g  = W::load(&k[i]);
+            const __m128 g  = W::load_lead(&k[i]);
             const __m128 y1 = _mm_mul_ps(W::load(&src1[i]), g);
             const __m128 y2 = _mm_mul_ps(W::load(&src2[i]), g);
-            W::store_lead(&dst1[i], y1);
+            W::store(&dst1[i], y1);
             W::store(&dst2[i], y2);
             p1.add(w, y1);
-            p2.add(w, y2); },
-            src1, src2, k);
-        *peak1 = p1.result();
-        *peak2 = p2.result();
+            p2.add(w, y2);
+            gain.add(w, _mm_and_ps(g, mask));
+            e.add(w, _mm_and_ps(W::load(&env[i]), mask)); });
+        levels->peak1   = p1.result();
+        levels->peak2   = p2.result();
+        levels->k_min   = gain.lo.result();
+        levels->k_max   = gain.hi.result();
+        levels->env_max = e.result();
     }
 }
