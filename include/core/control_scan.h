@@ -225,10 +225,11 @@ namespace urx
             // Every host value kept its bits and no port is marked: the
             // compares of all groups in one mask. The lanes past the last
             // port in the last quad of the tail read unconnected, as seen.
-            bool all_same() const
+            // Each form is out of line, so that the cycle pays one call.
+            bool all_same() const { return (sse4_1) ? all_same_sse4_1() : all_same_sse2(); }
+
+            __attribute__((noinline)) bool all_same_sse2() const
             {
-                if (sse4_1)
-                    return all_same_sse4_1();
                 __m128i same = _mm_set1_epi32(-1);
                 for (const group_t *g = groups; g != tail_group; ++g)
                     same = _mm_and_si128(same, _mm_and_si128(_mm_and_si128(quad_same(g->host, g->seen), quad_same(g->host + 4, g->seen + 4)), _mm_and_si128(quad_same(g->host + 8, g->seen + 8), quad_same(g->host + 12, g->seen + 12))));

@@ -43,7 +43,10 @@ namespace urx
                 {
                     __asm__ __volatile__("fnstcw %0"
                                          : "=m"(x87));
-                    mxcsr = _mm_getcsr();
+                    // Saved and loaded back straight from the field, where
+                    // _mm_getcsr() and _mm_setcsr() would copy it.
+                    __asm__ __volatile__("stmxcsr %0"
+                                         : "=m"(mxcsr));
                     _mm_setcsr((mxcsr | MXCSR_FTZ | MXCSR_DAZ) & sse::mxcsr_mask);
                     return;
                 }
@@ -58,7 +61,9 @@ namespace urx
                 if (in_line)
                 {
                     // Read from the register, every bit of it loads back.
-                    _mm_setcsr(mxcsr);
+                    __asm__ __volatile__("ldmxcsr %0"
+                                         :
+                                         : "m"(mxcsr));
                     __asm__ __volatile__("fldcw %0"
                                          :
                                          : "m"(x87));

@@ -52,6 +52,7 @@ namespace urx
             long                             tx_countdown;   // samples to the next pacing tick
             long                             tx_period;      // samples between pacing ticks
             long                             ui_clients;     // connected editors
+            bool                             ui_check;       // ui_clients changed: the next block compares it with the plug-in's flag
             bool                             redraw_pending; // the plug-in asked for a redraw
             bool                             update_pending; // update_settings before the next process
             bool                             other_steps;    // row_inputs, row_peaks or stepped hold a port

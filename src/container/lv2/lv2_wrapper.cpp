@@ -27,6 +27,7 @@ namespace urx
         tx_countdown(0),
         tx_period(0),
         ui_clients(0),
+        ui_check(true),
         redraw_pending(false),
         update_pending(true),
         other_steps(false),
@@ -56,6 +57,7 @@ namespace urx
 
         update_pending = true;
         ui_clients     = 0;
+        ui_check       = true;
         tx_period      = long(sample_rate / 20.0f);
         return true;
     }
@@ -205,15 +207,20 @@ namespace urx
 
             void before_ports(size_t)
             {
-                // The call only when the editor came or went: most blocks
-                // compare one flag.
-                const bool connected = (w->ui_clients >= 1);
-                if (connected != w->plugin->ui_active())
+                // The editor hook only after the count of editors changed
+                // (and in the first block, the plug-in starting with its
+                // flag on): most blocks test one flag.
+                if (w->ui_check)
                 {
-                    if (connected)
-                        w->plugin->activate_ui();
-                    else
-                        w->plugin->deactivate_ui();
+                    w->ui_check          = false;
+                    const bool connected = (w->ui_clients >= 1);
+                    if (connected != w->plugin->ui_active())
+                    {
+                        if (connected)
+                            w->plugin->activate_ui();
+                        else
+                            w->plugin->deactivate_ui();
+                    }
                 }
 
                 // Meshes that were never handed to the plug-in yet.

@@ -57,9 +57,15 @@ namespace urx
             else if ((id == ext->urid_chunk) && (type == ext->urid_patch_set))
                 receive_patch_set(obj);
             else if ((id == ext->urid_ui_connect) && (type == ext->urid_ui_notification))
+            {
                 ++ui_clients;
+                ui_check = true;
+            }
             else if ((id == ext->urid_ui_disconnect) && (type == ext->urid_ui_notification))
+            {
                 --ui_clients;
+                ui_check = true;
+            }
         }
     }
 
