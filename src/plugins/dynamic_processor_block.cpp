@@ -402,6 +402,16 @@ namespace urx
         // the checked steps: the curve is left out.
         constexpr size_t SHORT_GROUPS = 3 * STEP_DISTANCE;
 
+        // Makes the loop around it read the constants of the vector math
+        // from memory in each round: hoisted out of a loop of a few rounds,
+        // more of them than there are registers, they were loaded and
+        // spilled before it, which cost as much as the rounds' own loads.
+        inline __attribute__((always_inline)) void keep_constants_in_memory()
+        {
+            __asm__ volatile("" ::
+                                 : "memory");
+        }
+
         template <bool in_limits>
         inline __attribute__((always_inline)) void log_groups(__m128 *lx, const float *env, size_t groups)
         {
@@ -414,6 +424,7 @@ namespace urx
                     const __m128         a = _mm_and_ps(level, _mm_load_ps(reinterpret_cast<const float *>(c.magnitude)));
                     level                  = _mm_min_ps(_mm_max_ps(a, _mm_load_ps(c.level_min)), _mm_load_ps(c.level_max));
                 }
+                keep_constants_in_memory();
                 lx[k] = dsp::vmath::log(level);
             }
         }
@@ -489,6 +500,7 @@ namespace urx
 
             for (size_t k = 0; k < groups; ++k)
             {
+                keep_constants_in_memory();
                 const __m128 f = dsp::vmath::exp(g[k]);
                 _mm_storeu_ps(&gain[k * 4], _mm_min_ps(f, _mm_load_ps(LIMIT_LANES.gain_max)));
             }
