@@ -671,14 +671,21 @@ namespace urx
     {
         // The envelope goes where it is asked for, or into gain, which the
         // curve then turns into factors in place.
-        float       *e_out = (env != nullptr) ? env : gain;
-        const size_t n     = spline_count;
+        float *e_out = (env != nullptr) ? env : gain;
 #if defined(__SSE2__)
-        if ((n > 0) && (count < SHORT_GROUPS * 4))
+        if ((spline_count > 0) && (count < SHORT_GROUPS * 4))
         {
             process_short_block(gain, e_out, in, count);
             return;
         }
+#endif
+        process_long_block(gain, e_out, in, count);
+    }
+
+    void DynamicProcessor::process_long_block(float *gain, float *env, const float *in, size_t count)
+    {
+        const size_t n = spline_count;
+#if defined(__SSE2__)
         const size_t whole = (n > 0) ? count & ~size_t(3) : 0;
 #else
         const size_t whole = 0;
@@ -688,9 +695,9 @@ namespace urx
 
         float e;
         if ((z.na == 1) && (z.nr == 1))
-            e = follow_block(two_zones_t{ z.att[0].tau, z.rel[0].tau }, tau_top, gain, e_out, in, count, whole, env_level, lanes, knee_bounds, n, &plan);
+            e = follow_block(two_zones_t{ z.att[0].tau, z.rel[0].tau }, tau_top, gain, env, in, count, whole, env_level, lanes, knee_bounds, n, &plan);
         else
-            e = follow_block(z, tau_top, gain, e_out, in, count, whole, env_level, lanes, knee_bounds, n, &plan);
+            e = follow_block(z, tau_top, gain, env, in, count, whole, env_level, lanes, knee_bounds, n, &plan);
 
         if (isfinite(e))
         {
@@ -698,10 +705,10 @@ namespace urx
                 dsp::fill_one(gain, count); // exp(0) of an empty sum
             else
                 for (size_t i = whole; i < count; ++i)
-                    gain[i] = reduction_of(splines, n, e_out[i]);
+                    gain[i] = reduction_of(splines, n, env[i]);
         }
         else
-            e = process_checked(gain, e_out, in, count);
+            e = process_checked(gain, env, in, count);
         env_level = e;
     }
 
