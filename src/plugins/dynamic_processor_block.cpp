@@ -61,6 +61,14 @@ namespace urx
                 }
         };
 
+        template <class Zones>
+        inline float follow(const Zones &z, float *dst, const float *in, size_t count, float e)
+        {
+            for (size_t i = 0; i < count; ++i)
+                dst[i] = e = z.step(e, in[i]);
+            return e;
+        }
+
 #if defined(__SSE2__)
         inline __m128 select(__m128 mask, __m128 yes, __m128 no)
         {
@@ -167,18 +175,24 @@ namespace urx
 
         typedef DynamicProcessor::knee_bounds_t knee_bounds_t;
 
-        // The range of the clamped magnitudes of the levels, widened by its
-        // drift; false when that range is not known.
-        inline bool magnitude_range(const level_range_t &r, float *low, float *top)
+        // The range of the clamped magnitudes of finite levels from lo to
+        // hi, widened by a drift of at most 1.
+        inline void magnitudes_of(const level_range_t &r, float *low, float *top)
         {
-            if (!((r.lo <= r.hi) && isfinite(r.lo) && isfinite(r.hi) && (r.drift <= 1.0f)))
-                return false;
             const float alo = fabsf(r.lo), ahi = fabsf(r.hi);
             const float t = (alo > ahi) ? alo : ahi;
             const float l = ((r.lo <= 0.0f) && (r.hi >= 0.0f)) ? 0.0f : ((alo < ahi) ? alo : ahi);
             // While the drift d is at most 1: exp(-d) >= 1 - d, exp(d) <= 1 + 2d.
             *low = clamp_level(l) * (1.0f - r.drift);
             *top = clamp_level(t) * (1.0f + 2.0f * r.drift);
+        }
+
+        // The same for any range; false when it is not known.
+        inline bool magnitude_range(const level_range_t &r, float *low, float *top)
+        {
+            if (!((r.lo <= r.hi) && isfinite(r.lo) && isfinite(r.hi) && (r.drift <= 1.0f)))
+                return false;
+            magnitudes_of(r, low, top);
             return true;
         }
 
@@ -392,14 +406,13 @@ namespace urx
                 }
         };
 
-        // Too few groups to stagger the steps: the envelope first, then each
-        // step of the curve over all groups in a loop of its own, which keeps
-        // the constants of the logarithm or of the exponential in registers
-        // and chooses how to evaluate a segment once per block rather than
-        // once per group. The curve then knows the levels themselves rather
-        // than where the envelope can take them. A level that is not finite
-        // makes the last one so too, and then the block is done again with
-        // the checked steps: the curve is left out.
+        // Too few groups to stagger the steps: the envelope of the whole
+        // block first, then each step of the curve over all groups in a loop
+        // of its own, which chooses how to evaluate a segment once per block
+        // rather than once per group. The curve then knows the levels
+        // themselves rather than where the envelope can take them. A level
+        // that is not finite makes the last one so too, and then the block
+        // is done again with the checked steps: the curve is left out.
         constexpr size_t SHORT_GROUPS = 3 * STEP_DISTANCE;
 
         // Makes the loop around it read the constants of the vector math
@@ -443,13 +456,15 @@ namespace urx
                 g[k] = add_next(s, reach, g[k], lx[k]);
         }
 
-        template <class Lanes>
-        float follow_then_reduce(const Lanes &l, float *gain, float *env, const float *in, size_t groups, float start,
+        template <class Zones>
+        float follow_then_reduce(const Zones &z, float *gain, float *env, const float *in, size_t count, float start,
                                  const segment_lanes_t *lanes, const knee_bounds_t *bounds, size_t n, segment_plan_t *plan)
         {
-            __m128 e = _mm_set_ss(start);
+            const size_t groups = count / 4, whole = groups * 4;
             if (groups == 0)
-                return start;
+                return follow(z, env, in, count, start);
+            const typename lanes_of<Zones>::type l(z);
+            __m128                               e = _mm_set_ss(start);
             follow_group(l, e, env, in);
             __m128 lo = _mm_loadu_ps(env), hi = lo;
             for (size_t k = 1; k < groups; ++k)
@@ -459,7 +474,7 @@ namespace urx
                 lo             = _mm_min_ps(lo, x);
                 hi             = _mm_max_ps(hi, x);
             }
-            const float last = _mm_cvtss_f32(e);
+            const float last = follow(z, &env[whole], &in[whole], count - whole, _mm_cvtss_f32(e));
             if (!isfinite(last))
                 return last;
 
@@ -469,7 +484,7 @@ namespace urx
             hi                         = _mm_max_ss(hi, _mm_movehl_ps(hi, hi));
             const level_range_t levels = { _mm_cvtss_f32(lo), _mm_cvtss_f32(hi), 0.0f };
             float               low = 0.0f, top = 0.0f;
-            magnitude_range(levels, &low, &top); // known: every level is finite
+            magnitudes_of(levels, &low, &top);
             if (!in_cell(*plan, low, top))
                 choose_plan(plan, bounds, n, low, top);
 
@@ -579,14 +594,6 @@ namespace urx
 
 #endif
 
-        template <class Zones>
-        inline float follow(const Zones &z, float *dst, const float *in, size_t count, float e)
-        {
-            for (size_t i = 0; i < count; ++i)
-                dst[i] = e = z.step(e, in[i]);
-            return e;
-        }
-
         // Envelope of a block into env, the gain of its groups of four into
         // gain; returns the last level.
         template <class Zones>
@@ -611,18 +618,6 @@ namespace urx
             return follow(z, &env[whole], &in[whole], count - whole, e);
         }
 
-#if defined(__SSE2__)
-        // The same for a block of fewer groups than the steps are staggered over.
-        template <class Zones>
-        inline float follow_short_block(const Zones &z, float *gain, float *env, const float *in, size_t count,
-                                        size_t whole, float e, const DynamicProcessor::segment_lanes_t *lanes,
-                                        const DynamicProcessor::knee_bounds_t *bounds, size_t n, DynamicProcessor::segment_plan_t *plan)
-        {
-            typename lanes_of<Zones>::type l(z);
-            e = follow_then_reduce(l, gain, env, in, whole / 4, e, lanes, bounds, n, plan);
-            return follow(z, &env[whole], &in[whole], count - whole, e);
-        }
-#endif
     }
 
     void DynamicProcessor::reduction(float *dst, const float *src, size_t count) const
@@ -719,9 +714,9 @@ namespace urx
         const zones_t z = { attack, release, attack_count, release_count, zone_tables };
         float         e;
         if ((z.na == 1) && (z.nr == 1))
-            e = follow_short_block(two_zones_t{ z.att[0].tau, z.rel[0].tau }, gain, env, in, count, whole, env_level, lanes, knee_bounds, n, &plan);
+            e = follow_then_reduce(two_zones_t{ z.att[0].tau, z.rel[0].tau }, gain, env, in, count, env_level, lanes, knee_bounds, n, &plan);
         else
-            e = follow_short_block(z, gain, env, in, count, whole, env_level, lanes, knee_bounds, n, &plan);
+            e = follow_then_reduce(z, gain, env, in, count, env_level, lanes, knee_bounds, n, &plan);
         if (isfinite(e))
             for (size_t i = whole; i < count; ++i)
                 gain[i] = reduction_of(splines, n, env[i]);
