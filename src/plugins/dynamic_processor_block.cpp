@@ -428,6 +428,7 @@ namespace urx
         template <bool in_limits>
         inline __attribute__((always_inline)) void log_groups(__m128 *lx, const float *env, size_t groups)
         {
+#pragma GCC unroll 5
             for (size_t k = 0; k < groups; ++k)
             {
                 __m128 level = _mm_loadu_ps(&env[k * 4]);
@@ -445,6 +446,7 @@ namespace urx
         template <reach_t reach>
         inline __attribute__((always_inline)) void first_groups(__m128 *g, const segment_lanes_t &s, const __m128 *lx, size_t groups)
         {
+#pragma GCC unroll 5
             for (size_t k = 0; k < groups; ++k)
                 g[k] = _mm_add_ps(_mm_setzero_ps(), first(s, reach, lx[k]));
         }
@@ -452,8 +454,49 @@ namespace urx
         template <reach_t reach>
         inline __attribute__((always_inline)) void next_groups(__m128 *g, const segment_lanes_t &s, const __m128 *lx, size_t groups)
         {
+#pragma GCC unroll 5
             for (size_t k = 0; k < groups; ++k)
                 g[k] = add_next(s, reach, g[k], lx[k]);
+        }
+
+        // The curve of a short block's groups from its levels in env.
+        template <size_t groups>
+        inline __attribute__((always_inline)) void reduce_groups(float *gain, const float *env, const level_range_t &levels,
+                                                                 const segment_lanes_t *lanes, const segment_plan_t *plan)
+        {
+            static_assert(groups < SHORT_GROUPS, "a short block");
+            __m128 lx[groups], g[groups];
+            if (within_limits(levels))
+                log_groups<true>(lx, env, groups);
+            else
+                log_groups<false>(lx, env, groups);
+
+            const segment_lanes_t &s0 = lanes[0]; // the first piece is always the first segment
+            switch (reach_t(plan->reach[0]))
+            {
+                case REACH_LEFT: first_groups<REACH_LEFT>(g, s0, lx, groups); break;
+                case REACH_RIGHT: first_groups<REACH_RIGHT>(g, s0, lx, groups); break;
+                case REACH_KNEE: first_groups<REACH_KNEE>(g, s0, lx, groups); break;
+                default: first_groups<REACH_ACROSS>(g, s0, lx, groups); break;
+            }
+            for (size_t j = 1; j < plan->count; ++j)
+            {
+                const segment_lanes_t &s = lanes[plan->index[j]];
+                switch (reach_t(plan->reach[j]))
+                {
+                    case REACH_RIGHT: next_groups<REACH_RIGHT>(g, s, lx, groups); break;
+                    case REACH_KNEE: next_groups<REACH_KNEE>(g, s, lx, groups); break;
+                    default: next_groups<REACH_ACROSS>(g, s, lx, groups); break;
+                }
+            }
+
+#pragma GCC unroll 5
+            for (size_t k = 0; k < groups; ++k)
+            {
+                keep_constants_in_memory();
+                const __m128 f = dsp::vmath::exp(g[k]);
+                _mm_storeu_ps(&gain[k * 4], _mm_min_ps(f, _mm_load_ps(LIMIT_LANES.gain_max)));
+            }
         }
 
         template <class Zones>
@@ -488,36 +531,15 @@ namespace urx
             if (!in_cell(*plan, low, top))
                 choose_plan(plan, bounds, n, low, top);
 
-            __m128 lx[SHORT_GROUPS], g[SHORT_GROUPS];
-            if (within_limits(levels))
-                log_groups<true>(lx, env, groups);
-            else
-                log_groups<false>(lx, env, groups);
-
-            const segment_lanes_t &s0 = lanes[0]; // the first piece is always the first segment
-            switch (reach_t(plan->reach[0]))
+            // The number of groups as a constant, so that every step's
+            // loop is spelt out and holds its groups in registers.
+            switch (groups)
             {
-                case REACH_LEFT: first_groups<REACH_LEFT>(g, s0, lx, groups); break;
-                case REACH_RIGHT: first_groups<REACH_RIGHT>(g, s0, lx, groups); break;
-                case REACH_KNEE: first_groups<REACH_KNEE>(g, s0, lx, groups); break;
-                default: first_groups<REACH_ACROSS>(g, s0, lx, groups); break;
-            }
-            for (size_t j = 1; j < plan->count; ++j)
-            {
-                const segment_lanes_t &s = lanes[plan->index[j]];
-                switch (reach_t(plan->reach[j]))
-                {
-                    case REACH_RIGHT: next_groups<REACH_RIGHT>(g, s, lx, groups); break;
-                    case REACH_KNEE: next_groups<REACH_KNEE>(g, s, lx, groups); break;
-                    default: next_groups<REACH_ACROSS>(g, s, lx, groups); break;
-                }
-            }
-
-            for (size_t k = 0; k < groups; ++k)
-            {
-                keep_constants_in_memory();
-                const __m128 f = dsp::vmath::exp(g[k]);
-                _mm_storeu_ps(&gain[k * 4], _mm_min_ps(f, _mm_load_ps(LIMIT_LANES.gain_max)));
+                case 1: reduce_groups<1>(gain, env, levels, lanes, plan); break;
+                case 2: reduce_groups<2>(gain, env, levels, lanes, plan); break;
+                case 3: reduce_groups<3>(gain, env, levels, lanes, plan); break;
+                case 4: reduce_groups<4>(gain, env, levels, lanes, plan); break;
+                default: reduce_groups<5>(gain, env, levels, lanes, plan); break;
             }
             return last;
         }
