@@ -415,10 +415,10 @@ namespace urx
         // is done again with the checked steps: the curve is left out.
         constexpr size_t SHORT_GROUPS = 3 * STEP_DISTANCE;
 
-        // Makes the loop around it read the constants of the vector math
-        // from memory in each round: hoisted out of a loop of a few rounds,
-        // more of them than there are registers, they were loaded and
-        // spilled before it, which cost as much as the rounds' own loads.
+        // Makes the step after it read the constants of the vector math
+        // from memory for each group: held across the groups, more of them
+        // than there are registers, they were loaded and spilled before the
+        // first, which cost as much as the groups' own loads.
         inline __attribute__((always_inline)) void keep_constants_in_memory()
         {
             __asm__ volatile("" ::
