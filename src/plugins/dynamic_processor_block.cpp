@@ -499,17 +499,18 @@ namespace urx
             }
         }
 
-        template <class Zones>
-        float follow_then_reduce(const Zones &z, float *gain, float *env, const float *in, size_t count, float start,
-                                 const segment_lanes_t *lanes, const knee_bounds_t *bounds, size_t n, segment_plan_t *plan)
+        // A short block of a given number of groups, and the samples after them.
+        template <size_t groups, class Zones>
+        inline __attribute__((always_inline)) float follow_then_reduce(const Zones &z, float *gain, float *env, const float *in,
+                                                                       size_t count, float start, const segment_lanes_t *lanes,
+                                                                       const knee_bounds_t *bounds, size_t n, segment_plan_t *plan)
         {
-            const size_t groups = count / 4, whole = groups * 4;
-            if (groups == 0)
-                return follow(z, env, in, count, start);
+            constexpr size_t                     whole = groups * 4;
             const typename lanes_of<Zones>::type l(z);
             __m128                               e = _mm_set_ss(start);
             follow_group(l, e, env, in);
             __m128 lo = _mm_loadu_ps(env), hi = lo;
+#pragma GCC unroll 5
             for (size_t k = 1; k < groups; ++k)
             {
                 follow_group(l, e, &env[k * 4], &in[k * 4]);
@@ -530,18 +531,25 @@ namespace urx
             magnitudes_of(levels, &low, &top);
             if (!in_cell(*plan, low, top))
                 choose_plan(plan, bounds, n, low, top);
-
-            // The number of groups as a constant, so that every step's
-            // loop is spelt out and holds its groups in registers.
-            switch (groups)
-            {
-                case 1: reduce_groups<1>(gain, env, levels, lanes, plan); break;
-                case 2: reduce_groups<2>(gain, env, levels, lanes, plan); break;
-                case 3: reduce_groups<3>(gain, env, levels, lanes, plan); break;
-                case 4: reduce_groups<4>(gain, env, levels, lanes, plan); break;
-                default: reduce_groups<5>(gain, env, levels, lanes, plan); break;
-            }
+            reduce_groups<groups>(gain, env, levels, lanes, plan);
             return last;
+        }
+
+        // The number of groups as a constant, so that every loop of the
+        // block is spelt out and the curve holds its groups in registers.
+        template <class Zones>
+        inline float follow_then_reduce(const Zones &z, float *gain, float *env, const float *in, size_t count, float start,
+                                        const segment_lanes_t *lanes, const knee_bounds_t *bounds, size_t n, segment_plan_t *plan)
+        {
+            switch (count / 4)
+            {
+                case 0: return follow(z, env, in, count, start);
+                case 1: return follow_then_reduce<1>(z, gain, env, in, count, start, lanes, bounds, n, plan);
+                case 2: return follow_then_reduce<2>(z, gain, env, in, count, start, lanes, bounds, n, plan);
+                case 3: return follow_then_reduce<3>(z, gain, env, in, count, start, lanes, bounds, n, plan);
+                case 4: return follow_then_reduce<4>(z, gain, env, in, count, start, lanes, bounds, n, plan);
+                default: return follow_then_reduce<5>(z, gain, env, in, count, start, lanes, bounds, n, plan);
+            }
         }
 
         // Envelope and gain of groups of four; returns the last level. Out
