@@ -197,9 +197,11 @@ namespace urx
             void sort_reactions(reaction_t *r, size_t n);
 
         private:
-            // The block form of process for a block of fewer groups of four
-            // than its steps are staggered over, the envelope into env.
+            // The block forms of process, the envelope into env: for a block
+            // of fewer groups of four than the steps are staggered over, and
+            // for any other.
             void process_short_block(float *gain, float *env, const float *in, size_t count);
+            void process_long_block(float *gain, float *env, const float *in, size_t count);
             // The block again from the last good level, with the checked
             // steps; returns the last level.
             float process_checked(float *gain, float *env, const float *in, size_t count) const;

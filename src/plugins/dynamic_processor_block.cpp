@@ -61,6 +61,14 @@ namespace urx
                 }
         };
 
+        template <class Zones>
+        inline float follow(const Zones &z, float *dst, const float *in, size_t count, float e)
+        {
+            for (size_t i = 0; i < count; ++i)
+                dst[i] = e = z.step(e, in[i]);
+            return e;
+        }
+
 #if defined(__SSE2__)
         inline __m128 select(__m128 mask, __m128 yes, __m128 no)
         {
@@ -167,18 +175,24 @@ namespace urx
 
         typedef DynamicProcessor::knee_bounds_t knee_bounds_t;
 
-        // The range of the clamped magnitudes of the levels, widened by its
-        // drift; false when that range is not known.
-        inline bool magnitude_range(const level_range_t &r, float *low, float *top)
+        // The range of the clamped magnitudes of finite levels from lo to
+        // hi, widened by a drift of at most 1.
+        inline void magnitudes_of(const level_range_t &r, float *low, float *top)
         {
-            if (!((r.lo <= r.hi) && isfinite(r.lo) && isfinite(r.hi) && (r.drift <= 1.0f)))
-                return false;
             const float alo = fabsf(r.lo), ahi = fabsf(r.hi);
             const float t = (alo > ahi) ? alo : ahi;
             const float l = ((r.lo <= 0.0f) && (r.hi >= 0.0f)) ? 0.0f : ((alo < ahi) ? alo : ahi);
             // While the drift d is at most 1: exp(-d) >= 1 - d, exp(d) <= 1 + 2d.
             *low = clamp_level(l) * (1.0f - r.drift);
             *top = clamp_level(t) * (1.0f + 2.0f * r.drift);
+        }
+
+        // The same for any range; false when it is not known.
+        inline bool magnitude_range(const level_range_t &r, float *low, float *top)
+        {
+            if (!((r.lo <= r.hi) && isfinite(r.lo) && isfinite(r.hi) && (r.drift <= 1.0f)))
+                return false;
+            magnitudes_of(r, low, top);
             return true;
         }
 
@@ -392,19 +406,29 @@ namespace urx
                 }
         };
 
-        // Too few groups to stagger the steps: the envelope first, then each
-        // step of the curve over all groups in a loop of its own, which keeps
-        // the constants of the logarithm or of the exponential in registers
-        // and chooses how to evaluate a segment once per block rather than
-        // once per group. The curve then knows the levels themselves rather
-        // than where the envelope can take them. A level that is not finite
-        // makes the last one so too, and then the block is done again with
-        // the checked steps: the curve is left out.
+        // Too few groups to stagger the steps: the envelope of the whole
+        // block first, then each step of the curve over all groups in a loop
+        // of its own, which chooses how to evaluate a segment once per block
+        // rather than once per group. The curve then knows the levels
+        // themselves rather than where the envelope can take them. A level
+        // that is not finite makes the last one so too, and then the block
+        // is done again with the checked steps: the curve is left out.
         constexpr size_t SHORT_GROUPS = 3 * STEP_DISTANCE;
+
+        // Makes the step after it read the constants of the vector math
+        // from memory for each group: held across the groups, more of them
+        // than there are registers, they were loaded and spilled before the
+        // first, which cost as much as the groups' own loads.
+        inline __attribute__((always_inline)) void keep_constants_in_memory()
+        {
+            __asm__ volatile("" ::
+                                 : "memory");
+        }
 
         template <bool in_limits>
         inline __attribute__((always_inline)) void log_groups(__m128 *lx, const float *env, size_t groups)
         {
+#pragma GCC unroll 5
             for (size_t k = 0; k < groups; ++k)
             {
                 __m128 level = _mm_loadu_ps(&env[k * 4]);
@@ -414,6 +438,7 @@ namespace urx
                     const __m128         a = _mm_and_ps(level, _mm_load_ps(reinterpret_cast<const float *>(c.magnitude)));
                     level                  = _mm_min_ps(_mm_max_ps(a, _mm_load_ps(c.level_min)), _mm_load_ps(c.level_max));
                 }
+                keep_constants_in_memory();
                 lx[k] = dsp::vmath::log(level);
             }
         }
@@ -421,6 +446,7 @@ namespace urx
         template <reach_t reach>
         inline __attribute__((always_inline)) void first_groups(__m128 *g, const segment_lanes_t &s, const __m128 *lx, size_t groups)
         {
+#pragma GCC unroll 5
             for (size_t k = 0; k < groups; ++k)
                 g[k] = _mm_add_ps(_mm_setzero_ps(), first(s, reach, lx[k]));
         }
@@ -428,41 +454,18 @@ namespace urx
         template <reach_t reach>
         inline __attribute__((always_inline)) void next_groups(__m128 *g, const segment_lanes_t &s, const __m128 *lx, size_t groups)
         {
+#pragma GCC unroll 5
             for (size_t k = 0; k < groups; ++k)
                 g[k] = add_next(s, reach, g[k], lx[k]);
         }
 
-        template <class Lanes>
-        float follow_then_reduce(const Lanes &l, float *gain, float *env, const float *in, size_t groups, float start,
-                                 const segment_lanes_t *lanes, const knee_bounds_t *bounds, size_t n, segment_plan_t *plan)
+        // The curve of a short block's groups from its levels in env.
+        template <size_t groups>
+        inline __attribute__((always_inline)) void reduce_groups(float *gain, const float *env, const level_range_t &levels,
+                                                                 const segment_lanes_t *lanes, const segment_plan_t *plan)
         {
-            __m128 e = _mm_set_ss(start);
-            if (groups == 0)
-                return start;
-            follow_group(l, e, env, in);
-            __m128 lo = _mm_loadu_ps(env), hi = lo;
-            for (size_t k = 1; k < groups; ++k)
-            {
-                follow_group(l, e, &env[k * 4], &in[k * 4]);
-                const __m128 x = _mm_loadu_ps(&env[k * 4]);
-                lo             = _mm_min_ps(lo, x);
-                hi             = _mm_max_ps(hi, x);
-            }
-            const float last = _mm_cvtss_f32(e);
-            if (!isfinite(last))
-                return last;
-
-            lo                         = _mm_min_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
-            hi                         = _mm_max_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
-            lo                         = _mm_min_ss(lo, _mm_movehl_ps(lo, lo));
-            hi                         = _mm_max_ss(hi, _mm_movehl_ps(hi, hi));
-            const level_range_t levels = { _mm_cvtss_f32(lo), _mm_cvtss_f32(hi), 0.0f };
-            float               low = 0.0f, top = 0.0f;
-            magnitude_range(levels, &low, &top); // known: every level is finite
-            if (!in_cell(*plan, low, top))
-                choose_plan(plan, bounds, n, low, top);
-
-            __m128 lx[SHORT_GROUPS], g[SHORT_GROUPS];
+            static_assert(groups < SHORT_GROUPS, "a short block");
+            __m128 lx[groups], g[groups];
             if (within_limits(levels))
                 log_groups<true>(lx, env, groups);
             else
@@ -487,12 +490,66 @@ namespace urx
                 }
             }
 
+#pragma GCC unroll 5
             for (size_t k = 0; k < groups; ++k)
             {
+                keep_constants_in_memory();
                 const __m128 f = dsp::vmath::exp(g[k]);
                 _mm_storeu_ps(&gain[k * 4], _mm_min_ps(f, _mm_load_ps(LIMIT_LANES.gain_max)));
             }
+        }
+
+        // A short block of a given number of groups, and the samples after them.
+        template <size_t groups, class Zones>
+        inline __attribute__((always_inline)) float follow_then_reduce(const Zones &z, float *gain, float *env, const float *in,
+                                                                       size_t count, float start, const segment_lanes_t *lanes,
+                                                                       const knee_bounds_t *bounds, size_t n, segment_plan_t *plan)
+        {
+            constexpr size_t                     whole = groups * 4;
+            const typename lanes_of<Zones>::type l(z);
+            __m128                               e = _mm_set_ss(start);
+            follow_group(l, e, env, in);
+            __m128 lo = _mm_loadu_ps(env), hi = lo;
+#pragma GCC unroll 5
+            for (size_t k = 1; k < groups; ++k)
+            {
+                follow_group(l, e, &env[k * 4], &in[k * 4]);
+                const __m128 x = _mm_loadu_ps(&env[k * 4]);
+                lo             = _mm_min_ps(lo, x);
+                hi             = _mm_max_ps(hi, x);
+            }
+            const float last = follow(z, &env[whole], &in[whole], count - whole, _mm_cvtss_f32(e));
+            if (!isfinite(last))
+                return last;
+
+            lo                         = _mm_min_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
+            hi                         = _mm_max_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
+            lo                         = _mm_min_ss(lo, _mm_movehl_ps(lo, lo));
+            hi                         = _mm_max_ss(hi, _mm_movehl_ps(hi, hi));
+            const level_range_t levels = { _mm_cvtss_f32(lo), _mm_cvtss_f32(hi), 0.0f };
+            float               low = 0.0f, top = 0.0f;
+            magnitudes_of(levels, &low, &top);
+            if (!in_cell(*plan, low, top))
+                choose_plan(plan, bounds, n, low, top);
+            reduce_groups<groups>(gain, env, levels, lanes, plan);
             return last;
+        }
+
+        // The number of groups as a constant, so that every loop of the
+        // block is spelt out and the curve holds its groups in registers.
+        template <class Zones>
+        inline float follow_then_reduce(const Zones &z, float *gain, float *env, const float *in, size_t count, float start,
+                                        const segment_lanes_t *lanes, const knee_bounds_t *bounds, size_t n, segment_plan_t *plan)
+        {
+            switch (count / 4)
+            {
+                case 0: return follow(z, env, in, count, start);
+                case 1: return follow_then_reduce<1>(z, gain, env, in, count, start, lanes, bounds, n, plan);
+                case 2: return follow_then_reduce<2>(z, gain, env, in, count, start, lanes, bounds, n, plan);
+                case 3: return follow_then_reduce<3>(z, gain, env, in, count, start, lanes, bounds, n, plan);
+                case 4: return follow_then_reduce<4>(z, gain, env, in, count, start, lanes, bounds, n, plan);
+                default: return follow_then_reduce<5>(z, gain, env, in, count, start, lanes, bounds, n, plan);
+            }
         }
 
         // Envelope and gain of groups of four; returns the last level. Out
@@ -567,14 +624,6 @@ namespace urx
 
 #endif
 
-        template <class Zones>
-        inline float follow(const Zones &z, float *dst, const float *in, size_t count, float e)
-        {
-            for (size_t i = 0; i < count; ++i)
-                dst[i] = e = z.step(e, in[i]);
-            return e;
-        }
-
         // Envelope of a block into env, the gain of its groups of four into
         // gain; returns the last level.
         template <class Zones>
@@ -599,18 +648,6 @@ namespace urx
             return follow(z, &env[whole], &in[whole], count - whole, e);
         }
 
-#if defined(__SSE2__)
-        // The same for a block of fewer groups than the steps are staggered over.
-        template <class Zones>
-        inline float follow_short_block(const Zones &z, float *gain, float *env, const float *in, size_t count,
-                                        size_t whole, float e, const DynamicProcessor::segment_lanes_t *lanes,
-                                        const DynamicProcessor::knee_bounds_t *bounds, size_t n, DynamicProcessor::segment_plan_t *plan)
-        {
-            typename lanes_of<Zones>::type l(z);
-            e = follow_then_reduce(l, gain, env, in, whole / 4, e, lanes, bounds, n, plan);
-            return follow(z, &env[whole], &in[whole], count - whole, e);
-        }
-#endif
     }
 
     void DynamicProcessor::reduction(float *dst, const float *src, size_t count) const
@@ -659,14 +696,21 @@ namespace urx
     {
         // The envelope goes where it is asked for, or into gain, which the
         // curve then turns into factors in place.
-        float       *e_out = (env != nullptr) ? env : gain;
-        const size_t n     = spline_count;
+        float *e_out = (env != nullptr) ? env : gain;
 #if defined(__SSE2__)
-        if ((n > 0) && (count < SHORT_GROUPS * 4))
+        if ((spline_count > 0) && (count < SHORT_GROUPS * 4))
         {
             process_short_block(gain, e_out, in, count);
             return;
         }
+#endif
+        process_long_block(gain, e_out, in, count);
+    }
+
+    void DynamicProcessor::process_long_block(float *gain, float *env, const float *in, size_t count)
+    {
+        const size_t n = spline_count;
+#if defined(__SSE2__)
         const size_t whole = (n > 0) ? count & ~size_t(3) : 0;
 #else
         const size_t whole = 0;
@@ -676,9 +720,9 @@ namespace urx
 
         float e;
         if ((z.na == 1) && (z.nr == 1))
-            e = follow_block(two_zones_t{ z.att[0].tau, z.rel[0].tau }, tau_top, gain, e_out, in, count, whole, env_level, lanes, knee_bounds, n, &plan);
+            e = follow_block(two_zones_t{ z.att[0].tau, z.rel[0].tau }, tau_top, gain, env, in, count, whole, env_level, lanes, knee_bounds, n, &plan);
         else
-            e = follow_block(z, tau_top, gain, e_out, in, count, whole, env_level, lanes, knee_bounds, n, &plan);
+            e = follow_block(z, tau_top, gain, env, in, count, whole, env_level, lanes, knee_bounds, n, &plan);
 
         if (isfinite(e))
         {
@@ -686,10 +730,10 @@ namespace urx
                 dsp::fill_one(gain, count); // exp(0) of an empty sum
             else
                 for (size_t i = whole; i < count; ++i)
-                    gain[i] = reduction_of(splines, n, e_out[i]);
+                    gain[i] = reduction_of(splines, n, env[i]);
         }
         else
-            e = process_checked(gain, e_out, in, count);
+            e = process_checked(gain, env, in, count);
         env_level = e;
     }
 
@@ -700,9 +744,9 @@ namespace urx
         const zones_t z = { attack, release, attack_count, release_count, zone_tables };
         float         e;
         if ((z.na == 1) && (z.nr == 1))
-            e = follow_short_block(two_zones_t{ z.att[0].tau, z.rel[0].tau }, gain, env, in, count, whole, env_level, lanes, knee_bounds, n, &plan);
+            e = follow_then_reduce(two_zones_t{ z.att[0].tau, z.rel[0].tau }, gain, env, in, count, env_level, lanes, knee_bounds, n, &plan);
         else
-            e = follow_short_block(z, gain, env, in, count, whole, env_level, lanes, knee_bounds, n, &plan);
+            e = follow_then_reduce(z, gain, env, in, count, env_level, lanes, knee_bounds, n, &plan);
         if (isfinite(e))
             for (size_t i = whole; i < count; ++i)
                 gain[i] = reduction_of(splines, n, env[i]);

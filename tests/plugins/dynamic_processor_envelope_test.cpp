@@ -397,20 +397,22 @@ TEST_F(DynamicEnvelopeTest, OddSettingsGiveTheSameEnvelopeAndGainInBothForms)
         p.set_dot(0, 0.1f, 0.1f, 4.0f);
         p.update_settings();
     };
+    // Blocks of 23 frames take the form for a few groups of four.
     for (void (*configure)(DynamicProcessor &) : { +negative_time, +wide_knee })
-    {
-        DynamicProcessor one, block;
-        configure(one);
-        configure(block);
+        for (size_t size : { size_t(256), size_t(23) })
+        {
+            DynamicProcessor one, block;
+            configure(one);
+            configure(block);
 
-        std::vector<float> env_ref(in.size()), gain_ref(in.size()), env(in.size()), gain(in.size());
-        for (size_t i = 0; i < in.size(); ++i)
-            gain_ref[i] = one.process(&env_ref[i], in[i]);
-        for (size_t done = 0; done < in.size(); done += 256)
-            block.process(&gain[done], &env[done], &in[done], std::min(size_t(256), in.size() - done));
-        EXPECT_EQ(env_ref, env);
-        EXPECT_EQ(gain_ref, gain);
-    }
+            std::vector<float> env_ref(in.size()), gain_ref(in.size()), env(in.size()), gain(in.size());
+            for (size_t i = 0; i < in.size(); ++i)
+                gain_ref[i] = one.process(&env_ref[i], in[i]);
+            for (size_t done = 0; done < in.size(); done += size)
+                block.process(&gain[done], &env[done], &in[done], std::min(size, in.size() - done));
+            EXPECT_EQ(env_ref, env) << "block " << size;
+            EXPECT_EQ(gain_ref, gain) << "block " << size;
+        }
 }
 
 TEST_F(DynamicEnvelopeTest, LevelsOutsideTheClampGiveTheSameGainInBothForms)
@@ -424,14 +426,18 @@ TEST_F(DynamicEnvelopeTest, LevelsOutsideTheClampGiveTheSameGainInBothForms)
     for (size_t i = 1536; i < 1792; ++i)
         in[i] = -in[i - 1024];
 
-    DynamicProcessor one, block;
-    setup(one, 48000, 0.0f, 0.0f);
-    setup(block, 48000, 0.0f, 0.0f);
-    std::vector<float> env_ref(in.size()), gain_ref(in.size()), env(in.size()), gain(in.size());
-    for (size_t i = 0; i < in.size(); ++i)
-        gain_ref[i] = one.process(&env_ref[i], in[i]);
-    for (size_t done = 0; done < in.size(); done += 256)
-        block.process(&gain[done], &env[done], &in[done], 256);
-    EXPECT_EQ(env_ref, env);
-    EXPECT_EQ(gain_ref, gain);
+    // Blocks of 23 frames take the form for a few groups of four.
+    for (size_t size : { size_t(256), size_t(23) })
+    {
+        DynamicProcessor one, block;
+        setup(one, 48000, 0.0f, 0.0f);
+        setup(block, 48000, 0.0f, 0.0f);
+        std::vector<float> env_ref(in.size()), gain_ref(in.size()), env(in.size()), gain(in.size());
+        for (size_t i = 0; i < in.size(); ++i)
+            gain_ref[i] = one.process(&env_ref[i], in[i]);
+        for (size_t done = 0; done < in.size(); done += size)
+            block.process(&gain[done], &env[done], &in[done], std::min(size, in.size() - done));
+        EXPECT_EQ(env_ref, env) << "block " << size;
+        EXPECT_EQ(gain_ref, gain) << "block " << size;
+    }
 }
