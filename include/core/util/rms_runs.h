@@ -131,7 +131,7 @@ namespace urx
         {
                 float acc;  // the sum after the last sample
                 float peak; // the levels' largest (when asked for), NaN when one is NaN
-                bool  held; // every magnitude was a number no larger than the limit
+                bool  held; // every magnitude was a number no larger than the limit, and the sum is one
         };
 
         // The levels of the magnitudes of the middle of l and r, times
@@ -141,9 +141,12 @@ namespace urx
         // magnitudes go to h. When one is NaN or above limit (not held),
         // the separate passes have a limit or a scan to apply first: then
         // h holds the magnitudes as those passes find them, out is to be
-        // rewritten, and acc and peak are not the ones to keep. The last
-        // samples take the same steps in lane 0, so that the run needs no
-        // call (sqrtf has one for its errno) and few registers.
+        // rewritten, and acc and peak are not the ones to keep. A NaN
+        // magnitude leaves the sum NaN, so the lanes keep only their
+        // largest magnitude for the limit; a sum that was NaN before the
+        // block hands it back too, which costs only time. The last samples
+        // take the same steps in lane 0, so that the run needs no call
+        // (sqrtf has one for its errno) and few registers.
         template <bool PEAK>
         inline __attribute__((always_inline)) mid_result_t from_mid(float *out, float *h, const float *p, const float *l, const float *r, size_t n, float gain, float limit, float acc, float fw)
         {
@@ -151,14 +154,14 @@ namespace urx
             const __m128  g    = _mm_set1_ps(gain);
             const __m128  top  = _mm_set1_ps(limit);
             const __m128  sign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-            __m128        over = _mm_setzero_ps();
+            __m128        most = _mm_setzero_ps();
             lanes_t<PEAK> v(acc, fw);
             size_t        i = 0;
             for (; i + 4 <= n; i += 4)
             {
                 const __m128 m = _mm_and_ps(_mm_mul_ps(_mm_add_ps(_mm_loadu_ps(&l[i]), _mm_loadu_ps(&r[i])), half), sign);
                 const __m128 x = _mm_mul_ps(m, g);
-                over           = _mm_or_ps(over, _mm_cmpnle_ps(x, top));
+                most           = _mm_max_ps(most, x);
                 _mm_storeu_ps(&h[i], x);
                 _mm_storeu_ps(&out[i], v.step(x, _mm_loadu_ps(&p[i])));
             }
@@ -166,13 +169,14 @@ namespace urx
             {
                 const __m128 m = _mm_and_ps(_mm_mul_ss(_mm_add_ss(_mm_load_ss(&l[i]), _mm_load_ss(&r[i])), half), sign);
                 const __m128 x = _mm_mul_ss(m, g);
-                over           = _mm_or_ps(over, _mm_cmpnle_ss(x, top));
+                most           = _mm_max_ss(most, x);
                 _mm_store_ss(&h[i], x);
                 _mm_store_ss(&out[i], v.step_one(x, _mm_load_ss(&p[i])));
             }
             const float peak = (!PEAK) ? NAN : (n > 0) ? v.largest() :
                                                          0.0f;
-            return { v.total(), peak, _mm_movemask_ps(over) == 0 };
+            const float sum  = v.total();
+            return { sum, peak, (_mm_movemask_ps(_mm_cmpnle_ps(most, top)) == 0) && (!isnan(sum)) };
         }
 #endif
     }

@@ -54,13 +54,13 @@ namespace urx
             float       gain;           // pre-amplification
             bool        dirty;          // update_settings before the next processing call
             bool        mid_side;       // the input pair is mid/side
-            bool        mid_rms;        // the block forms take the mid/RMS run (choose_run)
+            bool        mid_rms;        // the block forms can take the mid/RMS run (choose_run)
 
         private:
             void reset();
-            // Whether the source, the mode and the window let the block
-            // forms make the magnitudes and their levels in one run; after
-            // each change of one of them.
+            // Whether the source, the mode, the settings and the history
+            // let the block forms make the magnitudes and their levels in
+            // one run; after each change of one of them.
             void choose_run();
             // The magnitudes of the source; returns the largest, NaN when
             // one of them is NaN.

@@ -72,8 +72,11 @@ namespace urx
 
     void Sidechain::choose_run()
     {
-        mid_rms = (channels == 2) && (!mid_side) && (source != SC_FROM_SIDE) && (source != SC_FROM_LEFT) &&
-            (source != SC_FROM_RIGHT) && (mode == SC_LEVEL_RMS) && (window != 0);
+        // The history keeps its live length from one sample rate to the
+        // next, so that a window it holds once it holds until then.
+        mid_rms = (!dirty) && (channels == 2) && (!mid_side) && (source != SC_FROM_SIDE) && (source != SC_FROM_LEFT) &&
+            (source != SC_FROM_RIGHT) && (mode == SC_LEVEL_RMS) && (window != 0) &&
+            (history.tail(window) != nullptr);
     }
 
     bool Sidechain::init(size_t channels, float max_reactivity)
@@ -91,6 +94,7 @@ namespace urx
     {
         sample_rate = sr;
         dirty       = true;
+        choose_run();
 
         const size_t gap  = size_t(millis_to_samples(float(sr), max_reactivity));
         const size_t size = (gap > MIN_HISTORY_WINDOW) ? gap : MIN_HISTORY_WINDOW;
@@ -112,6 +116,7 @@ namespace urx
             return;
         reactivity = ms;
         dirty      = true;
+        choose_run();
     }
 
     void Sidechain::set_stereo_mode(sidechain_stereo_mode_t mode)
@@ -149,6 +154,7 @@ namespace urx
         window_f = float(window);
         tau      = 1.0f - expf(logf(FOLLOWER_REMAINDER) / float(window));
         refresh  = REFRESH_PERIOD;
+        dirty    = false;
         choose_run();
     }
 
@@ -379,10 +385,7 @@ namespace urx
     __attribute__((noinline)) float Sidechain::process_block(float *out, const float **in, size_t count)
     {
         if (dirty)
-        {
             update_settings();
-            dirty = false;
-        }
 
         // Without a channel count or a history there is nothing to measure.
         if (((channels != 1) && (channels != 2)) || (history.head() == nullptr))
@@ -427,10 +430,10 @@ namespace urx
         // The mid/RMS run where nothing is to be done before it (settings,
         // a refresh, moving the history) takes no call, so that its blocks
         // need no registers saved.
-        if (mid_rms && (!dirty) && (refresh + count < REFRESH_PERIOD))
+        if (mid_rms && (refresh + count < REFRESH_PERIOD))
         {
             float *h = history.room(count);
-            if ((h != nullptr) && (history.tail(window) != nullptr))
+            if (h != nullptr)
             {
                 refresh += count;
                 float level;
@@ -456,10 +459,7 @@ namespace urx
     float Sidechain::process(const float *in)
     {
         if (dirty)
-        {
             update_settings();
-            dirty = false;
-        }
 
         if (((channels != 1) && (channels != 2)) || (history.head() == nullptr))
             return 0.0f;

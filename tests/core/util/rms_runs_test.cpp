@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <math.h>
 #include <random>
 #include <string.h>
@@ -39,7 +40,7 @@ namespace
 
     bool same_bits(const std::vector<float> &a, const float *b)
     {
-        return memcmp(a.data(), b, a.size() * sizeof(float)) == 0;
+        return a.empty() || (memcmp(a.data(), b, a.size() * sizeof(float)) == 0);
     }
 
     // A window of w magnitudes before the block, the block itself at an
@@ -105,9 +106,9 @@ TEST(RmsRuns, FromMagnitudesMatchesTheChainSampleBySample)
             const naive_t ref = naive_run(x, before, acc0, float(r.window));
 
             setup_t             s(before, r.n, r.offset);
-            std::vector<float>  out(x.size() + r.offset);
-            float              *o = &out[r.offset];
-            memcpy(o, x.data(), x.size() * sizeof(float));
+            std::vector<float>  out(x.size() + r.offset + 1);
+            float              *o = out.data() + r.offset;
+            std::copy(x.begin(), x.end(), o);
             dsp::running_peak_t peak;
             const float         acc = (with_peak) ?
                                           rms_runs::from_magnitudes<true>(o, s.h, s.p, r.n, acc0, float(r.window), &peak) :
@@ -157,9 +158,9 @@ TEST(RmsRuns, FromMidMatchesTheMagnitudesOfTheMiddleAndTheirChain)
             const naive_t ref = naive_run(x, before, 0.25f, float(r.window));
 
             setup_t                      s(before, r.n, r.offset);
-            std::vector<float>           out(r.n + r.offset);
-            float                       *o = &out[r.offset];
-            const float                 *a = &l[r.offset], *b = &rr[r.offset];
+            std::vector<float>           out(r.n + r.offset + 1);
+            float                       *o = out.data() + r.offset;
+            const float                 *a = l.data() + r.offset, *b = rr.data() + r.offset;
             const float                  fw  = float(r.window);
             const rms_runs::mid_result_t got = (with_peak) ?
                                                    rms_runs::from_mid<true>(o, s.h, s.p, a, b, r.n, r.gain, 1e15f, 0.25f, fw) :
