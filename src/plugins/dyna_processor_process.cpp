@@ -108,6 +108,8 @@ namespace urx
         for (size_t i = 0; i < n; ++i)
             direct = direct && channels[i].bypass.wet();
 
+        // A host's call is one block most of the time: the pointers move on
+        // only when another follows.
         while (samples > 0)
         {
             const size_t count = (samples < BLOCK_SAMPLES) ? samples : BLOCK_SAMPLES;
@@ -119,16 +121,18 @@ namespace urx
             feed_levels<MODE>(count);
             output_stage<MODE>(count);
 
+            if (!direct)
+                for (size_t i = 0; i < n; ++i)
+                    channels[i].bypass.process(out[i], in[i], channels[i].out_buf, count);
+            samples -= count;
+            if (samples == 0)
+                break;
             for (size_t i = 0; i < n; ++i)
             {
-                channel_t *c = &channels[i];
-                if (!direct)
-                    c->bypass.process(out[i], in[i], c->out_buf, count);
                 in[i] += count;
                 out[i] += count;
                 sc[i] += count;
             }
-            samples -= count;
         }
 
         send_histories();
@@ -406,7 +410,7 @@ namespace urx
         return (isnan(highest)) ? dsp::abs_max(c->gain_buf, count) : highest;
     }
 
-    void dyna_processor_base::mix_dry(channel_t *c, size_t count)
+    inline __attribute__((always_inline)) void dyna_processor_base::mix_dry(channel_t *c, size_t count)
     {
         if (c->mixes_dry)
         {

@@ -6,6 +6,7 @@
 #include "lanes.h"
 
 #include <math.h>
+#include <stddef.h>
 
 namespace sse
 {
@@ -156,10 +157,18 @@ namespace sse
             p2.add(w, y2);
             gain.add(w, _mm_and_ps(g, mask));
             e.add(w, _mm_and_ps(W::load(&env[i]), mask)); });
-        levels->peak1   = p1.result();
-        levels->peak2   = p2.result();
-        levels->k_min   = gain.lo.result();
-        levels->k_max   = gain.hi.result();
-        levels->env_max = e.result();
+        // The four largest reduced side by side: each lane takes the
+        // steps of extreme_t::result() in its order, so that a NaN among
+        // the factors or env leaves what their own scans leave.
+        __m128 l0 = p1.m, l1 = p2.m, l2 = gain.hi.m, l3 = e.m;
+        _MM_TRANSPOSE4_PS(l0, l1, l2, l3);
+        static_assert(offsetof(pair_extrema_t, env_max) == offsetof(pair_extrema_t, peak1) + 3 * sizeof(float),
+                      "the four largest lie side by side");
+        _mm_storeu_ps(&levels->peak1, _mm_max_ps(_mm_max_ps(l0, l2), _mm_max_ps(l1, l3)));
+        levels->k_min = gain.lo.result();
+        if (_mm_movemask_ps(_mm_cmpunord_ps(p1.sum, p1.sum)) != 0)
+            levels->peak1 = NAN;
+        if (_mm_movemask_ps(_mm_cmpunord_ps(p2.sum, p2.sum)) != 0)
+            levels->peak2 = NAN;
     }
 }
