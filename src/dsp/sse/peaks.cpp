@@ -38,14 +38,24 @@ namespace sse
                 {
                     add_magnitude(w, _mm_and_ps(v, _mm_castsi128_ps(lanes_of(X_SIGN))));
                 }
+                bool  met_nan() const { return _mm_movemask_ps(_mm_cmpunord_ps(sum, sum)) != 0; }
                 float result() const
                 {
-                    if (_mm_movemask_ps(_mm_cmpunord_ps(sum, sum)) != 0)
+                    if (met_nan())
                         return NAN;
                     const __m128 half = _mm_max_ps(m, _mm_movehl_ps(m, m));
                     return _mm_cvtss_f32(_mm_max_ss(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 1, 1, 1))));
                 }
         };
+
+        // The results of two peaks, reduced side by side.
+        inline void pair_results(const peak_t &p1, const peak_t &p2, float *r1, float *r2)
+        {
+            const __m128 half = _mm_max_ps(_mm_movelh_ps(p1.m, p2.m), _mm_movehl_ps(p2.m, p1.m));
+            const __m128 both = _mm_max_ps(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(2, 3, 0, 1)));
+            *r1               = (p1.met_nan()) ? NAN : _mm_cvtss_f32(both);
+            *r2               = (p2.met_nan()) ? NAN : _mm_cvtss_f32(_mm_movehl_ps(both, both));
+        }
     }
 
     float abs_and_max(float *dst, const float *src, size_t count)
@@ -112,6 +122,8 @@ namespace sse
     void scale_pair_abs_max(float *dst1, float *dst2, const float *src1, const float *src2, float k, size_t count,
                             float *peak1, float *peak2)
     {
+        // It serves blocks shorter than a history period, which the host
+        // has just written: nothing is prefetched.
         const __m128 vk = _mm_set1_ps(k);
         peak_t       p1, p2;
         for_lanes(
@@ -123,10 +135,8 @@ namespace sse
             W::store_lead(&dst1[i], y1);
             W::store(&dst2[i], y2);
             p1.add(w, y1);
-            p2.add(w, y2); },
-            src1, src2);
-        *peak1 = p1.result();
-        *peak2 = p2.result();
+            p2.add(w, y2); });
+        pair_results(p1, p2, peak1, peak2);
     }
 
     void multiply_pair_extrema(float *dst1, float *dst2, const float *src1, const float *src2, const float *k,
