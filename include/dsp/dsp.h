@@ -23,9 +23,9 @@ struct pair_extrema_t
 {
         float peak1;   // largest magnitude of the first products, NaN when one is NaN
         float peak2;   // the same for the second products
-        float k_min;   // smallest magnitude of the factors, as abs_minmax gives it
         float k_max;   // largest magnitude of the factors, as abs_minmax gives it
         float env_max; // largest magnitude of env, as abs_max gives it
+        float k_min;   // smallest magnitude of the factors, as abs_minmax gives it
 };
 
 // The slots stay visible from the shared libraries even when a build hides

@@ -213,11 +213,16 @@ namespace urx
             size_t graph_period;     // samples per history point; 0: no history
 
         private:
-            size_t channel_count() const { return (mode == PROC_MONO) ? 1 : 2; }
-            bool   ready() const { return bound && rate_ready; }
-            void   bind_ports();
-            void   pass_through(size_t samples);
+            static constexpr size_t channels_of(size_t mode) { return (mode == PROC_MONO) ? 1 : 2; }
+            size_t                  channel_count() const { return channels_of(mode); }
+            bool                    ready() const { return bound && rate_ready; }
+            void                    bind_ports();
+            void                    pass_through(size_t samples);
 
+            // process() after the settings, for the mode's blocks.
+            template <size_t MODE>
+            void process_mode(size_t samples);
+            template <size_t MODE>
             void input_stage(float * const *in, size_t count);
             // in_buf = src times the input gain, cleaned of NaN and
             // infinities; returns its largest magnitude, NaN when the meter
@@ -226,14 +231,17 @@ namespace urx
             // out_buf = src times gain; returns the largest magnitude, NaN
             // when the meter must scan it.
             float apply_gain(channel_t *c, const float *src, const float *gain, size_t count);
-            void  sidechain_stage(const float  *const *sc, size_t count);
+            template <size_t MODE>
+            void sidechain_stage(const float * const *sc, size_t count);
             // The stereo variant's outputs: both inputs times the first
             // channel's gain.
             void apply_stereo_gain(size_t count);
             // sc_buf, env_buf and gain_buf of a channel without feedback.
             void follow_sidechain(channel_t *c, const float **sc, size_t count);
+            template <size_t MODE>
             void output_stage(size_t count);
             void mix_dry(channel_t *c, size_t count);
+            template <size_t MODE>
             void feed_levels(size_t count);
 
             // The gain history of a block that ends a period; returns the

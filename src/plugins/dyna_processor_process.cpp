@@ -64,9 +64,31 @@ namespace urx
         if (settings_pending)
             update_settings();
 
-        const size_t n = channel_count();
-        float       *in[2], *out[2];
-        const float *sc[2];
+        // Each mode's blocks have their channel count and stages fixed
+        // where they are compiled, so that a block tests no mode.
+        switch (mode)
+        {
+            case PROC_MONO:
+                process_mode<PROC_MONO>(samples);
+                break;
+            case PROC_STEREO:
+                process_mode<PROC_STEREO>(samples);
+                break;
+            case PROC_LEFT_RIGHT:
+                process_mode<PROC_LEFT_RIGHT>(samples);
+                break;
+            default:
+                process_mode<PROC_MID_SIDE>(samples);
+                break;
+        }
+    }
+
+    template <size_t MODE>
+    void dyna_processor_base::process_mode(size_t samples)
+    {
+        constexpr size_t n = channels_of(MODE);
+        float           *in[2], *out[2];
+        const float     *sc[2];
         for (size_t i = 0; i < n; ++i)
         {
             channel_t *c = &channels[i];
@@ -86,27 +108,31 @@ namespace urx
         for (size_t i = 0; i < n; ++i)
             direct = direct && channels[i].bypass.wet();
 
+        // A host's call is one block most of the time: the pointers move on
+        // only when another follows.
         while (samples > 0)
         {
             const size_t count = (samples < BLOCK_SAMPLES) ? samples : BLOCK_SAMPLES;
             for (size_t i = 0; i < n; ++i)
                 channels[i].out_buf = (direct) ? out[i] : channels[i].out_own;
 
-            input_stage(in, count);
-            sidechain_stage(sc, count);
-            feed_levels(count);
-            output_stage(count);
+            input_stage<MODE>(in, count);
+            sidechain_stage<MODE>(sc, count);
+            feed_levels<MODE>(count);
+            output_stage<MODE>(count);
 
+            if (!direct)
+                for (size_t i = 0; i < n; ++i)
+                    channels[i].bypass.process(out[i], in[i], channels[i].out_buf, count);
+            samples -= count;
+            if (samples == 0)
+                break;
             for (size_t i = 0; i < n; ++i)
             {
-                channel_t *c = &channels[i];
-                if (!direct)
-                    c->bypass.process(out[i], in[i], c->out_buf, count);
                 in[i] += count;
                 out[i] += count;
                 sc[i] += count;
             }
-            samples -= count;
         }
 
         send_histories();
@@ -123,11 +149,12 @@ namespace urx
 
     // The stages and their helpers run once per block: inline where they
     // are called, so that a call pays no set-up of its own.
+    template <size_t MODE>
     inline __attribute__((always_inline)) void dyna_processor_base::input_stage(float * const *in, size_t count)
     {
-        const size_t n = channel_count();
-        float        peak[2];
-        if (mode == PROC_MID_SIDE)
+        constexpr size_t n = channels_of(MODE);
+        float            peak[2];
+        if constexpr (MODE == PROC_MID_SIDE)
         {
             channel_t *m = &channels[0], *s = &channels[1];
             dsp::lr_to_ms(m->in_buf, s->in_buf, in[0], in[1], count);
@@ -196,11 +223,12 @@ namespace urx
         return dsp::multiply_abs_max(c->out_buf, src, gain, count);
     }
 
+    template <size_t MODE>
     inline __attribute__((always_inline)) void dyna_processor_base::sidechain_stage(const float * const *sc, size_t count)
     {
-        const size_t n = channel_count();
-        channel_t   *a = &channels[0];
-        channel_t   *b = (n > 1) ? &channels[1] : nullptr;
+        constexpr size_t n = channels_of(MODE);
+        channel_t       *a = &channels[0];
+        channel_t       *b = (n > 1) ? &channels[1] : nullptr;
         // The per-sample forms leave the outputs' extremes to the meters.
         for (size_t i = 0; i < n; ++i)
         {
@@ -216,7 +244,7 @@ namespace urx
             for (size_t i = 0; i < n; ++i)
                 dsp::copy_saturated(channels[i].ext_buf, sc[i], count);
 
-        if (mode == PROC_STEREO)
+        if constexpr (MODE == PROC_STEREO)
         {
             // Both channels read the same controls and the same pair, so
             // their levels, envelopes and gains are the same: the first
@@ -337,10 +365,11 @@ namespace urx
         return s;
     }
 
+    template <size_t MODE>
     inline __attribute__((always_inline)) void dyna_processor_base::feed_levels(size_t count)
     {
         // The stereo variant shows the first channel only.
-        const size_t n = (mode == PROC_STEREO) ? 1 : channel_count();
+        constexpr size_t n = (MODE == PROC_STEREO) ? 1 : channels_of(MODE);
         for (size_t i = 0; i < n; ++i)
         {
             channel_t *c = &channels[i];
@@ -383,7 +412,7 @@ namespace urx
         return (isnan(highest)) ? dsp::abs_max(c->gain_buf, count) : highest;
     }
 
-    void dyna_processor_base::mix_dry(channel_t *c, size_t count)
+    inline __attribute__((always_inline)) void dyna_processor_base::mix_dry(channel_t *c, size_t count)
     {
         if (c->mixes_dry)
         {
@@ -392,10 +421,11 @@ namespace urx
         }
     }
 
+    template <size_t MODE>
     inline __attribute__((always_inline)) void dyna_processor_base::output_stage(size_t count)
     {
-        const size_t n = channel_count();
-        if (mode == PROC_MID_SIDE)
+        constexpr size_t n = channels_of(MODE);
+        if constexpr (MODE == PROC_MID_SIDE)
         {
             for (size_t i = 0; i < n; ++i)
                 mix_dry(&channels[i], count);

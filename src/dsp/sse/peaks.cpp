@@ -6,6 +6,7 @@
 #include "lanes.h"
 
 #include <math.h>
+#include <stddef.h>
 
 namespace sse
 {
@@ -37,14 +38,24 @@ namespace sse
                 {
                     add_magnitude(w, _mm_and_ps(v, _mm_castsi128_ps(lanes_of(X_SIGN))));
                 }
+                bool  met_nan() const { return _mm_movemask_ps(_mm_cmpunord_ps(sum, sum)) != 0; }
                 float result() const
                 {
-                    if (_mm_movemask_ps(_mm_cmpunord_ps(sum, sum)) != 0)
+                    if (met_nan())
                         return NAN;
                     const __m128 half = _mm_max_ps(m, _mm_movehl_ps(m, m));
                     return _mm_cvtss_f32(_mm_max_ss(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 1, 1, 1))));
                 }
         };
+
+        // The results of two peaks, reduced side by side.
+        inline void pair_results(const peak_t &p1, const peak_t &p2, float *r1, float *r2)
+        {
+            const __m128 half = _mm_max_ps(_mm_movelh_ps(p1.m, p2.m), _mm_movehl_ps(p2.m, p1.m));
+            const __m128 both = _mm_max_ps(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(2, 3, 0, 1)));
+            *r1               = (p1.met_nan()) ? NAN : _mm_cvtss_f32(both);
+            *r2               = (p2.met_nan()) ? NAN : _mm_cvtss_f32(_mm_movehl_ps(both, both));
+        }
     }
 
     float abs_and_max(float *dst, const float *src, size_t count)
@@ -111,6 +122,8 @@ namespace sse
     void scale_pair_abs_max(float *dst1, float *dst2, const float *src1, const float *src2, float k, size_t count,
                             float *peak1, float *peak2)
     {
+        // It serves blocks shorter than a history period, which the host
+        // has just written: nothing is prefetched.
         const __m128 vk = _mm_set1_ps(k);
         peak_t       p1, p2;
         for_lanes(
@@ -122,10 +135,8 @@ namespace sse
             W::store_lead(&dst1[i], y1);
             W::store(&dst2[i], y2);
             p1.add(w, y1);
-            p2.add(w, y2); },
-            src1, src2);
-        *peak1 = p1.result();
-        *peak2 = p2.result();
+            p2.add(w, y2); });
+        pair_results(p1, p2, peak1, peak2);
     }
 
     void multiply_pair_extrema(float *dst1, float *dst2, const float *src1, const float *src2, const float *k,
@@ -156,10 +167,18 @@ namespace sse
             p2.add(w, y2);
             gain.add(w, _mm_and_ps(g, mask));
             e.add(w, _mm_and_ps(W::load(&env[i]), mask)); });
-        levels->peak1   = p1.result();
-        levels->peak2   = p2.result();
-        levels->k_min   = gain.lo.result();
-        levels->k_max   = gain.hi.result();
-        levels->env_max = e.result();
+        // The four largest reduced side by side: each lane takes the
+        // steps of extreme_t::result() in its order, so that a NaN among
+        // the factors or env leaves what their own scans leave.
+        __m128 l0 = p1.m, l1 = p2.m, l2 = gain.hi.m, l3 = e.m;
+        _MM_TRANSPOSE4_PS(l0, l1, l2, l3);
+        static_assert(offsetof(pair_extrema_t, env_max) == offsetof(pair_extrema_t, peak1) + 3 * sizeof(float),
+                      "the four largest lie side by side");
+        _mm_storeu_ps(&levels->peak1, _mm_max_ps(_mm_max_ps(l0, l2), _mm_max_ps(l1, l3)));
+        levels->k_min = gain.lo.result();
+        if (_mm_movemask_ps(_mm_cmpunord_ps(p1.sum, p1.sum)) != 0)
+            levels->peak1 = NAN;
+        if (_mm_movemask_ps(_mm_cmpunord_ps(p2.sum, p2.sum)) != 0)
+            levels->peak2 = NAN;
     }
 }
