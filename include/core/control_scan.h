@@ -64,13 +64,13 @@ namespace urx
 
             group_t *groups;
             size_t   count;       // ports
-            group_t *tail_group;  // the group after the whole groups of ports
+            group_t *tail_group;  // the group after the whole groups of ports, which is always there
             size_t   tail;        // ports in the group after them
             float    unconnected; // what a lane without a host buffer reads: it never changes
 #if defined(__SSE2__)
-            size_t   tail_quads; // quads of the group after the whole ones that hold its ports
-            uint32_t expect;     // ALL_SAME, or LOOK_AT_EACH while a port is marked
-            bool     sse4_1;     // the compares use SSE4.1
+            const uint32_t *tail_end;                    // tail_group's seen bits past its last quad with a port
+            uint32_t        expect;                      // ALL_SAME, or LOOK_AT_EACH while a port is marked
+            bool (*compare)(const control_scan_t *scan); // all_same_sse2 or all_same_sse4_1
 #endif
 
         public:
@@ -82,9 +82,9 @@ namespace urx
                 unconnected(0.0f)
 #if defined(__SSE2__)
                 ,
-                tail_quads(0),
+                tail_end(nullptr),
                 expect(ALL_SAME),
-                sse4_1(false)
+                compare(&all_same_sse2)
 #endif
             {
             }
@@ -113,9 +113,9 @@ namespace urx
             {
                 if (!allocate(n))
                     return false;
-                tail_quads = (tail + QUAD - 1) / QUAD;
-                expect     = ALL_SAME;
-                sse4_1     = use_sse4_1;
+                tail_end = tail_group->seen + (tail + QUAD - 1) / QUAD * QUAD;
+                expect   = ALL_SAME;
+                compare  = (use_sse4_1) ? &all_same_sse4_1 : &all_same_sse2;
                 return true;
             }
 #endif
@@ -164,7 +164,9 @@ namespace urx
             bool allocate(size_t n)
             {
                 destroy();
-                const size_t g = (n + LANES - 1) / LANES;
+                // The group after the whole ones even when it holds no
+                // port, so that the compares of its quads can start there.
+                const size_t g = n / LANES + 1;
                 groups         = new (std::nothrow) group_t[g];
                 if (groups == nullptr)
                     return false;
@@ -222,22 +224,33 @@ namespace urx
                                        _mm_load_si128(reinterpret_cast<const __m128i *>(seen)));
             }
 
+            // The four quads of g, a lane of the mask for the lanes of each
+            // quad at its place.
+            static __m128i group_same(const group_t *g)
+            {
+                return _mm_and_si128(
+                    _mm_and_si128(quad_same(g->host, g->seen), quad_same(g->host + 4, g->seen + 4)),
+                    _mm_and_si128(quad_same(g->host + 8, g->seen + 8), quad_same(g->host + 12, g->seen + 12)));
+            }
+
             // Every host value kept its bits and no port is marked: the
             // compares of all groups in one mask. The lanes past the last
             // port in the last quad of the tail read unconnected, as seen.
             // Each form is out of line, so that the cycle pays one call.
-            bool all_same() const { return (sse4_1) ? all_same_sse4_1() : all_same_sse2(); }
+            bool all_same() const { return compare(this); }
 
-            __attribute__((noinline)) bool all_same_sse2() const
+            __attribute__((noinline)) static bool all_same_sse2(const control_scan_t *scan)
             {
-                __m128i same = _mm_set1_epi32(-1);
+                const group_t * const groups     = scan->groups;
+                const group_t * const tail_group = scan->tail_group;
+                __m128i               same       = _mm_set1_epi32(-1);
                 for (const group_t *g = groups; g != tail_group; ++g)
-                    same = _mm_and_si128(same, _mm_and_si128(_mm_and_si128(quad_same(g->host, g->seen), quad_same(g->host + 4, g->seen + 4)), _mm_and_si128(quad_same(g->host + 8, g->seen + 8), quad_same(g->host + 12, g->seen + 12))));
+                    same = _mm_and_si128(same, group_same(g));
                 const float * const *host = tail_group->host;
                 const uint32_t      *seen = tail_group->seen;
-                for (const uint32_t *last = seen + tail_quads * QUAD; seen != last; seen += QUAD, host += QUAD)
+                for (; seen != scan->tail_end; seen += QUAD, host += QUAD)
                     same = _mm_and_si128(same, quad_same(host, seen));
-                return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(same))) == expect;
+                return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(same))) == scan->expect;
             }
 
             // quad_same() with each value loaded into its lane.
@@ -251,18 +264,30 @@ namespace urx
                 return _mm_cmpeq_epi32(v, _mm_load_si128(reinterpret_cast<const __m128i *>(seen)));
             }
 
+            // group_same() with SSE4.1.
+            __attribute__((target("sse4.1"), always_inline)) static inline __m128i
+            group_same_sse4_1(const group_t *g)
+            {
+                return _mm_and_si128(
+                    _mm_and_si128(quad_same_sse4_1(g->host, g->seen), quad_same_sse4_1(g->host + 4, g->seen + 4)),
+                    _mm_and_si128(quad_same_sse4_1(g->host + 8, g->seen + 8),
+                                  quad_same_sse4_1(g->host + 12, g->seen + 12)));
+            }
+
             // all_same() with SSE4.1; out of line, as code for a processor
             // with it cannot be inline in code for any processor.
-            __attribute__((target("sse4.1"), noinline)) bool all_same_sse4_1() const
+            __attribute__((target("sse4.1"), noinline)) static bool all_same_sse4_1(const control_scan_t *scan)
             {
-                __m128i same = _mm_set1_epi32(-1);
+                const group_t * const groups     = scan->groups;
+                const group_t * const tail_group = scan->tail_group;
+                __m128i               same       = _mm_set1_epi32(-1);
                 for (const group_t *g = groups; g != tail_group; ++g)
-                    same = _mm_and_si128(same, _mm_and_si128(_mm_and_si128(quad_same_sse4_1(g->host, g->seen), quad_same_sse4_1(g->host + 4, g->seen + 4)), _mm_and_si128(quad_same_sse4_1(g->host + 8, g->seen + 8), quad_same_sse4_1(g->host + 12, g->seen + 12))));
+                    same = _mm_and_si128(same, group_same_sse4_1(g));
                 const float * const *host = tail_group->host;
                 const uint32_t      *seen = tail_group->seen;
-                for (const uint32_t *last = seen + tail_quads * QUAD; seen != last; seen += QUAD, host += QUAD)
+                for (; seen != scan->tail_end; seen += QUAD, host += QUAD)
                     same = _mm_and_si128(same, quad_same_sse4_1(host, seen));
-                return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(same))) == expect;
+                return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(same))) == scan->expect;
             }
 #else
             bool all_same() const
