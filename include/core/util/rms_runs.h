@@ -83,16 +83,19 @@ namespace urx
                 // The sum after the last step.
                 inline __attribute__((always_inline)) float total() const { return _mm_cvtss_f32(a); }
 
-                // The levels' largest, after one step at least.
-                inline __attribute__((always_inline)) float largest() const
+                // The levels' largest, after one step at least, when the
+                // sum after it is a number.
+                inline __attribute__((always_inline)) float largest_number() const
                 {
                     const __m128 half = _mm_max_ps(mx, _mm_movehl_ps(mx, mx));
-                    const float  m    = _mm_cvtss_f32(_mm_max_ss(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 1, 1, 1))));
-                    return (isnan(total())) ? NAN : fabsf(m);
+                    return fabsf(_mm_cvtss_f32(_mm_max_ss(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 1, 1, 1)))));
                 }
 
                 // The levels' largest to peak, after one step at least.
-                inline __attribute__((always_inline)) void add_peak(level_peak_t *peak) const { peak->add(largest()); }
+                inline __attribute__((always_inline)) void add_peak(level_peak_t *peak) const
+                {
+                    peak->add((isnan(total())) ? NAN : largest_number());
+                }
         };
 #endif
 
@@ -173,10 +176,12 @@ namespace urx
                 _mm_store_ss(&h[i], x);
                 _mm_store_ss(&out[i], v.step_one(x, _mm_load_ss(&p[i])));
             }
-            const float peak = (!PEAK) ? NAN : (n > 0) ? v.largest() :
-                                                         0.0f;
-            const float sum  = v.total();
-            return { sum, peak, (_mm_movemask_ps(_mm_cmpnle_ps(most, top)) == 0) && (!isnan(sum)) };
+            const float sum    = v.total();
+            const bool  number = !isnan(sum);
+            float       peak   = NAN;
+            if (PEAK && number)
+                peak = (n > 0) ? v.largest_number() : 0.0f;
+            return { sum, peak, number && (_mm_movemask_ps(_mm_cmpnle_ps(most, top)) == 0) };
         }
 #endif
     }
