@@ -740,13 +740,13 @@ namespace urx
 #if defined(__SSE2__)
     void DynamicProcessor::process_short_block(float *gain, float *env, const float *in, size_t count)
     {
-        const size_t  whole = count & ~size_t(3), n = spline_count;
-        const zones_t z = { attack, release, attack_count, release_count, zone_tables };
-        float         e;
-        if ((z.na == 1) && (z.nr == 1))
-            e = follow_then_reduce(two_zones_t{ z.att[0].tau, z.rel[0].tau }, gain, env, in, count, env_level, lanes, knee_bounds, n, &plan);
+        const size_t whole = count & ~size_t(3), n = spline_count;
+        float        e;
+        if ((attack_count == 1) && (release_count == 1))
+            e = follow_then_reduce(two_zones_t{ attack[0].tau, release[0].tau }, gain, env, in, count, env_level, lanes, knee_bounds, n, &plan);
         else
-            e = follow_then_reduce(z, gain, env, in, count, env_level, lanes, knee_bounds, n, &plan);
+            e = follow_then_reduce(zones_t{ attack, release, attack_count, release_count, zone_tables }, gain, env, in, count, env_level,
+                                   lanes, knee_bounds, n, &plan);
         if (isfinite(e))
             for (size_t i = whole; i < count; ++i)
                 gain[i] = reduction_of(splines, n, env[i]);
