@@ -407,9 +407,9 @@ namespace urx
         };
 
         // Too few groups to stagger the steps: the envelope of the whole
-        // block first, then each step of the curve over all groups in a loop
-        // of its own, which chooses how to evaluate a segment once per block
-        // rather than once per group. The curve then knows the levels
+        // block first, then each step of the curve over all groups in turn,
+        // which chooses how to evaluate a segment once per block rather than
+        // once per group. The curve then knows the levels
         // themselves rather than where the envelope can take them. A level
         // that is not finite makes the last one so too, and then the block
         // is done again with the checked steps: the curve is left out.
