@@ -118,7 +118,7 @@ namespace urx
             uint8_t         spline_count;
             uint8_t         attack_count;
             uint8_t         release_count;
-            bool            skips_left;   // curve(float) may leave out the later segments left of their knees
+            bool            skips_left;   // curve(float) may leave out the later segments left of their knees, and the slots after them
             uint64_t        curve_serial; // counts the changes of the segments, from 1
             float           tau_top;      // the lists' largest coefficient, NaN when one is outside [0, 1]
             float           env_level;

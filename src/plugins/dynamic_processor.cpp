@@ -102,13 +102,18 @@ namespace urx
         // sum, and adds 0 to the product right of it: leaving both out can
         // only change the sign of a zero sum, whose exponential is 1 either
         // way. An infinite threshold makes the left side NaN, and the whole
-        // sum is taken then (skips is false).
+        // sum is taken then, as it is without segments (skips is false).
+        // Otherwise every slot after the last segment starts its knee at
+        // +inf, left of which every level lies: all slots are looked at,
+        // with no count to test.
         inline float soft_log_gain(const DynamicProcessor::spline_t *s, size_t n, bool skips, float lx)
         {
-            if ((!skips) || (n == 0))
+            if (!skips)
                 return log_gain<DynamicProcessor::spline_amp>(s, n, lx);
+            static_assert(DynamicProcessor::DOTS == 4, "three later slots");
             float g = 0.0f + DynamicProcessor::spline_amp(&s[0], lx);
-            for (size_t i = 1; i < n; ++i)
+#pragma GCC unroll 3
+            for (size_t i = 1; i < DynamicProcessor::DOTS; ++i)
             {
                 const DynamicProcessor::spline_t *c = &s[i];
                 if (lx <= c->knee_start)
@@ -172,7 +177,7 @@ namespace urx
         in_ratio      = 1.0f;
         out_ratio     = 1.0f;
         spline_count  = 0;
-        skips_left    = true;
+        skips_left    = false;
         curve_serial  = 1;
         attack_count  = 1;
         release_count = 1;
@@ -301,13 +306,15 @@ namespace urx
         fill_zone_table(&zone_tables[0], release, nr);
         fill_zone_table(&zone_tables[1], attack, na);
         spline_count = uint8_t(sort_splines(splines, ns));
-        skips_left   = true;
+        skips_left   = (spline_count > 0);
         for (size_t i = 0; i < spline_count; ++i)
         {
             fill_lanes(&lanes[i], &splines[i]);
             knee_bounds[i] = knee_bounds_of(&splines[i]);
             skips_left     = skips_left && ((i == 0) || isfinite(splines[i].threshold));
         }
+        for (size_t i = spline_count; i < DOTS; ++i)
+            splines[i].knee_start = INFINITY; // no level is right of it: curve(float) leaves the slot out
         plan.low_above = NAN;
         ++curve_serial;
         dirty = false;

@@ -407,9 +407,9 @@ namespace urx
         };
 
         // Too few groups to stagger the steps: the envelope of the whole
-        // block first, then each step of the curve over all groups in a loop
-        // of its own, which chooses how to evaluate a segment once per block
-        // rather than once per group. The curve then knows the levels
+        // block first, then each step of the curve over all groups in turn,
+        // which chooses how to evaluate a segment once per block rather than
+        // once per group. The curve then knows the levels
         // themselves rather than where the envelope can take them. A level
         // that is not finite makes the last one so too, and then the block
         // is done again with the checked steps: the curve is left out.
@@ -740,13 +740,13 @@ namespace urx
 #if defined(__SSE2__)
     void DynamicProcessor::process_short_block(float *gain, float *env, const float *in, size_t count)
     {
-        const size_t  whole = count & ~size_t(3), n = spline_count;
-        const zones_t z = { attack, release, attack_count, release_count, zone_tables };
-        float         e;
-        if ((z.na == 1) && (z.nr == 1))
-            e = follow_then_reduce(two_zones_t{ z.att[0].tau, z.rel[0].tau }, gain, env, in, count, env_level, lanes, knee_bounds, n, &plan);
+        const size_t whole = count & ~size_t(3), n = spline_count;
+        float        e;
+        if ((attack_count == 1) && (release_count == 1))
+            e = follow_then_reduce(two_zones_t{ attack[0].tau, release[0].tau }, gain, env, in, count, env_level, lanes, knee_bounds, n, &plan);
         else
-            e = follow_then_reduce(z, gain, env, in, count, env_level, lanes, knee_bounds, n, &plan);
+            e = follow_then_reduce(zones_t{ attack, release, attack_count, release_count, zone_tables }, gain, env, in, count, env_level,
+                                   lanes, knee_bounds, n, &plan);
         if (isfinite(e))
             for (size_t i = whole; i < count; ++i)
                 gain[i] = reduction_of(splines, n, env[i]);

@@ -364,6 +364,42 @@ TEST_F(DynamicCurveTest, BlockReadOutsMatchSingleValues)
         ASSERT_EQ(p.reduction(x[i]), in_place[i]) << i;
 }
 
+TEST_F(DynamicCurveTest, SingleValueFollowsTheNumberOfDotsAsItChanges)
+{
+    // One unit whose dots are taken away and given back between updates:
+    // the single value must leave out exactly the segments that are gone,
+    // as the block form does and as a unit set up afresh does.
+    const dyndot_t dots[] = { { 0.01f, 0.02f, 0.3f }, { 0.2f, 0.1f, 0.6f }, { 0.05f, 0.04f, 0.5f }, { 1.0f, 0.3f, 0.5f } };
+    const unsigned masks[] = { 0xF, 0x7, 0x1, 0xA, 0x0, 0xF, 0x8, 0xC };
+
+    std::vector<float> x(600), out(600);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = from_db(-100.0 + 0.21 * double(i));
+
+    DynamicProcessor p;
+    p.set_out_ratio(4.0f);
+    for (unsigned mask : masks)
+    {
+        DynamicProcessor fresh;
+        fresh.set_out_ratio(4.0f);
+        for (size_t i = 0; i < 4; ++i)
+        {
+            const dyndot_t *d = (mask & (1u << i)) ? &dots[i] : nullptr;
+            p.set_dot(i, d);
+            fresh.set_dot(i, d);
+        }
+        p.update_settings();
+        fresh.update_settings();
+
+        p.curve(&out[0], &x[0], x.size());
+        for (size_t i = 0; i < x.size(); ++i)
+        {
+            ASSERT_EQ(out[i], p.curve(x[i])) << "dots " << mask << " x " << x[i];
+            ASSERT_EQ(fresh.curve(x[i]), p.curve(x[i])) << "dots " << mask << " x " << x[i];
+        }
+    }
+}
+
 TEST_F(DynamicCurveTest, SettersRaiseTheFlagOnlyOnAChange)
 {
     DynamicProcessor p;
