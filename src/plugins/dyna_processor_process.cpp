@@ -17,21 +17,14 @@ namespace urx
                 (((m->flags & FLAG_OUTPUT) != 0) == output);
         }
 
-        // A history and the level meter of the same samples: the history
-        // finds the block's largest magnitude on its way.
-        inline void feed_level(MeterGraph *g, IPort *p, const float *buf, size_t count)
-        {
-            const float level = g->process(buf, count);
-            if (p != nullptr)
-                p->setValue(level);
-        }
-
-        // The same, with the largest magnitude that the pass writing buf
-        // returned; NaN (a NaN among the samples) has the samples scanned,
-        // where the scan's own handling of NaN decides.
+        // A history of largest magnitudes (every one but the gain's) and
+        // the level meter of the same samples, with the largest magnitude
+        // that the pass writing buf returned; NaN (a NaN among the
+        // samples) has the samples scanned, where the scan's own handling
+        // of NaN decides.
         inline void feed_level(MeterGraph *g, IPort *p, const float *buf, size_t count, float peak)
         {
-            const float level = (isnan(peak)) ? g->process(buf, count) : g->process(buf, count, peak);
+            const float level = (isnan(peak)) ? g->process(buf, count) : g->process_max(buf, count, peak);
             if (p != nullptr)
                 p->setValue(level);
         }
