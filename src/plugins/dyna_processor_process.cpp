@@ -82,14 +82,18 @@ namespace urx
         constexpr size_t n = channels_of(MODE);
         float           *in[2], *out[2];
         const float     *sc[2];
+        // Unrolled, so that the pointers stay in registers.
+#pragma GCC unroll 2
         for (size_t i = 0; i < n; ++i)
         {
-            channel_t *c = &channels[i];
-            in[i]        = c->p_in->getBuffer<float>();
-            out[i]       = c->p_out->getBuffer<float>();
-            sc[i]        = (c->p_sc_in != nullptr) ? c->p_sc_in->getBuffer<float>() : in[i];
             // A host that left a port without a buffer gets nothing processed.
-            if ((in[i] == nullptr) || (out[i] == nullptr) || (sc[i] == nullptr))
+            channel_t *c = &channels[i];
+            if ((in[i] = c->p_in->getBuffer<float>()) == nullptr)
+                return;
+            if ((out[i] = c->p_out->getBuffer<float>()) == nullptr)
+                return;
+            sc[i] = in[i];
+            if ((c->p_sc_in != nullptr) && ((sc[i] = c->p_sc_in->getBuffer<float>()) == nullptr))
                 return;
         }
 
