@@ -76,13 +76,14 @@ namespace urx
         }
     }
 
+    // The loops over a mode's channels are unrolled, so that the
+    // channels' pointers stay in registers and no loop is counted.
     template <size_t MODE>
     void dyna_processor_base::process_mode(size_t samples)
     {
         constexpr size_t n = channels_of(MODE);
         float           *in[2], *out[2];
         const float     *sc[2];
-        // Unrolled, so that the pointers stay in registers.
 #pragma GCC unroll 2
         for (size_t i = 0; i < n; ++i)
         {
@@ -102,6 +103,7 @@ namespace urx
         // Outputs on one buffer keep their own ones, so that each
         // channel's meters read its own signal.
         bool direct = (n < 2) || (out[0] != out[1]);
+#pragma GCC unroll 2
         for (size_t i = 0; i < n; ++i)
             direct = direct && channels[i].bypass.wet();
 
@@ -110,6 +112,7 @@ namespace urx
         while (samples > 0)
         {
             const size_t count = (samples < BLOCK_SAMPLES) ? samples : BLOCK_SAMPLES;
+#pragma GCC unroll 2
             for (size_t i = 0; i < n; ++i)
                 channels[i].out_buf = (direct) ? out[i] : channels[i].out_own;
 
@@ -119,11 +122,13 @@ namespace urx
             output_stage<MODE>(count);
 
             if (!direct)
+#pragma GCC unroll 2
                 for (size_t i = 0; i < n; ++i)
                     channels[i].bypass.process(out[i], in[i], channels[i].out_buf, count);
             samples -= count;
             if (samples == 0)
                 break;
+#pragma GCC unroll 2
             for (size_t i = 0; i < n; ++i)
             {
                 in[i] += count;
@@ -163,6 +168,7 @@ namespace urx
             // finite has its channel cleaned as gain_input does.
             dsp::scale_pair_abs_max(channels[0].in_buf, channels[1].in_buf, in[0], in[1], input_gain, count, &peak[0],
                                     &peak[1]);
+#pragma GCC unroll 2
             for (size_t i = 0; i < n; ++i)
                 if (!(peak[i] <= FLT_MAX))
                 {
@@ -172,10 +178,12 @@ namespace urx
         }
         else
         {
+#pragma GCC unroll 2
             for (size_t i = 0; i < n; ++i)
                 peak[i] = gain_input(&channels[i], in[i], count);
         }
 
+#pragma GCC unroll 2
         for (size_t i = 0; i < n; ++i)
         {
             channel_t *c = &channels[i];
@@ -225,6 +233,7 @@ namespace urx
         channel_t       *a = &channels[0];
         channel_t       *b = (n > 1) ? &channels[1] : nullptr;
         // The per-sample forms leave the outputs' extremes to the meters.
+#pragma GCC unroll 2
         for (size_t i = 0; i < n; ++i)
         {
             channels[i].sc_peak  = NAN;
@@ -236,6 +245,7 @@ namespace urx
         const float *internal[2] = { a->in_buf, (b != nullptr) ? b->in_buf : nullptr };
         const float *external[2] = { a->ext_buf, (b != nullptr) ? b->ext_buf : nullptr };
         if (uses_external)
+#pragma GCC unroll 2
             for (size_t i = 0; i < n; ++i)
                 dsp::copy_saturated(channels[i].ext_buf, sc[i], count);
 
@@ -264,6 +274,7 @@ namespace urx
         }
         else if (feedback_mask == 0)
         {
+#pragma GCC unroll 2
             for (size_t i = 0; i < n; ++i)
             {
                 channel_t *c = &channels[i];
@@ -365,6 +376,7 @@ namespace urx
     {
         // The stereo variant shows the first channel only.
         constexpr size_t n = (MODE == PROC_STEREO) ? 1 : channels_of(MODE);
+#pragma GCC unroll 2
         for (size_t i = 0; i < n; ++i)
         {
             channel_t *c = &channels[i];
@@ -422,9 +434,11 @@ namespace urx
         constexpr size_t n = channels_of(MODE);
         if constexpr (MODE == PROC_MID_SIDE)
         {
+#pragma GCC unroll 2
             for (size_t i = 0; i < n; ++i)
                 mix_dry(&channels[i], count);
-            // The output graphs and meters show mid and side.
+                // The output graphs and meters show mid and side.
+#pragma GCC unroll 2
             for (size_t i = 0; i < n; ++i)
             {
                 channel_t *c = &channels[i];
@@ -433,12 +447,14 @@ namespace urx
             if (!ms_listen)
                 dsp::ms_to_lr(channels[0].out_buf, channels[1].out_buf,
                               channels[0].out_buf, channels[1].out_buf, count);
+#pragma GCC unroll 2
             for (size_t i = 0; i < n; ++i)
                 if (channels[i].sc_listen)
                     dsp::copy(channels[i].out_buf, channels[i].sc_buf, count);
             return;
         }
 
+#pragma GCC unroll 2
         for (size_t i = 0; i < n; ++i)
         {
             channel_t *c = &channels[i];
