@@ -116,9 +116,15 @@ namespace urx
             for (size_t i = 0; i < n; ++i)
                 channels[i].out_buf = (direct) ? out[i] : channels[i].out_own;
 
-            input_stage<MODE>(in, count);
-            sidechain_stage<MODE>(sc, count);
-            feed_levels<MODE>(count);
+            // Every history fed here takes the same blocks from init on,
+            // so that the first one tells for all which kind of pass
+            // serves them best. Their own tests decide what they take: a
+            // pass that finds no extremes for a history that needs them
+            // would cost a scan, never a wrong point.
+            const bool scans = channels[0].graphs[GRAPH_IN].ends_period(count);
+            input_stage<MODE>(in, count, scans);
+            sidechain_stage<MODE>(sc, count, scans);
+            feed_levels<MODE>(count, scans);
             output_stage<MODE>(count);
 
             if (!direct)
@@ -150,7 +156,7 @@ namespace urx
     // The stages and their helpers run once per block: inline where they
     // are called, so that a call pays no set-up of its own.
     template <size_t MODE>
-    inline __attribute__((always_inline)) void dyna_processor_base::input_stage(float * const *in, size_t count)
+    inline __attribute__((always_inline)) void dyna_processor_base::input_stage(float * const *in, size_t count, bool scans)
     {
         constexpr size_t n = channels_of(MODE);
         float            peak[2];
@@ -161,8 +167,7 @@ namespace urx
             peak[0] = gain_input(m, m->in_buf, count);
             peak[1] = gain_input(s, s->in_buf, count);
         }
-        else if ((n == 2) && (!channels[0].graphs[GRAPH_IN].ends_period(count)) &&
-                 (!channels[1].graphs[GRAPH_IN].ends_period(count)))
+        else if ((n == 2) && (!scans))
         {
             // Both channels in one pass; a largest magnitude that is not
             // finite has its channel cleaned as gain_input does.
@@ -227,7 +232,8 @@ namespace urx
     }
 
     template <size_t MODE>
-    inline __attribute__((always_inline)) void dyna_processor_base::sidechain_stage(const float * const *sc, size_t count)
+    inline __attribute__((always_inline)) void dyna_processor_base::sidechain_stage(const float * const *sc, size_t count,
+                                                                                    bool scans)
     {
         constexpr size_t n = channels_of(MODE);
         channel_t       *a = &channels[0];
@@ -256,8 +262,8 @@ namespace urx
             // channel's serve the second (which shares its buffers).
             if (feedback_mask == 0)
             {
-                follow_sidechain(a, (a->sc_type == SC_EXTERNAL) ? external : internal, count);
-                apply_stereo_gain(count);
+                follow_sidechain(a, (a->sc_type == SC_EXTERNAL) ? external : internal, count, scans);
+                apply_stereo_gain(count, scans);
                 a->feedback = a->out_buf[count - 1];
                 b->feedback = b->out_buf[count - 1];
             }
@@ -315,11 +321,11 @@ namespace urx
         }
     }
 
-    inline __attribute__((always_inline)) void dyna_processor_base::apply_stereo_gain(size_t count)
+    inline __attribute__((always_inline)) void dyna_processor_base::apply_stereo_gain(size_t count, bool scans)
     {
         channel_t *a = &channels[0], *b = &channels[1];
         // Histories that scan their block have no use for the extremes.
-        if (a->graphs[GRAPH_OUT].ends_period(count) || b->graphs[GRAPH_OUT].ends_period(count))
+        if (scans)
         {
             a->out_peak = apply_gain(a, a->in_buf, a->gain_buf, count);
             b->out_peak = apply_gain(b, b->in_buf, a->gain_buf, count);
@@ -335,10 +341,11 @@ namespace urx
         a->env_peak = levels.env_max;
     }
 
-    inline __attribute__((always_inline)) void dyna_processor_base::follow_sidechain(channel_t *c, const float **sc, size_t count)
+    inline __attribute__((always_inline)) void dyna_processor_base::follow_sidechain(channel_t *c, const float **sc, size_t count,
+                                                                                     bool scans)
     {
         // The level's history scans a block that ends a period anyway.
-        if (c->graphs[GRAPH_SC].ends_period(count))
+        if (scans)
             c->sidechain.process(c->sc_buf, sc, count);
         else
             c->sc_peak = c->sidechain.process_peak(c->sc_buf, sc, count);
@@ -347,7 +354,7 @@ namespace urx
 
     void dyna_processor_base::process_non_feedback(channel_t *c, const float **sc, size_t count)
     {
-        follow_sidechain(c, sc, count);
+        follow_sidechain(c, sc, count, c->graphs[GRAPH_SC].ends_period(count));
         c->out_peak = apply_gain(c, c->in_buf, c->gain_buf, count);
     }
 
@@ -372,7 +379,7 @@ namespace urx
     }
 
     template <size_t MODE>
-    inline __attribute__((always_inline)) void dyna_processor_base::feed_levels(size_t count)
+    inline __attribute__((always_inline)) void dyna_processor_base::feed_levels(size_t count, bool scans)
     {
         // The stereo variant shows the first channel only.
         constexpr size_t n = (MODE == PROC_STEREO) ? 1 : channels_of(MODE);
@@ -386,7 +393,7 @@ namespace urx
             // history scans the block.
             MeterGraph *g = &c->graphs[GRAPH_GAIN];
             float       lowest, highest;
-            if (g->ends_period(count))
+            if (scans)
                 highest = feed_gain_periods(c, count);
             else
             {
