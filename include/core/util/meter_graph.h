@@ -21,12 +21,11 @@ namespace urx
     class MeterGraph
     {
         private:
-            ShiftBuffer history; // the points, oldest first
-            float       current; // extreme of the period in progress; before its first sample, what
-                                 // any magnitude replaces (-inf, +inf for a minimum graph)
-            size_t count;        // samples already taken into current
-            size_t period;       // samples per point, at least 1
-            bool   minimize;     // keep the smallest magnitude
+            ShiftBuffer history;  // the points, oldest first
+            float       current;  // extreme of the period in progress; fresh() before its first sample
+            size_t      count;    // samples already taken into current
+            size_t      period;   // samples per point, at least 1
+            bool        minimize; // keep the smallest magnitude
 
         private:
             // The extreme of two magnitudes that the method keeps.
@@ -41,7 +40,8 @@ namespace urx
             {
                 current = (count == 0) ? v : merged(current, v);
             }
-            // What current holds before the first sample of a period.
+            // What current holds before the first sample of a period: what
+            // any magnitude replaces.
             float fresh() const { return (minimize) ? INFINITY : -INFINITY; }
             // Ends the period: its extreme becomes the newest point.
             void push();
