@@ -219,11 +219,13 @@ namespace urx
             void                    bind_ports();
             void                    pass_through(size_t samples);
 
-            // process() after the settings, for the mode's blocks.
+            // process() after the settings, for the mode's blocks. The
+            // stages' scans: the block ends the histories' period, so that
+            // they scan it.
             template <size_t MODE>
             void process_mode(size_t samples);
             template <size_t MODE>
-            void input_stage(float * const *in, size_t count);
+            void input_stage(float * const *in, size_t count, bool scans);
             // in_buf = src times the input gain, cleaned of NaN and
             // infinities; returns its largest magnitude, NaN when the meter
             // must scan it.
@@ -232,17 +234,17 @@ namespace urx
             // when the meter must scan it.
             float apply_gain(channel_t *c, const float *src, const float *gain, size_t count);
             template <size_t MODE>
-            void sidechain_stage(const float * const *sc, size_t count);
+            void sidechain_stage(const float * const *sc, size_t count, bool scans);
             // The stereo variant's outputs: both inputs times the first
             // channel's gain.
-            void apply_stereo_gain(size_t count);
+            void apply_stereo_gain(size_t count, bool scans);
             // sc_buf, env_buf and gain_buf of a channel without feedback.
-            void follow_sidechain(channel_t *c, const float **sc, size_t count);
+            void follow_sidechain(channel_t *c, const float **sc, size_t count, bool scans);
             template <size_t MODE>
             void output_stage(size_t count);
             void mix_dry(channel_t *c, size_t count);
             template <size_t MODE>
-            void feed_levels(size_t count);
+            void feed_levels(size_t count, bool scans);
 
             // The gain history of a block that ends a period; returns the
             // largest factor for the meter.

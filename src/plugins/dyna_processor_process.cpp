@@ -17,21 +17,14 @@ namespace urx
                 (((m->flags & FLAG_OUTPUT) != 0) == output);
         }
 
-        // A history and the level meter of the same samples: the history
-        // finds the block's largest magnitude on its way.
-        inline void feed_level(MeterGraph *g, IPort *p, const float *buf, size_t count)
-        {
-            const float level = g->process(buf, count);
-            if (p != nullptr)
-                p->setValue(level);
-        }
-
-        // The same, with the largest magnitude that the pass writing buf
-        // returned; NaN (a NaN among the samples) has the samples scanned,
-        // where the scan's own handling of NaN decides.
+        // A history of largest magnitudes (every one but the gain's) and
+        // the level meter of the same samples, with the largest magnitude
+        // that the pass writing buf returned; NaN (a NaN among the
+        // samples) has the samples scanned, where the scan's own handling
+        // of NaN decides.
         inline void feed_level(MeterGraph *g, IPort *p, const float *buf, size_t count, float peak)
         {
-            const float level = (isnan(peak)) ? g->process(buf, count) : g->process(buf, count, peak);
+            const float level = (isnan(peak)) ? g->process(buf, count) : g->process_max(buf, count, peak);
             if (p != nullptr)
                 p->setValue(level);
         }
@@ -83,20 +76,25 @@ namespace urx
         }
     }
 
+    // The loops over a mode's channels are unrolled, so that the
+    // channels' pointers stay in registers and no loop is counted.
     template <size_t MODE>
     void dyna_processor_base::process_mode(size_t samples)
     {
         constexpr size_t n = channels_of(MODE);
         float           *in[2], *out[2];
         const float     *sc[2];
+#pragma GCC unroll 2
         for (size_t i = 0; i < n; ++i)
         {
-            channel_t *c = &channels[i];
-            in[i]        = c->p_in->getBuffer<float>();
-            out[i]       = c->p_out->getBuffer<float>();
-            sc[i]        = (c->p_sc_in != nullptr) ? c->p_sc_in->getBuffer<float>() : in[i];
             // A host that left a port without a buffer gets nothing processed.
-            if ((in[i] == nullptr) || (out[i] == nullptr) || (sc[i] == nullptr))
+            channel_t *c = &channels[i];
+            if ((in[i] = c->p_in->getBuffer<float>()) == nullptr)
+                return;
+            if ((out[i] = c->p_out->getBuffer<float>()) == nullptr)
+                return;
+            sc[i] = in[i];
+            if ((c->p_sc_in != nullptr) && ((sc[i] = c->p_sc_in->getBuffer<float>()) == nullptr))
                 return;
         }
 
@@ -105,6 +103,7 @@ namespace urx
         // Outputs on one buffer keep their own ones, so that each
         // channel's meters read its own signal.
         bool direct = (n < 2) || (out[0] != out[1]);
+#pragma GCC unroll 2
         for (size_t i = 0; i < n; ++i)
             direct = direct && channels[i].bypass.wet();
 
@@ -113,20 +112,29 @@ namespace urx
         while (samples > 0)
         {
             const size_t count = (samples < BLOCK_SAMPLES) ? samples : BLOCK_SAMPLES;
+#pragma GCC unroll 2
             for (size_t i = 0; i < n; ++i)
                 channels[i].out_buf = (direct) ? out[i] : channels[i].out_own;
 
-            input_stage<MODE>(in, count);
-            sidechain_stage<MODE>(sc, count);
-            feed_levels<MODE>(count);
+            // Every history fed here takes the same blocks from init on,
+            // so that the first one tells for all which kind of pass
+            // serves them best. Their own tests decide what they take: a
+            // pass that finds no extremes for a history that needs them
+            // would cost a scan, never a wrong point.
+            const bool scans = channels[0].graphs[GRAPH_IN].ends_period(count);
+            input_stage<MODE>(in, count, scans);
+            sidechain_stage<MODE>(sc, count, scans);
+            feed_levels<MODE>(count, scans);
             output_stage<MODE>(count);
 
             if (!direct)
+#pragma GCC unroll 2
                 for (size_t i = 0; i < n; ++i)
                     channels[i].bypass.process(out[i], in[i], channels[i].out_buf, count);
             samples -= count;
             if (samples == 0)
                 break;
+#pragma GCC unroll 2
             for (size_t i = 0; i < n; ++i)
             {
                 in[i] += count;
@@ -150,7 +158,7 @@ namespace urx
     // The stages and their helpers run once per block: inline where they
     // are called, so that a call pays no set-up of its own.
     template <size_t MODE>
-    inline __attribute__((always_inline)) void dyna_processor_base::input_stage(float * const *in, size_t count)
+    inline __attribute__((always_inline)) void dyna_processor_base::input_stage(float * const *in, size_t count, bool scans)
     {
         constexpr size_t n = channels_of(MODE);
         float            peak[2];
@@ -161,13 +169,13 @@ namespace urx
             peak[0] = gain_input(m, m->in_buf, count);
             peak[1] = gain_input(s, s->in_buf, count);
         }
-        else if ((n == 2) && (!channels[0].graphs[GRAPH_IN].ends_period(count)) &&
-                 (!channels[1].graphs[GRAPH_IN].ends_period(count)))
+        else if ((n == 2) && (!scans))
         {
             // Both channels in one pass; a largest magnitude that is not
             // finite has its channel cleaned as gain_input does.
             dsp::scale_pair_abs_max(channels[0].in_buf, channels[1].in_buf, in[0], in[1], input_gain, count, &peak[0],
                                     &peak[1]);
+#pragma GCC unroll 2
             for (size_t i = 0; i < n; ++i)
                 if (!(peak[i] <= FLT_MAX))
                 {
@@ -177,10 +185,12 @@ namespace urx
         }
         else
         {
+#pragma GCC unroll 2
             for (size_t i = 0; i < n; ++i)
                 peak[i] = gain_input(&channels[i], in[i], count);
         }
 
+#pragma GCC unroll 2
         for (size_t i = 0; i < n; ++i)
         {
             channel_t *c = &channels[i];
@@ -224,12 +234,14 @@ namespace urx
     }
 
     template <size_t MODE>
-    inline __attribute__((always_inline)) void dyna_processor_base::sidechain_stage(const float * const *sc, size_t count)
+    inline __attribute__((always_inline)) void dyna_processor_base::sidechain_stage(const float * const *sc, size_t count,
+                                                                                    bool scans)
     {
         constexpr size_t n = channels_of(MODE);
         channel_t       *a = &channels[0];
         channel_t       *b = (n > 1) ? &channels[1] : nullptr;
         // The per-sample forms leave the outputs' extremes to the meters.
+#pragma GCC unroll 2
         for (size_t i = 0; i < n; ++i)
         {
             channels[i].sc_peak  = NAN;
@@ -241,6 +253,7 @@ namespace urx
         const float *internal[2] = { a->in_buf, (b != nullptr) ? b->in_buf : nullptr };
         const float *external[2] = { a->ext_buf, (b != nullptr) ? b->ext_buf : nullptr };
         if (uses_external)
+#pragma GCC unroll 2
             for (size_t i = 0; i < n; ++i)
                 dsp::copy_saturated(channels[i].ext_buf, sc[i], count);
 
@@ -251,8 +264,8 @@ namespace urx
             // channel's serve the second (which shares its buffers).
             if (feedback_mask == 0)
             {
-                follow_sidechain(a, (a->sc_type == SC_EXTERNAL) ? external : internal, count);
-                apply_stereo_gain(count);
+                follow_sidechain(a, (a->sc_type == SC_EXTERNAL) ? external : internal, count, scans);
+                apply_stereo_gain(count, scans);
                 a->feedback = a->out_buf[count - 1];
                 b->feedback = b->out_buf[count - 1];
             }
@@ -269,6 +282,7 @@ namespace urx
         }
         else if (feedback_mask == 0)
         {
+#pragma GCC unroll 2
             for (size_t i = 0; i < n; ++i)
             {
                 channel_t *c = &channels[i];
@@ -309,11 +323,11 @@ namespace urx
         }
     }
 
-    inline __attribute__((always_inline)) void dyna_processor_base::apply_stereo_gain(size_t count)
+    inline __attribute__((always_inline)) void dyna_processor_base::apply_stereo_gain(size_t count, bool scans)
     {
         channel_t *a = &channels[0], *b = &channels[1];
         // Histories that scan their block have no use for the extremes.
-        if (a->graphs[GRAPH_OUT].ends_period(count) || b->graphs[GRAPH_OUT].ends_period(count))
+        if (scans)
         {
             a->out_peak = apply_gain(a, a->in_buf, a->gain_buf, count);
             b->out_peak = apply_gain(b, b->in_buf, a->gain_buf, count);
@@ -329,10 +343,11 @@ namespace urx
         a->env_peak = levels.env_max;
     }
 
-    inline __attribute__((always_inline)) void dyna_processor_base::follow_sidechain(channel_t *c, const float **sc, size_t count)
+    inline __attribute__((always_inline)) void dyna_processor_base::follow_sidechain(channel_t *c, const float **sc, size_t count,
+                                                                                     bool scans)
     {
         // The level's history scans a block that ends a period anyway.
-        if (c->graphs[GRAPH_SC].ends_period(count))
+        if (scans)
             c->sidechain.process(c->sc_buf, sc, count);
         else
             c->sc_peak = c->sidechain.process_peak(c->sc_buf, sc, count);
@@ -341,7 +356,7 @@ namespace urx
 
     void dyna_processor_base::process_non_feedback(channel_t *c, const float **sc, size_t count)
     {
-        follow_sidechain(c, sc, count);
+        follow_sidechain(c, sc, count, c->graphs[GRAPH_SC].ends_period(count));
         c->out_peak = apply_gain(c, c->in_buf, c->gain_buf, count);
     }
 
@@ -366,10 +381,11 @@ namespace urx
     }
 
     template <size_t MODE>
-    inline __attribute__((always_inline)) void dyna_processor_base::feed_levels(size_t count)
+    inline __attribute__((always_inline)) void dyna_processor_base::feed_levels(size_t count, bool scans)
     {
         // The stereo variant shows the first channel only.
         constexpr size_t n = (MODE == PROC_STEREO) ? 1 : channels_of(MODE);
+#pragma GCC unroll 2
         for (size_t i = 0; i < n; ++i)
         {
             channel_t *c = &channels[i];
@@ -379,7 +395,7 @@ namespace urx
             // history scans the block.
             MeterGraph *g = &c->graphs[GRAPH_GAIN];
             float       lowest, highest;
-            if (g->ends_period(count))
+            if (scans)
                 highest = feed_gain_periods(c, count);
             else
             {
@@ -427,9 +443,11 @@ namespace urx
         constexpr size_t n = channels_of(MODE);
         if constexpr (MODE == PROC_MID_SIDE)
         {
+#pragma GCC unroll 2
             for (size_t i = 0; i < n; ++i)
                 mix_dry(&channels[i], count);
-            // The output graphs and meters show mid and side.
+                // The output graphs and meters show mid and side.
+#pragma GCC unroll 2
             for (size_t i = 0; i < n; ++i)
             {
                 channel_t *c = &channels[i];
@@ -438,12 +456,14 @@ namespace urx
             if (!ms_listen)
                 dsp::ms_to_lr(channels[0].out_buf, channels[1].out_buf,
                               channels[0].out_buf, channels[1].out_buf, count);
+#pragma GCC unroll 2
             for (size_t i = 0; i < n; ++i)
                 if (channels[i].sc_listen)
                     dsp::copy(channels[i].out_buf, channels[i].sc_buf, count);
             return;
         }
 
+#pragma GCC unroll 2
         for (size_t i = 0; i < n; ++i)
         {
             channel_t *c = &channels[i];

@@ -4,6 +4,7 @@
 #include <core/util/shift_buffer.h>
 #include <dsp/dsp.h>
 
+#include <math.h>
 #include <stddef.h>
 
 namespace urx
@@ -21,7 +22,7 @@ namespace urx
     {
         private:
             ShiftBuffer history;  // the points, oldest first
-            float       current;  // extreme of the period in progress
+            float       current;  // extreme of the period in progress; fresh() before its first sample
             size_t      count;    // samples already taken into current
             size_t      period;   // samples per point, at least 1
             bool        minimize; // keep the smallest magnitude
@@ -39,6 +40,9 @@ namespace urx
             {
                 current = (count == 0) ? v : merged(current, v);
             }
+            // What current holds before the first sample of a period: what
+            // any magnitude replaces.
+            float fresh() const { return (minimize) ? INFINITY : -INFINITY; }
             // Ends the period: its extreme becomes the newest point.
             void push();
             // process() for a block that ends a period.
@@ -68,6 +72,9 @@ namespace urx
             // whose extreme a pass over it already found (as abs_max, or
             // abs_min for a minimum graph, returns it).
             inline float process(const float *s, size_t n, float extreme);
+            // The same for a graph that keeps the largest magnitudes and
+            // an extreme that is not NaN, which then needs no other test.
+            inline float process_max(const float *s, size_t n, float extreme);
             // The same as process(s, n) for the samples whose magnitudes
             // scan(offset, length) finds, called once for each piece of the
             // n samples that falls into one period, in order: its extreme
@@ -114,6 +121,15 @@ namespace urx
             if (count >= period)
                 push();
         }
+        return extreme;
+    }
+
+    inline float MeterGraph::process_max(const float *s, size_t n, float extreme)
+    {
+        if ((n == 0) || (ends_period(n)))
+            return process_periods(s, n);
+        current = (extreme > current) ? extreme : current;
+        count += n;
         return extreme;
     }
 

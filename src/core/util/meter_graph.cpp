@@ -7,7 +7,7 @@
 namespace urx
 {
     MeterGraph::MeterGraph():
-        current(0.0f),
+        current(-INFINITY),
         count(0),
         period(1),
         minimize(false)
@@ -25,8 +25,8 @@ namespace urx
             return false;
         if (!history.init(frames * 4, frames))
             return false;
-        current      = 0.0f;
         count        = 0;
+        current      = fresh();
         this->period = period;
         return true;
     }
@@ -39,13 +39,16 @@ namespace urx
     void MeterGraph::set_method(meter_method_t m)
     {
         minimize = (m == METER_KEEP_MINIMUM);
+        if (count == 0)
+            current = fresh();
     }
 
     void MeterGraph::push()
     {
         history.shift();
         history.append(current);
-        count = 0;
+        count   = 0;
+        current = fresh();
     }
 
     float MeterGraph::process_periods(const float *s, size_t n)

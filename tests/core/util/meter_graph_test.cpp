@@ -85,8 +85,10 @@ TEST_F(MeterGraphTest, AnySplitMatchesTheDecimatedSignal)
         const std::vector<float> expect(points.end() - frames, points.end());
 
         // Split modes: single samples, random blocks, 4096-sample blocks,
-        // random blocks given with their extreme whenever they end no period.
-        for (int mode = 0; mode < 4; ++mode)
+        // random blocks given with their extreme whenever they end no period,
+        // and the last mixed with single samples and scanned blocks, where
+        // a maximum graph takes its extremes without a test of its own.
+        for (int mode = 0; mode < 5; ++mode)
         {
             MeterGraph g;
             g.set_method(m);
@@ -94,9 +96,10 @@ TEST_F(MeterGraphTest, AnySplitMatchesTheDecimatedSignal)
             size_t done = 0;
             while (done < x.size())
             {
-                if (mode == 0)
+                const size_t pick = (mode == 4) ? (rng() % 3) : 0;
+                if ((mode == 0) || (pick == 1))
                     g.process(x[done++]);
-                else if (mode == 3)
+                else if ((mode == 3) || (pick == 2))
                 {
                     const size_t n = std::min(split(rng), x.size() - done);
                     if ((n > 0) && (!g.ends_period(n)))
@@ -104,7 +107,8 @@ TEST_F(MeterGraphTest, AnySplitMatchesTheDecimatedSignal)
                         float e = fabsf(x[done]);
                         for (size_t i = done; i < done + n; ++i)
                             e = (m == METER_KEEP_MAXIMUM) ? std::max(e, fabsf(x[i])) : std::min(e, fabsf(x[i]));
-                        EXPECT_EQ(e, g.process(&x[done], n, e));
+                        const bool direct = (mode == 4) && (m == METER_KEEP_MAXIMUM);
+                        EXPECT_EQ(e, (direct) ? g.process_max(&x[done], n, e) : g.process(&x[done], n, e));
                     }
                     else
                         g.process(&x[done], n);
@@ -112,7 +116,7 @@ TEST_F(MeterGraphTest, AnySplitMatchesTheDecimatedSignal)
                 }
                 else
                 {
-                    const size_t n = std::min((mode == 1) ? split(rng) : size_t(4096), x.size() - done);
+                    const size_t n = std::min((mode == 2) ? size_t(4096) : split(rng), x.size() - done);
                     g.process(&x[done], n);
                     done += n;
                 }
