@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace urx;
@@ -84,26 +86,30 @@ namespace
         return env;
     }
 
-    // Two units set up alike take 16-frame blocks of in, one sample by
-    // sample and one in the block form, with change(unit, block number)
+    // Two units set up alike take blocks of size frames of in, one sample
+    // by sample and one in the block form, with change(unit, block number)
     // applied to both before each block: both forms must give the same
     // envelope and gains.
     template <class Change>
-    void expect_forms_agree_across_changes(DynamicProcessor &one, DynamicProcessor &block,
-                                           const std::vector<float> &in, Change change)
+    void expect_forms_agree(DynamicProcessor &one, DynamicProcessor &block, const std::vector<float> &in,
+                            size_t size, Change change)
     {
+        SCOPED_TRACE("blocks of " + std::to_string(size));
         std::vector<float> env_ref(in.size()), gain_ref(in.size()), env(in.size()), gain(in.size());
-        for (size_t done = 0, round = 0; done < in.size(); done += 16, ++round)
+        for (size_t done = 0, round = 0; done < in.size(); done += size, ++round)
         {
             change(one, round);
             change(block, round);
-            for (size_t i = done; i < done + 16; ++i)
+            const size_t n = std::min(size, in.size() - done);
+            for (size_t i = done; i < done + n; ++i)
                 gain_ref[i] = one.process(&env_ref[i], in[i]);
-            block.process(&gain[done], &env[done], &in[done], 16);
+            block.process(&gain[done], &env[done], &in[done], n);
         }
         EXPECT_EQ(env_ref, env);
         EXPECT_EQ(gain_ref, gain);
     }
+
+    void no_change(DynamicProcessor &, size_t) {}
 
     class DynamicEnvelopeTest: public ::testing::Test
     {
@@ -359,7 +365,7 @@ TEST_F(DynamicEnvelopeTest, ZoneChangesBetweenBlocksReachTheBlockForm)
     DynamicProcessor one, block;
     setup(one, 48000, 5.0f, 60.0f);
     setup(block, 48000, 5.0f, 60.0f);
-    expect_forms_agree_across_changes(one, block, in, change);
+    expect_forms_agree(one, block, in, 16, change);
 }
 
 TEST_F(DynamicEnvelopeTest, DotChangesBetweenBlocksReachTheBlockForm)
@@ -382,7 +388,7 @@ TEST_F(DynamicEnvelopeTest, DotChangesBetweenBlocksReachTheBlockForm)
     DynamicProcessor one, block;
     setup(one, 48000, 0.0f, 0.0f);
     setup(block, 48000, 0.0f, 0.0f);
-    expect_forms_agree_across_changes(one, block, in, change);
+    expect_forms_agree(one, block, in, 16, change);
 }
 
 TEST_F(DynamicEnvelopeTest, OddSettingsGiveTheSameEnvelopeAndGainInBothForms)
@@ -404,14 +410,7 @@ TEST_F(DynamicEnvelopeTest, OddSettingsGiveTheSameEnvelopeAndGainInBothForms)
             DynamicProcessor one, block;
             configure(one);
             configure(block);
-
-            std::vector<float> env_ref(in.size()), gain_ref(in.size()), env(in.size()), gain(in.size());
-            for (size_t i = 0; i < in.size(); ++i)
-                gain_ref[i] = one.process(&env_ref[i], in[i]);
-            for (size_t done = 0; done < in.size(); done += size)
-                block.process(&gain[done], &env[done], &in[done], std::min(size, in.size() - done));
-            EXPECT_EQ(env_ref, env) << "block " << size;
-            EXPECT_EQ(gain_ref, gain) << "block " << size;
+            expect_forms_agree(one, block, in, size, no_change);
         }
 }
 
@@ -432,12 +431,6 @@ TEST_F(DynamicEnvelopeTest, LevelsOutsideTheClampGiveTheSameGainInBothForms)
         DynamicProcessor one, block;
         setup(one, 48000, 0.0f, 0.0f);
         setup(block, 48000, 0.0f, 0.0f);
-        std::vector<float> env_ref(in.size()), gain_ref(in.size()), env(in.size()), gain(in.size());
-        for (size_t i = 0; i < in.size(); ++i)
-            gain_ref[i] = one.process(&env_ref[i], in[i]);
-        for (size_t done = 0; done < in.size(); done += size)
-            block.process(&gain[done], &env[done], &in[done], std::min(size, in.size() - done));
-        EXPECT_EQ(env_ref, env) << "block " << size;
-        EXPECT_EQ(gain_ref, gain) << "block " << size;
+        expect_forms_agree(one, block, in, size, no_change);
     }
 }
