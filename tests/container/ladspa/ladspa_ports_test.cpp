@@ -6,6 +6,7 @@
 #include <container/ladspa/ladspa_ports.h>
 #include <metadata/port.h>
 #include <metadata/units.h>
+#include <support/output_rule_check.h>
 
 namespace urx
 {
@@ -118,35 +119,22 @@ namespace urx
     // writes, the bits the output of any kind keeps.
     TEST(LADSPAOutputPort, EachKindKeepsTheValueOfTheGeneralRule)
     {
-        const float writes[] = { 0.5f, -0.75f, 0.0f, -0.0f, 9.0f, -9.0f, NAN, -NAN, INFINITY, -INFINITY,
-                                 1e-40f, -3.0f, 4.0f, 3.99f, -4.0f, 2.0f };
+        LADSPAPlainOutputPort        plain(&meter);
+        LADSPAPeakOutputPort         peaked(&peak);
+        LADSPAPeakFromZeroOutputPort peaked_from_zero(&peak_from_zero);
         struct
         {
                 const port_t     *meta;
                 LADSPAOutputPort *kind;
         } cases[] = {
-            { &meter, new LADSPAPlainOutputPort(&meter) },
-            { &peak, new LADSPAPeakOutputPort(&peak) },
-            { &peak_from_zero, new LADSPAPeakFromZeroOutputPort(&peak_from_zero) },
+            { &meter, &plain },
+            { &peak, &peaked },
+            { &peak_from_zero, &peaked_from_zero },
         };
         for (const auto &c : cases)
         {
             LADSPAOutputPort general(c.meta);
-            for (size_t start = 0; start < 3; ++start)
-            {
-                general.pre_process(16);
-                c.kind->pre_process(16);
-                for (size_t i = start; i < sizeof(writes) / sizeof(writes[0]); ++i)
-                {
-                    general.setValue(writes[i]);
-                    c.kind->setValue(writes[i]);
-                    const float a = general.getValue(), b = c.kind->getValue();
-                    EXPECT_EQ(memcmp(&a, &b, sizeof(a)), 0) << c.meta->id << " " << i << ": " << a << " " << b;
-                }
-                general.post_process(16);
-                c.kind->post_process(16);
-            }
-            delete c.kind;
+            test::expect_kind_keeps_the_general_rule(general, *c.kind);
         }
     }
 

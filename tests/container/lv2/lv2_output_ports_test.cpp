@@ -1,12 +1,10 @@
-#include <math.h>
-#include <string.h>
-
 #include <gtest/gtest.h>
 
 #include <container/lv2/lv2_control_ports.h>
 #include <container/lv2/shared/lv2_extensions.h>
 #include <metadata/port.h>
 #include <metadata/units.h>
+#include <support/output_rule_check.h>
 
 namespace urx
 {
@@ -23,8 +21,6 @@ namespace urx
     TEST(LV2OutputPort, EachKindKeepsTheValueOfTheGeneralRule)
     {
         LV2Extensions ext(nullptr, PLUGIN, nullptr, nullptr);
-        const float   writes[] = { 0.5f, -0.75f, 0.0f, -0.0f, 9.0f, -9.0f, NAN, -NAN, INFINITY, -INFINITY,
-                                   1e-40f, -3.0f, 4.0f, 3.99f, -4.0f, 2.0f };
         LV2PlainOutputPort plain(&meter, &ext);
         LV2PeakOutputPort  peaked(&peak, &ext);
         LV2PeakFromZeroOutputPort peaked_from_zero(&peak_from_zero, &ext);
@@ -40,20 +36,7 @@ namespace urx
         for (const auto &c : cases)
         {
             LV2OutputPort general(c.meta, &ext);
-            for (size_t start = 0; start < 3; ++start)
-            {
-                general.pre_process(16);
-                c.kind->pre_process(16);
-                for (size_t i = start; i < sizeof(writes) / sizeof(writes[0]); ++i)
-                {
-                    general.setValue(writes[i]);
-                    c.kind->setValue(writes[i]);
-                    const float a = general.getValue(), b = c.kind->getValue();
-                    EXPECT_EQ(memcmp(&a, &b, sizeof(a)), 0) << c.meta->id << " " << i << ": " << a << " " << b;
-                }
-                general.post_process(16);
-                c.kind->post_process(16);
-            }
+            test::expect_kind_keeps_the_general_rule(general, *c.kind);
         }
     }
 }
