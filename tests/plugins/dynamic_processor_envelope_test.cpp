@@ -86,15 +86,17 @@ namespace
         return env;
     }
 
-    // Two units set up alike take blocks of size frames of in, one sample
-    // by sample and one in the block form, with change(unit, block number)
-    // applied to both before each block: both forms must give the same
-    // envelope and gains.
-    template <class Change>
-    void expect_forms_agree(DynamicProcessor &one, DynamicProcessor &block, const std::vector<float> &in,
-                            size_t size, Change change)
+    // Two units set up alike by configure take blocks of size frames of in,
+    // one sample by sample and one in the block form, with change(unit,
+    // block number) applied to both before each block: both forms must give
+    // the same envelope and gains.
+    template <class Configure, class Change>
+    void expect_forms_agree(Configure configure, const std::vector<float> &in, size_t size, Change change)
     {
         SCOPED_TRACE("blocks of " + std::to_string(size));
+        DynamicProcessor one, block;
+        configure(one);
+        configure(block);
         std::vector<float> env_ref(in.size()), gain_ref(in.size()), env(in.size()), gain(in.size());
         for (size_t done = 0, round = 0; done < in.size(); done += size, ++round)
         {
@@ -110,6 +112,12 @@ namespace
     }
 
     void no_change(DynamicProcessor &, size_t) {}
+
+    // The settings of most tests, with no time constants.
+    void setup_instant(DynamicProcessor &p)
+    {
+        setup(p, 48000, 0.0f, 0.0f);
+    }
 
     class DynamicEnvelopeTest: public ::testing::Test
     {
@@ -362,10 +370,7 @@ TEST_F(DynamicEnvelopeTest, ZoneChangesBetweenBlocksReachTheBlockForm)
         p.update_settings();
     };
 
-    DynamicProcessor one, block;
-    setup(one, 48000, 5.0f, 60.0f);
-    setup(block, 48000, 5.0f, 60.0f);
-    expect_forms_agree(one, block, in, 16, change);
+    expect_forms_agree([](DynamicProcessor &p) { setup(p, 48000, 5.0f, 60.0f); }, in, 16, change);
 }
 
 TEST_F(DynamicEnvelopeTest, DotChangesBetweenBlocksReachTheBlockForm)
@@ -385,10 +390,7 @@ TEST_F(DynamicEnvelopeTest, DotChangesBetweenBlocksReachTheBlockForm)
         p.update_settings();
     };
 
-    DynamicProcessor one, block;
-    setup(one, 48000, 0.0f, 0.0f);
-    setup(block, 48000, 0.0f, 0.0f);
-    expect_forms_agree(one, block, in, 16, change);
+    expect_forms_agree(setup_instant, in, 16, change);
 }
 
 TEST_F(DynamicEnvelopeTest, OddSettingsGiveTheSameEnvelopeAndGainInBothForms)
@@ -406,12 +408,7 @@ TEST_F(DynamicEnvelopeTest, OddSettingsGiveTheSameEnvelopeAndGainInBothForms)
     // Blocks of 23 frames take the form for a few groups of four.
     for (void (*configure)(DynamicProcessor &) : { +negative_time, +wide_knee })
         for (size_t size : { size_t(256), size_t(23) })
-        {
-            DynamicProcessor one, block;
-            configure(one);
-            configure(block);
-            expect_forms_agree(one, block, in, size, no_change);
-        }
+            expect_forms_agree(configure, in, size, no_change);
 }
 
 TEST_F(DynamicEnvelopeTest, LevelsOutsideTheClampGiveTheSameGainInBothForms)
@@ -427,10 +424,5 @@ TEST_F(DynamicEnvelopeTest, LevelsOutsideTheClampGiveTheSameGainInBothForms)
 
     // Blocks of 23 frames take the form for a few groups of four.
     for (size_t size : { size_t(256), size_t(23) })
-    {
-        DynamicProcessor one, block;
-        setup(one, 48000, 0.0f, 0.0f);
-        setup(block, 48000, 0.0f, 0.0f);
-        expect_forms_agree(one, block, in, size, no_change);
-    }
+        expect_forms_agree(setup_instant, in, size, no_change);
 }
